@@ -1,0 +1,172 @@
+// One physics step of a race-like world: a static triangle-mesh track of 20,000 triangles, 16 car
+// bodies held up by four ray-cast springs each (64 ray casts per step, as ray-cast wheels do), and
+// the integration with its node write-back and callbacks. Reports µs per step and the heap
+// allocations per step: through operator new (our code and the standard library; 0 in steady
+// state) and through Bullet's allocator (Bullet allocates a little when a new pair of colliders
+// starts to overlap, here when a bouncing car's box meets the track's bounding box again).
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/node.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/geometry/mesh.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_module.h"
+#include "platform/physics/rigidbody.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+std::atomic<long> g_bulletAllocations{0};
+
+// Bullet's default allocator is malloc/free too (its aligned one sits on top of it), so the
+// counting pair can be swapped in and out at any time.
+void* CountedBulletAlloc(size_t size) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+
+}  // namespace
+
+// Counting replacements of the global allocation functions (GCC flags the malloc/free pairing of a
+// replaced operator new and delete as a mismatch; it is the documented way to replace them).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace vtr {
+namespace {
+
+constexpr int kGrid = 100;  // 100 × 100 quads = 20,000 triangles
+constexpr float kCell = 4.0f;
+constexpr int kCars = 16;
+constexpr float kStep = 0.02f;
+
+std::shared_ptr<Mesh> MakeTrack() {
+    auto mesh = std::make_shared<Mesh>("track");
+    std::vector<Vector3> vertices;
+    for (int z = 0; z <= kGrid; ++z) {
+        for (int x = 0; x <= kGrid; ++x) {
+            const float px = (static_cast<float>(x) - kGrid / 2.0f) * kCell;
+            const float pz = (static_cast<float>(z) - kGrid / 2.0f) * kCell;
+            vertices.push_back({px, 0.5f * std::sin(px * 0.05f) * std::cos(pz * 0.05f), pz});
+        }
+    }
+    std::vector<int> triangles;
+    for (int z = 0; z < kGrid; ++z) {
+        for (int x = 0; x < kGrid; ++x) {
+            const int i = z * (kGrid + 1) + x;
+            triangles.insert(triangles.end(), {i, i + kGrid + 1, i + 1, i + 1, i + kGrid + 1, i + kGrid + 2});
+        }
+    }
+    mesh->SetVertices(vertices);
+    mesh->SetTriangles(triangles);
+    return mesh;
+}
+
+struct Car {
+    Rigidbody* body;
+    Vector3 wheels[4];  // local positions of the suspension tops
+};
+
+// Spring and damper per wheel plus a push that keeps the car on a circle of about 20 m.
+void DriveCar(const Car& car) {
+    Rigidbody& body = *car.body;
+    const Node& node = body.GetNode();
+    const Vector3 up = node.Up();
+    constexpr float kRest = 0.9f;  // ray length: suspension travel plus wheel radius
+    for (const Vector3& local : car.wheels) {
+        const Vector3 top = node.TransformPoint(local);
+        const auto hit = Physics::Raycast(top, -up, kRest);
+        if (!hit) continue;
+        const float compression = 1.0f - hit->distance / kRest;
+        const float closing = Vector3::Dot(body.GetPointVelocity(top), up);
+        body.AddForceAtPosition(up * (compression * 60000.0f - closing * 4000.0f), top);
+    }
+    const Vector3 forward = node.Forward();
+    const Vector3 wanted = forward * 10.0f;
+    Vector3 velocity = body.Velocity();
+    velocity.y = 0.0f;
+    body.AddForce((wanted - velocity) * 2.0f, ForceMode::Acceleration);
+    const float yawError = 0.5f - body.AngularVelocity().y;
+    body.AddTorque(Vector3::up * yawError * 2.0f, ForceMode::Acceleration);
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+    EngineConfig config;
+    config.fixedFrameTime = kStep;
+    Engine engine(config);
+    engine.AddModule(std::make_unique<PhysicsModule>());
+    PhysicsModule& physics = *PhysicsModule::Current();
+
+    Object& track = CreateObject("Track");
+    track.AddComponent<MeshCollider>().SetMesh(MakeTrack());
+
+    std::vector<Car> cars;
+    for (int i = 0; i < kCars; ++i) {
+        const float angle = static_cast<float>(i) / kCars * 6.2831853f;
+        Object& root = CreateObject("Car" + std::to_string(i));
+        root.GetNode().SetPosition({std::cos(angle) * 60.0f, 1.2f, std::sin(angle) * 60.0f});
+        root.GetNode().SetRotation(Quaternion::AngleAxis(static_cast<float>(i) * 22.5f, Vector3::up));
+        Object& shell = CreateObject("Body");
+        shell.GetNode().SetParent(&root.GetNode(), false);
+        // The body collider sits above the suspension tops, as on a real car template.
+        shell.GetNode().SetLocalPosition({0.0f, 0.6f, 0.0f});
+        shell.AddComponent<BoxCollider>().SetSize({1.8f, 0.8f, 4.2f});
+        auto& body = root.AddComponent<Rigidbody>();
+        body.SetMass(1200.0f);
+        body.SetDrag(0.05f);
+        cars.push_back(
+            {&body, {{-0.8f, 0.0f, 1.4f}, {0.8f, 0.0f, 1.4f}, {-0.8f, 0.0f, -1.4f}, {0.8f, 0.0f, -1.4f}}});
+    }
+
+    auto step = [&] {
+        for (const Car& car : cars) DriveCar(car);
+        physics.Integrate(kStep);
+    };
+    for (int i = 0; i < 200; ++i) step();  // settle on the springs, fill every cache
+
+    btAlignedAllocSetCustom(CountedBulletAlloc, std::free);
+    const long before = g_allocations.load();
+    const long bulletBefore = g_bulletAllocations.load();
+    for (auto _ : state) step();
+    const long allocations = g_allocations.load() - before;
+    const long bulletAllocations = g_bulletAllocations.load() - bulletBefore;
+    btAlignedAllocSetCustom(nullptr, nullptr);
+
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["bullet_allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(bulletAllocations), benchmark::Counter::kAvgIterations);
+    state.counters["car_height_m"] = cars.front().body->GetNode().Position().y;
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vtr
+
+BENCHMARK_MAIN();

@@ -1,0 +1,132 @@
+#include "platform/audio/wav_file.h"
+
+#include <cstring>
+
+namespace vtr {
+namespace {
+
+uint16_t ReadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+constexpr uint32_t kMaxFrequency = 384000;
+
+struct Format {
+    int channels = 0;
+    int frequency = 0;
+    int bits = 0;
+    int blockAlign = 0;
+};
+
+bool ReadFormat(const uint8_t* body, uint32_t size, Format& format, std::string& error) {
+    if (size < 16) {
+        error = "the fmt chunk is " + std::to_string(size) + " bytes long; at least 16 are needed";
+        return false;
+    }
+    uint16_t tag = ReadU16(body);
+    if (tag == kFormatExtensible) {
+        // The sub-format GUID starts with the plain format tag: 8 bytes of extension header first.
+        if (size < 40) {
+            error = "the extensible fmt chunk is " + std::to_string(size) + " bytes long; 40 are needed";
+            return false;
+        }
+        tag = ReadU16(body + 24);
+    }
+    if (tag != kFormatPcm) {
+        error = "format " + std::to_string(tag) + " is not integer PCM (1)";
+        return false;
+    }
+    format.channels = ReadU16(body + 2);
+    const uint32_t frequency = ReadU32(body + 4);
+    format.blockAlign = ReadU16(body + 12);
+    format.bits = ReadU16(body + 14);
+    if (format.channels != 1 && format.channels != 2) {
+        error = std::to_string(format.channels) + " channels; only mono and stereo are played";
+        return false;
+    }
+    if (format.bits != 8 && format.bits != 16) {
+        error = std::to_string(format.bits) + " bits per sample; only 8 and 16 are read";
+        return false;
+    }
+    if (frequency == 0 || frequency > kMaxFrequency) {
+        error = "a sample rate of " + std::to_string(frequency) + " Hz is outside 1..384000";
+        return false;
+    }
+    format.frequency = static_cast<int>(frequency);
+    if (format.blockAlign != format.channels * format.bits / 8) {
+        error = "a block size of " + std::to_string(format.blockAlign) + " bytes does not match " +
+                std::to_string(format.channels) + " channels of " + std::to_string(format.bits) + " bits";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<WavData> ParseWav(std::span<const uint8_t> bytes, std::string& error) {
+    const size_t length = bytes.size();
+    const uint8_t* data = bytes.data();
+    if (length < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+        error = "not a RIFF WAVE file";
+        return std::nullopt;
+    }
+    // The RIFF size field is often wrong in files written by streaming tools: the chunks are
+    // walked up to the real end of the file instead.
+    Format format;
+    bool haveFormat = false;
+    size_t offset = 12;
+    while (offset + 8 <= length) {
+        const uint8_t* header = data + offset;
+        const uint32_t size = ReadU32(header + 4);
+        const size_t bodyStart = offset + 8;
+        const size_t available = length - bodyStart;
+        const bool isData = std::memcmp(header, "data", 4) == 0;
+        if (size > available) {
+            error = std::string("the ") +
+                    (isData ? "data" : "'" + std::string(reinterpret_cast<const char*>(header), 4) + "'") +
+                    " chunk is cut short: " + std::to_string(available) + " of " + std::to_string(size) +
+                    " bytes present";
+            return std::nullopt;
+        }
+        if (std::memcmp(header, "fmt ", 4) == 0) {
+            if (!ReadFormat(data + bodyStart, size, format, error)) return std::nullopt;
+            haveFormat = true;
+        } else if (isData) {
+            if (!haveFormat) {
+                error = "the data chunk comes before the fmt chunk";
+                return std::nullopt;
+            }
+            if (size % static_cast<uint32_t>(format.blockAlign) != 0) {
+                error = "the data chunk holds " + std::to_string(size) +
+                        " bytes, not whole sample frames of " + std::to_string(format.blockAlign);
+                return std::nullopt;
+            }
+            WavData wav;
+            wav.channels = format.channels;
+            wav.frequency = format.frequency;
+            const uint8_t* body = data + bodyStart;
+            if (format.bits == 8) {
+                wav.samples.resize(size);
+                for (uint32_t i = 0; i < size; ++i)
+                    wav.samples[i] = static_cast<int16_t>((body[i] - 128) * 256);
+            } else {
+                wav.samples.resize(size / 2);
+                for (uint32_t i = 0; i < size / 2; ++i)
+                    wav.samples[i] = static_cast<int16_t>(ReadU16(body + 2 * i));
+            }
+            return wav;
+        }
+        // Chunks are padded to an even length.
+        offset = bodyStart + size + (size & 1u);
+    }
+    error = haveFormat ? "there is no data chunk" : "there is no fmt chunk";
+    return std::nullopt;
+}
+
+}  // namespace vtr

@@ -1,0 +1,26 @@
+#pragma once
+// Generation-checked identities of live scene objects and components. A handle reads as dead once
+// its target is destroyed, so references held in fields never dangle: they read as empty.
+
+#include <cstdint>
+
+namespace vtr {
+
+struct Handle {
+    uint32_t index = 0;       // slot in the handle table; 0 is never used
+    uint32_t generation = 0;  // bumped when the slot's target is destroyed
+
+    // The live target, or nullptr once it was destroyed (or for the empty handle).
+    void* Target() const;
+    bool Alive() const { return Target() != nullptr; }
+    bool operator==(const Handle&) const = default;
+};
+
+// The process-wide table behind every handle. Allocation-free lookups; slots are reused with a new
+// generation.
+namespace HandleTable {
+Handle Add(void* target);
+void Remove(Handle handle);
+}  // namespace HandleTable
+
+}  // namespace vtr

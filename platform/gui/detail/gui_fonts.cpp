@@ -1,0 +1,157 @@
+#include "platform/gui/detail/gui_fonts.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+#include "platform/base/log.h"
+#include "platform/gui/detail/gui_fonts_imgui.h"
+
+namespace vtr::detail {
+
+namespace {
+
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kDefaultFamily = "DejaVuSans";
+constexpr const char* kFamilies[] = {"DejaVuSans", "DejaVuSansMono", "DejaVuSerif", "DejaVuSansCondensed"};
+
+// Latin-1 plus the dashes, quotes, bullet, ellipsis and the minus sign.
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2212, 0x2212, 0};
+
+std::string FileOf(std::string_view family, bool bold) {
+    return std::string(kFontFolder) + std::string(family) + (bold ? "-Bold.ttf" : ".ttf");
+}
+
+}  // namespace
+
+struct GuiFonts::Face {
+    std::string file;
+    std::vector<uint8_t> data;  // empty when the file could not be read
+};
+
+struct GuiFonts::Baked {
+    std::string family;
+    bool bold;
+    int pixelSize;
+    ImFont* font;
+};
+
+GuiFonts::GuiFonts() = default;
+
+GuiFonts& GuiFonts::Instance() {
+    static GuiFonts fonts;
+    return fonts;
+}
+
+void* GuiFonts::Atlas() {
+    // Lives as long as the process, like the fonts baked into it.
+    static ImFontAtlas* const atlas = [] {
+        static ImFontAtlas instance;
+        instance.Flags |= ImFontAtlasFlags_NoMouseCursors;
+        return &instance;
+    }();
+    return atlas;
+}
+
+const std::vector<uint8_t>* GuiFonts::FaceData(const std::string& file) {
+    for (const Face& face : faces_) {
+        if (face.file == file) return face.data.empty() ? nullptr : &face.data;
+    }
+    Face face{file, {}};
+    std::ifstream in(file, std::ios::binary);
+    if (in) face.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    faces_.push_back(std::move(face));
+    return faces_.back().data.empty() ? nullptr : &faces_.back().data;
+}
+
+FontHandle GuiFonts::Get(std::string_view family, bool bold, float pixelSize) {
+    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 6, 128);
+    std::string_view chosen = family.empty() ? std::string_view(kDefaultFamily) : family;
+    if (std::find(std::begin(kFamilies), std::end(kFamilies), chosen) == std::end(kFamilies)) {
+        static std::vector<std::string> warned;
+        if (std::find(warned.begin(), warned.end(), chosen) == warned.end()) {
+            warned.emplace_back(chosen);
+            Log::Warning("GUI font \"" + std::string(chosen) +
+                         "\" is not one of DejaVuSans, DejaVuSansMono, " +
+                         "DejaVuSerif, DejaVuSansCondensed; using DejaVuSans");
+        }
+        chosen = kDefaultFamily;
+    }
+    for (size_t i = 0; i < baked_.size(); ++i) {
+        if (baked_[i].family == chosen && baked_[i].bold == bold && baked_[i].pixelSize == size) {
+            return static_cast<FontHandle>(i);
+        }
+    }
+
+    ImFontAtlas& atlas = ImAtlasOf(*this);
+    ImFontConfig config;
+    config.SizePixels = static_cast<float>(size);
+    config.FontDataOwnedByAtlas = false;  // the face data stays in faces_
+    config.OversampleH = 2;
+    ImFont* font = nullptr;
+    const std::string file = FileOf(chosen, bold);
+    if (const std::vector<uint8_t>* data = FaceData(file)) {
+        font = atlas.AddFontFromMemoryTTF(const_cast<uint8_t*>(data->data()), static_cast<int>(data->size()),
+                                          static_cast<float>(size), &config, kGlyphRanges);
+    }
+    if (font == nullptr) {
+        if (!warnedMissingFiles_) {
+            warnedMissingFiles_ = true;
+            Log::Warning(
+                "GUI font file \"" + file +
+                "\" cannot be read (install fonts-dejavu-core); using the GUI library's built-in font");
+        }
+        font = atlas.AddFontDefault(&config);
+    }
+    atlas.Build();
+    changed_ = true;
+    baked_.push_back({std::string(chosen), bold, size, font});
+    return static_cast<FontHandle>(baked_.size() - 1);
+}
+
+float GuiFonts::PixelSize(FontHandle font) const {
+    return static_cast<float>(baked_[static_cast<size_t>(font)].pixelSize);
+}
+
+const char* GuiFonts::LineEnd(FontHandle font, const char* begin, const char* end, float wrapWidth) const {
+    const char* newline = std::find(begin, end, '\n');
+    if (wrapWidth <= 0.0f) return newline;
+    const ImFont& imFont = ImFontFor(*this, font);
+    const float scale = PixelSize(font) / imFont.FontSize;
+    const char* wrap = imFont.CalcWordWrapPositionA(scale, begin, newline, wrapWidth);
+    if (wrap <= begin && begin < newline) {
+        // Not even one character fits: the line takes one whole UTF-8 character.
+        wrap = begin + 1;
+        while (wrap < newline && (static_cast<unsigned char>(*wrap) & 0xC0) == 0x80) ++wrap;
+    }
+    return std::min(wrap, newline);
+}
+
+float GuiFonts::LineWidth(FontHandle font, const char* begin, const char* end) const {
+    if (begin == end) return 0.0f;
+    return ImFontFor(*this, font).CalcTextSizeA(PixelSize(font), FLT_MAX, 0.0f, begin, end).x;
+}
+
+Vector2 GuiFonts::Measure(FontHandle font, std::string_view text, float wrapWidth) const {
+    float width = 0.0f;
+    int lines = 0;
+    WrapLines(font, text, wrapWidth, [&](const char*, const char*, float lineWidth) {
+        width = std::max(width, lineWidth);
+        ++lines;
+    });
+    return {width, PixelSize(font) * static_cast<float>(std::max(lines, 1))};
+}
+
+bool GuiFonts::TakeAtlasChanged() {
+    return std::exchange(changed_, false);
+}
+
+void* GuiFonts::ImFontOf(FontHandle font) const {
+    return baked_[static_cast<size_t>(font)].font;
+}
+
+}  // namespace vtr::detail

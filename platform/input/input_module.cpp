@@ -1,0 +1,87 @@
+#include "platform/input/input_module.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/log.h"
+#include "platform/core/project_settings.h"
+#include "platform/core/time.h"
+#include "platform/input/input_script.h"
+#include "platform/input/input_state.h"
+#include "platform/input/sdl_input.h"
+
+namespace vtr {
+
+InputModule::InputModule(InputBackendKind kind) {
+    InputState& state = InputState::Current();
+    state.Reset();
+    const nlohmann::json& section = ProjectSettings::Current().Input();
+    if (section.empty()) {
+        Log::Warning(
+            "The project settings have no input map (\"input\"); every named axis and button reads 0");
+        state.SetMap({});
+    } else {
+        LoadMap(section, "project settings \"input\"");
+    }
+    if (kind == InputBackendKind::Sdl) sdl_ = std::make_unique<SdlInput>();
+}
+
+InputModule::~InputModule() = default;
+
+bool InputModule::LoadMap(const nlohmann::json& section, std::string_view source) {
+    std::string error;
+    auto map = InputMap::FromJson(section, error);
+    if (!map) {
+        Log::Error("Input map in " + std::string(source) + ": " + error);
+        return false;
+    }
+    InputState::Current().SetMap(std::move(*map));
+    return true;
+}
+
+bool InputModule::LoadScript(const std::filesystem::path& file) {
+    std::string error;
+    auto script = InputScript::Load(file, error);
+    if (!script) {
+        Log::Error(error);
+        return false;
+    }
+    script_ = std::make_unique<InputScript>(std::move(*script));
+    scriptFrame_ = 0;
+    scriptSeconds_ = 0.0;
+    return true;
+}
+
+bool InputModule::ScriptFinished() const {
+    return script_ == nullptr || script_->Finished();
+}
+
+void InputModule::AddSdlEventListener(std::function<void(const SDL_Event&)> listener) {
+    if (sdl_ != nullptr) sdl_->AddListener(std::move(listener));
+}
+
+bool InputModule::PollEvents() {
+    InputState& state = InputState::Current();
+    const bool keepRunning = sdl_ == nullptr || sdl_->Poll(state, script_ == nullptr);
+    if (script_ != nullptr) script_->Feed(state, scriptFrame_, scriptSeconds_);
+    return keepRunning;
+}
+
+void InputModule::Integrate(float stepSeconds) {
+    (void)stepSeconds;
+    InputState::Current().EndPhysicsStep();
+}
+
+void InputModule::RefreshInput() {
+    const float seconds = Time::UnscaledFrameTime();
+    InputState::Current().Refresh(seconds);
+    if (script_ != nullptr) {
+        ++scriptFrame_;
+        scriptSeconds_ += seconds;
+    }
+}
+
+void InputModule::OnApplicationPause(bool paused) {
+    if (paused) InputState::Current().ReleaseAll();
+}
+
+}  // namespace vtr

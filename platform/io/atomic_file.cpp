@@ -1,0 +1,232 @@
+#include "platform/io/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/base/log.h"
+
+namespace vtr {
+namespace {
+
+const FileSystemHooks kRealHooks = {
+    [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+    [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
+    [](int fd) { return ::fsync(fd); },
+    [](int fd) { return ::close(fd); },
+    [](const char* from, const char* to) { return ::rename(from, to); },
+    [](const char* from, const char* to) { return ::link(from, to); },
+    [](const char* path) { return ::unlink(path); },
+};
+
+const FileSystemHooks* currentHooks = &kRealHooks;
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool Exists(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool WriteAll(const FileSystemHooks& fs, int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        const ssize_t written = fs.write(fd, contents.data(), contents.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            // A write that makes no progress without an error is a full device.
+            if (written == 0) errno = ENOSPC;
+            return false;
+        }
+        contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Keeps the current target as its backup: a hard link costs nothing and copies no bytes.
+void KeepBackup(const FileSystemHooks& fs, const std::filesystem::path& target) {
+    if (!IsRegularFile(target)) return;
+    const std::filesystem::path backup = BackupPathFor(target);
+    if (fs.unlink(backup.c_str()) != 0 && errno != ENOENT) return;
+    if (fs.link(target.c_str(), backup.c_str()) == 0) return;
+    std::error_code error;
+    std::filesystem::copy_file(target, backup, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) Log::Warning("Cannot keep a backup of \"" + target.string() + "\": " + error.message());
+}
+
+// Moves a rejected file to the first free "<name>.corrupt", "<name>.corrupt.1", ...; link() fails
+// rather than replace an existing file, so no earlier corrupt copy is lost.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path) {
+    const FileSystemHooks& fs = CurrentFileSystemHooks();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::filesystem::path candidate =
+            WithSuffix(path, attempt == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(attempt));
+        if (fs.link(path.c_str(), candidate.c_str()) == 0) {
+            fs.unlink(path.c_str());
+            return candidate;
+        }
+        if (errno == EEXIST) continue;
+        // No hard links here: rename, after checking the name is free.
+        if (Exists(candidate)) continue;
+        if (fs.rename(path.c_str(), candidate.c_str()) == 0) return candidate;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+enum class ReadOutcome { Accepted, Missing, Unreadable, Rejected };
+
+struct Attempt {
+    ReadOutcome outcome = ReadOutcome::Missing;
+    std::string contents;
+    std::string what;  // how the file failed, for the log line
+};
+
+Attempt TryRead(const std::filesystem::path& path, const ContentCheck& accept) {
+    Attempt attempt;
+    if (!Exists(path)) return attempt;
+    std::optional<std::string> contents = ReadWholeFile(path);
+    if (!contents) {
+        attempt.outcome = ReadOutcome::Unreadable;
+        attempt.what = "\"" + path.string() + "\" cannot be read";
+        return attempt;
+    }
+    if (accept(*contents)) {
+        attempt.outcome = ReadOutcome::Accepted;
+        attempt.contents = std::move(*contents);
+        return attempt;
+    }
+    attempt.outcome = ReadOutcome::Rejected;
+    const std::optional<std::filesystem::path> kept = MoveAside(path);
+    attempt.what = "\"" + path.string() + "\" is damaged" +
+                   (kept ? " (kept as \"" + kept->string() + "\")" : " (and could not be moved aside)");
+    return attempt;
+}
+
+}  // namespace
+
+const FileSystemHooks& RealFileSystemHooks() {
+    return kRealHooks;
+}
+const FileSystemHooks& CurrentFileSystemHooks() {
+    return *currentHooks;
+}
+
+ScopedFileSystemHooks::ScopedFileSystemHooks(const FileSystemHooks& hooks)
+    : previous_(currentHooks), hooks_(hooks) {
+    currentHooks = &hooks_;
+}
+
+ScopedFileSystemHooks::~ScopedFileSystemHooks() {
+    currentHooks = previous_;
+}
+
+std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
+    return WithSuffix(path, ".bak");
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents, mode_t mode) {
+    const FileSystemHooks& fs = CurrentFileSystemHooks();
+    const std::filesystem::path temp = WithSuffix(path, ".tmp." + std::to_string(::getpid()));
+    const auto fail = [&](const char* step, bool removeTemp) {
+        const int error = errno;
+        if (removeTemp) fs.unlink(temp.c_str());
+        Log::Warning("Cannot write \"" + path.string() + "\": " + step + " failed: " + std::strerror(error));
+        return false;
+    };
+
+    const int fd = fs.open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return fail("creating the temporary file", false);
+    if (!WriteAll(fs, fd, contents)) {
+        const int error = errno;
+        fs.close(fd);
+        errno = error;
+        return fail("write", true);
+    }
+    if (fs.fsync(fd) != 0) {
+        const int error = errno;
+        fs.close(fd);
+        errno = error;
+        return fail("fsync", true);
+    }
+    if (fs.close(fd) != 0) return fail("close", true);
+
+    KeepBackup(fs, path);
+    if (fs.rename(temp.c_str(), path.c_str()) != 0) return fail("rename", true);
+
+    // The rename is durable only once the folder itself is on disk.
+    const int dirFd = fs.open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dirFd < 0) return fail("opening the folder for fsync", false);
+    const bool synced = fs.fsync(dirFd) == 0;
+    const int error = errno;
+    fs.close(dirFd);
+    errno = error;
+    if (!synced)
+        return fail("fsync of the folder (the new file is in place but may not survive a power cut)", false);
+    return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string contents;
+    char buffer[16384];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        contents.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return contents;
+}
+
+std::optional<FallbackRead> ReadFileWithFallback(const std::filesystem::path& path,
+                                                 const ContentCheck& accept) {
+    Attempt primary = TryRead(path, accept);
+    if (primary.outcome == ReadOutcome::Accepted)
+        return FallbackRead{std::move(primary.contents), FileSource::Primary};
+
+    const std::filesystem::path backupPath = BackupPathFor(path);
+    Attempt backup = TryRead(backupPath, accept);
+    if (primary.outcome == ReadOutcome::Missing && backup.outcome == ReadOutcome::Missing)
+        return std::nullopt;
+
+    const std::string primaryWhat =
+        primary.outcome == ReadOutcome::Missing ? "\"" + path.string() + "\" is missing" : primary.what;
+    if (backup.outcome == ReadOutcome::Accepted) {
+        Log::Warning(primaryWhat + "; using the backup \"" + backupPath.string() + "\"");
+        return FallbackRead{std::move(backup.contents), FileSource::Backup};
+    }
+    if (primary.outcome != ReadOutcome::Missing) {
+        Log::Warning(primaryWhat + (backup.outcome == ReadOutcome::Missing ? "; using defaults" : ""));
+    }
+    if (backup.outcome != ReadOutcome::Missing) Log::Warning(backup.what + "; using defaults");
+    return std::nullopt;
+}
+
+}  // namespace vtr

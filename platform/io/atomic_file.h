@@ -1,0 +1,80 @@
+#pragma once
+// Every file the game writes goes through WriteFileAtomic, so that a crash, a full disk or a
+// failing device never leaves a half-written file behind:
+//   1. write the contents to a new temporary file in the same folder and fsync it;
+//   2. keep the current file as "<name>.bak" (a hard link, else a copy);
+//   3. rename the temporary file over the target and fsync the folder.
+// When any step up to the rename fails, the target is untouched and the temporary file removed.
+//
+// Reading goes through ReadFileWithFallback, which falls back to "<name>.bak" and moves a file
+// the caller cannot parse aside to "<name>.corrupt" (never overwriting an earlier one) so that no
+// data is thrown away.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vtr {
+
+// The system calls the writer uses; tests replace them to inject failures (ENOSPC, EIO).
+// Each behaves like the POSIX call of the same name (return value and errno).
+struct FileSystemHooks {
+    int (*open)(const char* path, int flags, mode_t mode);
+    ssize_t (*write)(int fd, const void* data, std::size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*link)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+};
+
+// The real system calls.
+const FileSystemHooks& RealFileSystemHooks();
+const FileSystemHooks& CurrentFileSystemHooks();
+
+// Installs HOOKS for the scope's lifetime; for tests.
+class ScopedFileSystemHooks {
+public:
+    explicit ScopedFileSystemHooks(const FileSystemHooks& hooks);
+    ~ScopedFileSystemHooks();
+    ScopedFileSystemHooks(const ScopedFileSystemHooks&) = delete;
+    ScopedFileSystemHooks& operator=(const ScopedFileSystemHooks&) = delete;
+
+private:
+    const FileSystemHooks* previous_;
+    FileSystemHooks hooks_;
+};
+
+// Replaces PATH with CONTENTS as described above; the new file gets MODE. Returns false, with one
+// warning line naming the file and the failing step, when the contents could not be put in place.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents, mode_t mode = 0600);
+
+// The whole file, or nothing when it is missing or unreadable.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Accepts a file's contents when the caller can use them.
+using ContentCheck = std::function<bool(std::string_view contents)>;
+
+enum class FileSource { Primary, Backup };
+
+struct FallbackRead {
+    std::string contents;
+    FileSource source = FileSource::Primary;
+};
+
+// Reads PATH, then "<PATH>.bak", returning the first whose contents ACCEPT takes. A file that is
+// there but rejected is moved to "<name>.corrupt" ("<name>.corrupt.1", ... when that exists). One
+// warning line per fallback step (a rejected or unreadable file; a missing primary file when a
+// backup is used). Nothing when neither gives usable contents; a first run with no file at all
+// logs nothing.
+std::optional<FallbackRead> ReadFileWithFallback(const std::filesystem::path& path,
+                                                 const ContentCheck& accept);
+
+std::filesystem::path BackupPathFor(const std::filesystem::path& path);
+
+}  // namespace vtr

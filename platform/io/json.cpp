@@ -1,0 +1,110 @@
+#include "platform/io/json.h"
+
+#include <exception>
+
+namespace vtr {
+namespace {
+
+std::string Position(int line, int column) {
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Finds the first place where arrays and objects nest deeper than MAXDEPTH, looking only at
+// brackets outside strings. Empty when the text stays within the limit (or is malformed in a way
+// the parser will report).
+std::optional<std::string> FindTooDeep(std::string_view text, int maxDepth) {
+    int depth = 0;
+    int line = 1;
+    int column = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        ++column;
+        if (c == '\n') {
+            ++line;
+            column = 0;
+        }
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                if (++depth > maxDepth) {
+                    return Position(line, column) + ": arrays and objects nested deeper than " +
+                           std::to_string(maxDepth) + " levels";
+                }
+                break;
+            case ']':
+            case '}':
+                if (depth > 0) --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+// The library's message reads "[json.exception.parse_error.101] parse error at line 2, column 5:
+// syntax error ..."; the part from "line" on is ours.
+std::string ParseErrorText(const nlohmann::json::parse_error& error) {
+    const std::string_view what = error.what();
+    const std::size_t at = what.find("line ");
+    if (at != std::string_view::npos) return std::string(what.substr(at));
+    return Position(1, static_cast<int>(error.byte)) + ": " + std::string(what);
+}
+
+}  // namespace
+
+JsonParseResult ParseJson(std::string_view text, int maxDepth) {
+    JsonParseResult result;
+    if (std::optional<std::string> tooDeep = FindTooDeep(text, maxDepth)) {
+        result.error = std::move(*tooDeep);
+        return result;
+    }
+    try {
+        result.value = nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& error) {
+        result.error = ParseErrorText(error);
+    } catch (const std::exception& error) {
+        result.error = Position(1, 1) + ": " + error.what();
+    }
+    return result;
+}
+
+std::string DumpJson(const nlohmann::json& value, int indent) {
+    return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string JsonChildPath(std::string_view parent, std::string_view key) {
+    // JSON pointer escapes: "~" as "~0", "/" as "~1".
+    std::string path(parent);
+    path += '/';
+    for (const char c : key) {
+        if (c == '~') {
+            path += "~0";
+        } else if (c == '/') {
+            path += "~1";
+        } else {
+            path += c;
+        }
+    }
+    return path;
+}
+
+std::string JsonChildPath(std::string_view parent, std::size_t index) {
+    return std::string(parent) + "/" + std::to_string(index);
+}
+
+}  // namespace vtr

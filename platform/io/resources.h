@@ -1,0 +1,40 @@
+#pragma once
+// The resource store: the game's text and image assets, found by name under one folder.
+//
+// Names are relative, '/'-separated and without extension ("ai_names", "textures/wheel"). A name
+// is refused, with one warning per distinct name, when it is empty, starts with '/', contains a
+// '\\', a NUL byte or "..", or has an empty or "." segment, so no name reaches outside the folder.
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vtr {
+
+struct TextAsset {
+    std::string name;
+    std::string text;  // the file's bytes, a leading UTF-8 byte-order mark removed
+};
+
+namespace Resources {
+
+// The folder names are resolved in; Paths::ResourcesDir() until set. An empty path goes back to it.
+void SetRoot(const std::filesystem::path& dir);
+std::filesystem::path Root();
+
+// True when NAME passes the rules above (logs nothing).
+bool IsValidName(std::string_view name);
+
+// The first regular file among NAME + each extension, in the order given (an extension is
+// written with its dot: ".png"; "" means the bare name). Nothing for a refused or missing name.
+std::optional<std::filesystem::path> ResolvePath(std::string_view name,
+                                                 std::initializer_list<std::string_view> extensions);
+
+// A text resource: NAME + ".json", NAME + ".txt", then the bare NAME. Nothing when none exists
+// or it cannot be read.
+std::optional<TextAsset> LoadText(std::string_view name);
+
+}  // namespace Resources
+}  // namespace vtr

@@ -1,0 +1,47 @@
+#pragma once
+// Static batching: the enabled static mesh renderers are merged, per material, shadow flags and
+// 64 m square of ground, into world-space meshes drawn with one call each. The batches are rebuilt
+// when a static renderer is added, removed, enabled, disabled or changes mesh or material; static
+// renderers are expected not to move.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/geometry/mesh.h"
+
+namespace vtr {
+class Material;
+class MeshRenderer;
+}  // namespace vtr
+
+namespace vtr::detail {
+
+struct StaticBatch {
+    std::shared_ptr<Mesh> mesh;  // world space
+    std::shared_ptr<Material> material;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    Bounds bounds;
+    int sourceCount = 0;  // renderers merged into it
+};
+
+class StaticBatches {
+public:
+    inline static constexpr float kCellSize = 64.0f;  // metres
+
+    // Rebuilds the batches if any static renderer changed since the last call; true when it did.
+    bool Refresh();
+    const std::vector<StaticBatch>& Batches() const { return batches_; }
+    void Clear();
+
+private:
+    uint64_t Signature() const;
+    void Rebuild();
+
+    std::vector<StaticBatch> batches_;
+    uint64_t signature_ = 0;
+    bool built_ = false;
+};
+
+}  // namespace vtr::detail

@@ -1,0 +1,81 @@
+#include "platform/runtime/backends.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <sqlite3.h>
+
+#include <LinearMath/btScalar.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/audio_module.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/gui/device_gui_input.h"
+#include "platform/gui/gui_module.h"
+#include "platform/input/input_module.h"
+#include "platform/physics/physics_module.h"
+#include "platform/render/quality.h"
+#include "platform/render/render_module.h"
+#include "platform/runtime/command_line.h"
+#include "platform/services/services_module.h"
+
+namespace vtr {
+
+bool AddBackends(Engine& engine, const RunOptions& options) {
+    const bool windowed = !options.headless;
+
+    // Input first: its events decide whether the frame goes on, and the GUI reads its state.
+    auto input = std::make_unique<InputModule>(windowed ? InputBackendKind::Sdl : InputBackendKind::None);
+    if (!options.inputScript.empty() && !input->LoadScript(options.inputScript)) return false;
+    engine.AddModule(std::move(input));
+
+    engine.AddModule(std::make_unique<PhysicsModule>());
+
+    RenderConfig render;
+    render.headless = !windowed;
+    render.window.width = options.windowWidth;
+    render.window.height = options.windowHeight;
+    render.window.fullscreen = options.fullscreen;
+    render.window.vsync = options.vsync;
+    auto renderer = std::make_unique<RenderModule>(render);
+    if (!options.screenshotFile.empty()) {
+        if (!renderer->Windowed()) {
+            Log::Error("--screenshot needs a window; this run is headless");
+            return false;
+        }
+        renderer->RequestScreenshot(options.screenshotFile, options.screenshotFrame);
+    }
+    const bool drawing = renderer->Windowed();
+    engine.AddModule(std::move(renderer));
+    if (options.quality) Quality::SetLevel(*options.quality);
+
+    auto gui = std::make_unique<GuiModule>(drawing ? GuiBackend::Window : GuiBackend::Recording);
+    if (windowed || !options.inputScript.empty()) gui->SetInputSource(std::make_unique<DeviceGuiInput>());
+    engine.AddModule(std::move(gui));
+
+    engine.AddModule(std::make_unique<AudioModule>(windowed ? AudioBackendKind::Device : AudioBackendKind::Recording));
+
+    ServicesModuleOptions services;
+    services.headless = !windowed;
+    engine.AddModule(std::make_unique<ServicesModule>(std::move(services)));
+    return true;
+}
+
+std::vector<std::pair<std::string, std::string>> LibraryVersions() {
+    SDL_version sdl{};
+    SDL_GetVersion(&sdl);
+    const std::string json = std::to_string(NLOHMANN_JSON_VERSION_MAJOR) + "." +
+                             std::to_string(NLOHMANN_JSON_VERSION_MINOR) + "." +
+                             std::to_string(NLOHMANN_JSON_VERSION_PATCH);
+    return {
+        {"SDL", std::to_string(sdl.major) + "." + std::to_string(sdl.minor) + "." + std::to_string(sdl.patch)},
+        {"Bullet", std::to_string(btGetVersion() / 100) + "." + std::to_string(btGetVersion() % 100) +
+                       (btIsDoublePrecision() ? " (double)" : " (single)")},
+        {"Dear ImGui", IMGUI_VERSION},
+        {"SQLite", sqlite3_libversion()},
+        {"nlohmann-json", json},
+    };
+}
+
+}  // namespace vtr

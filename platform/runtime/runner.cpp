@@ -1,0 +1,116 @@
+#include "platform/runtime/runner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/base/debug.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/core/engine.h"
+#include "platform/io/paths.h"
+#include "platform/io/resources.h"
+#include "platform/io/settings.h"
+#include "platform/runtime/backends.h"
+#include "platform/runtime/command_line.h"
+#include "platform/runtime/run_log.h"
+#include "platform/runtime/version.h"
+
+namespace vtr {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A display is present when X11 or Wayland says so, or when SDL was told which video driver to use
+// (SDL_VIDEODRIVER=offscreen renders without any display).
+bool DisplayPresent() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+fs::path DefaultResourcesDir() {
+    // An installed game keeps its resources beside the executable; a build tree uses the sources'.
+    std::error_code error;
+    const fs::path beside = fs::read_symlink("/proc/self/exe", error).parent_path() / "resources";
+    if (!error && fs::is_regular_file(beside / "project.json", error)) return beside;
+    return fs::path(VANTOR_SOURCE_RESOURCES_DIR);
+}
+
+std::string DefaultScene(bool headless) {
+    // With no player at the controls, a headless run shows what the game does: a race.
+    return headless ? "Demo-Circuit" : "0";
+}
+
+}  // namespace
+
+int RunApplication(int argc, char** argv) {
+    RunOptions options;
+    const ParseResult parsed = ParseCommandLine(argc, argv, options);
+    if (parsed.kind == ParseResult::Kind::Exit) return parsed.exitCode;
+
+    Log::SetStderrEnabled(true);
+    if (!options.settingsDir.empty()) Paths::SetConfigDir(options.settingsDir);
+    const fs::path resources = options.resourcesDir.empty() ? DefaultResourcesDir() : fs::path(options.resourcesDir);
+    Paths::SetResourcesDir(resources);
+    Resources::SetRoot(resources);
+    const fs::path logFile = OpenRunLog(options.logFile);
+
+    options.headless = options.headlessForced || !DisplayPresent();
+    if (options.headless && !options.headlessForced) Log::Info("No display found: running headless");
+    if (options.headless) Debug::SetBreaksEnabled(false);
+
+    const uint64_t seed = options.seed ? *options.seed : Random::SeedFromEntropy();
+    Random::SetSeed(seed);
+
+    LogFacts(std::string("Vantor Racing ") + kVersion + " (" + kBuildType + ")", LibraryVersions());
+    LogFacts("Paths", {{"config", Paths::ConfigDir().string()},
+                       {"data", Paths::DataDir().string()},
+                       {"resources", resources.string()},
+                       {"log", logFile.empty() ? std::string("(stderr only)") : logFile.string()}});
+    LogFacts("Run", {{"mode", options.headless ? "headless" : "windowed"}, {"seed", std::to_string(seed)}});
+
+    Settings::Open(Paths::ConfigDir());
+    Application::SetPhone(options.mobile);
+
+    EngineConfig config;
+    config.headless = options.headless;
+    config.fixedFrameTime = options.headless ? options.frameTime : 0.0f;
+    config.resourcesDir = resources;
+    config.projectSettingsFile = resources / "project.json";
+    config.seed = seed;
+    config.debugOverlay = options.debugOverlay;
+
+    int exitCode = 1;
+    {
+        Engine engine(config);
+        if (!AddBackends(engine, options)) {
+            Settings::Close();
+            return 1;
+        }
+        bool overridesValid = true;
+        for (const std::string& assignment : options.fieldOverrides) {
+            std::string error;
+            if (!engine.AddFieldOverride(assignment, error)) {
+                Log::Error("--set " + assignment + ": " + error);
+                overridesValid = false;
+            }
+        }
+        const std::string scene = options.scene.empty() ? DefaultScene(options.headless) : options.scene;
+        if (overridesValid && engine.LoadSceneNow(scene)) {
+            exitCode = engine.Run(options.frames, options.seconds);
+        } else if (overridesValid) {
+            Log::Error("The scene \"" + scene + "\" could not be loaded");
+        } else {
+            exitCode = 2;
+        }
+    }
+    Settings::Close();
+    Log::Info("Exit code " + std::to_string(exitCode));
+    Log::CloseFile();
+    return exitCode;
+}
+
+}  // namespace vtr

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/wav_file.h"
+#include "platform/base/log.h"
+#include "platform/io/resources.h"
+
+namespace vtr::test {
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    Put16(out, static_cast<uint16_t>(v));
+    Put16(out, static_cast<uint16_t>(v >> 16));
+}
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+struct WavSpec {
+    uint16_t format = 1;
+    uint16_t channels = 1;
+    uint32_t rate = 22050;
+    uint16_t bits = 16;
+    std::vector<uint8_t> data;
+    bool extensible = false;
+    bool oddChunkFirst = false;  // an odd-sized chunk before "fmt ", padded as RIFF wants
+    int cutData = 0;             // bytes missing from the end of the data chunk
+};
+
+std::vector<uint8_t> MakeWav(const WavSpec& spec) {
+    std::vector<uint8_t> out;
+    PutTag(out, "RIFF");
+    Put32(out, 0);  // real writers often leave this wrong; the reader ignores it
+    PutTag(out, "WAVE");
+    if (spec.oddChunkFirst) {
+        PutTag(out, "LIST");
+        Put32(out, 3);
+        out.insert(out.end(), {'a', 'b', 'c', 0});
+    }
+    PutTag(out, "fmt ");
+    Put32(out, spec.extensible ? 40 : 16);
+    Put16(out, spec.extensible ? 0xFFFE : spec.format);
+    Put16(out, spec.channels);
+    Put32(out, spec.rate);
+    Put32(out, spec.rate * spec.channels * spec.bits / 8);
+    Put16(out, static_cast<uint16_t>(spec.channels * spec.bits / 8));
+    Put16(out, spec.bits);
+    if (spec.extensible) {
+        Put16(out, 22);
+        Put16(out, spec.bits);
+        Put32(out, 0);
+        Put16(out, spec.format);  // the sub-format GUID begins with the plain format tag
+        out.insert(out.end(), 14, 0);
+    }
+    PutTag(out, "data");
+    Put32(out, static_cast<uint32_t>(spec.data.size()));
+    out.insert(out.end(), spec.data.begin(), spec.data.end() - spec.cutData);
+    return out;
+}
+
+TEST(WavFileTest, ReadsIntegerPcm) {
+    WavSpec mono16;
+    mono16.data = {0x00, 0x80, 0xFF, 0x7F, 0x34, 0x12};  // −32768, 32767, 0x1234
+    WavSpec stereo8;
+    stereo8.channels = 2;
+    stereo8.bits = 8;
+    stereo8.data = {0, 255, 128, 128};
+    WavSpec extensible = mono16;
+    extensible.extensible = true;
+    extensible.oddChunkFirst = true;
+
+    std::string error;
+    auto a = ParseWav(MakeWav(mono16), error);
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(a->channels, 1);
+    EXPECT_EQ(a->frequency, 22050);
+    EXPECT_EQ(a->samples, (std::vector<int16_t>{-32768, 32767, 0x1234}));
+
+    auto b = ParseWav(MakeWav(stereo8), error);
+    ASSERT_TRUE(b) << error;
+    EXPECT_EQ(b->channels, 2);
+    EXPECT_EQ(b->samples, (std::vector<int16_t>{-32768, 32512, 0, 0}));
+
+    auto c = ParseWav(MakeWav(extensible), error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->samples, a->samples);
+}
+
+TEST(WavFileTest, RefusesWhatItCannotPlay) {
+    WavSpec base;
+    base.data = {1, 2, 3, 4};
+    auto with = [&](auto change) {
+        WavSpec spec = base;
+        change(spec);
+        return MakeWav(spec);
+    };
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {{'R', 'I', 'F', 'F'}, "not a RIFF WAVE file"},
+        {with([](WavSpec& s) { s.cutData = 3; }), "the data chunk is cut short: 1 of 4 bytes present"},
+        {with([](WavSpec& s) { s.format = 3; }), "format 3 is not integer PCM (1)"},
+        {with([](WavSpec& s) { s.channels = 3; }), "3 channels; only mono and stereo are played"},
+        {with([](WavSpec& s) { s.bits = 24; }), "24 bits per sample; only 8 and 16 are read"},
+        {with([](WavSpec& s) { s.rate = 0; }), "a sample rate of 0 Hz is outside 1..384000"},
+        {with([](WavSpec& s) {
+             s.data = {1, 2, 3};
+         }),
+         "the data chunk holds 3 bytes, not whole sample frames of 2"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseWav(c.bytes, error));
+        EXPECT_EQ(error, c.error);
+    }
+    std::vector<uint8_t> noData = MakeWav(base);
+    noData.resize(36);  // the header and the fmt chunk only
+    std::string error;
+    EXPECT_FALSE(ParseWav(noData, error));
+    EXPECT_EQ(error, "there is no data chunk");
+}
+
+class AudioClipLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::path(::testing::TempDir()) / "vantor_audio_clips";
+        std::filesystem::create_directories(dir / "sounds");
+        Resources::SetRoot(dir);
+    }
+    void TearDown() override {
+        Resources::SetRoot({});
+        std::filesystem::remove_all(dir);
+    }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(dir / (name + ".wav"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(AudioClipLoadTest, LoadsByResourceNameAndSharesTheClip) {
+    WavSpec spec;
+    spec.rate = 1000;
+    spec.data.assign(1000, 0);  // 500 frames of 16-bit mono: half a second
+    Write("sounds/beep", MakeWav(spec));
+    auto clip = AudioClip::Load("sounds/beep");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Name(), "sounds/beep");
+    EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+    EXPECT_EQ(AudioClip::Load("sounds/beep"), clip) << "one clip per resource while it is used";
+    EXPECT_EQ(AssetLoaders::Load<AudioClip>("sounds/beep"), clip) << "scene fields load it the same way";
+}
+
+TEST_F(AudioClipLoadTest, BadOrMissingFileWarnsAndGivesNoClip) {
+    WavSpec spec;
+    spec.data.assign(100, 0);
+    spec.cutData = 60;
+    Write("sounds/cut", MakeWav(spec));
+    Log::Capture log;
+    EXPECT_EQ(AudioClip::Load("sounds/cut"), nullptr);
+    EXPECT_EQ(AudioClip::Load("sounds/none"), nullptr);
+    ASSERT_EQ(log.CountAt(LogLevel::Warning), 2);
+    EXPECT_NE(log.Entries()[0].text.find("the data chunk is cut short: 40 of 100 bytes present"),
+              std::string::npos)
+        << log.Entries()[0].text;
+    EXPECT_NE(log.Entries()[1].text.find("\"sounds/none\" not found"), std::string::npos)
+        << log.Entries()[1].text;
+}
+
+TEST(AudioClipTest, MadeFromFloatSamples) {
+    const std::vector<float> samples = {0.0f, 1.0f, -1.0f, 2.0f, std::nanf(""), -0.5f};
+    auto clip = AudioClip::Create("tone", samples, 2, 100);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->FrameCount(), 3);
+    EXPECT_FLOAT_EQ(clip->Length(), 0.03f);
+    EXPECT_EQ(clip->Samples(), (std::vector<int16_t>{0, 32767, -32767, 32767, 0, -16384}));
+
+    Log::Capture log;
+    EXPECT_EQ(AudioClip::Create("odd", samples, 4, 100), nullptr);
+    EXPECT_EQ(AudioClip::Create("odd", std::vector<float>(3, 0.0f), 2, 100), nullptr);
+    EXPECT_EQ(AudioClip::Create("odd", samples, 1, 0), nullptr);
+    EXPECT_EQ(log.CountAt(LogLevel::Warning), 3);
+}
+
+}  // namespace
+}  // namespace vtr::test

@@ -1,0 +1,158 @@
+// Node maths and hierarchy: points with scale, reparenting that keeps the world pose, LookAt in its
+// degenerate cases, Find through inactive children and the order of Descendants.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/node.h"
+#include "platform/core/world.h"
+#include "tests/platform/core/core_test_support.h"
+
+namespace vtr::test {
+namespace {
+
+class NodeTest : public EngineTest {};
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+bool IsUnit(const Quaternion& q) {
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return std::isfinite(length) && std::fabs(length - 1.0f) < 1e-4f;
+}
+
+TEST_F(NodeTest, PointsUsePositionRotationAndScaleDirectionsRotationOnly) {
+    Node& parent = CreateObject("Parent").GetNode();
+    Node& child = CreateObject("Child").GetNode();
+    child.SetParent(&parent, false);
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(Quaternion::AngleAxis(90, Vector3::up));  // +Z turns to +X
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+
+    ExpectNear(child.Position(), {12, 0, 0});
+    ExpectNear(parent.TransformPoint({0, 1, 1}), {12, 2, 0});
+    ExpectNear(parent.InverseTransformPoint({12, 2, 0}), {0, 1, 1});
+    ExpectNear(parent.TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(parent.InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    // Moving the parent moves the cached child pose too.
+    parent.SetPosition({0, 5, 0});
+    ExpectNear(child.Position(), {2, 5, 0});
+}
+
+TEST_F(NodeTest, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
+    Node& parent = CreateObject("Parent").GetNode();
+    parent.SetPosition({5, 0, 0});
+    parent.SetRotation(Quaternion::AngleAxis(90, Vector3::up));
+    parent.SetLocalScale({2, 1, 1});
+    Node& kept = CreateObject("Kept").GetNode();
+    kept.SetPosition({1, 2, 3});
+    kept.SetRotation(Quaternion::AngleAxis(30, Vector3::right));
+    kept.SetParent(&parent);
+    ExpectNear(kept.Position(), {1, 2, 3});
+    EXPECT_LT(Quaternion::Angle(kept.Rotation(), Quaternion::AngleAxis(30, Vector3::right)), 0.01f);
+
+    Node& moved = CreateObject("Moved").GetNode();
+    moved.SetPosition({1, 0, 0});
+    moved.SetParent(&parent, false);
+    ExpectNear(moved.LocalPosition(), {1, 0, 0});
+    ExpectNear(moved.Position(), parent.TransformPoint({1, 0, 0}));
+
+    kept.SetParent(nullptr);
+    ExpectNear(kept.Position(), {1, 2, 3});
+    EXPECT_EQ(kept.Parent(), nullptr);
+}
+
+TEST_F(NodeTest, SetParentRefusesACycle) {
+    Node& a = CreateObject("A").GetNode();
+    Node& b = CreateObject("B").GetNode();
+    b.SetParent(&a);
+    a.SetParent(&b);
+    EXPECT_EQ(a.Parent(), nullptr);
+    EXPECT_EQ(b.Parent(), &a);
+}
+
+TEST_F(NodeTest, LookAtPointsForwardAndStaysValidInDegenerateCases) {
+    Node& node = CreateObject("Looker").GetNode();
+    node.SetPosition({0, 0, 0});
+    node.LookAt({10, 0, 0});
+    ExpectNear(node.Forward(), {1, 0, 0});
+    ExpectNear(node.Up(), {0, 1, 0});
+
+    // Straight up along the world up: forward still points at the target.
+    node.LookAt({0, 10, 0});
+    EXPECT_TRUE(IsUnit(node.Rotation()));
+    ExpectNear(node.Forward(), {0, 1, 0});
+
+    // At its own position: the rotation stays as it was.
+    const Quaternion before = node.Rotation();
+    node.LookAt({0, 0, 0});
+    EXPECT_EQ(node.Rotation(), before);
+
+    // A zero up vector still gives a valid rotation.
+    node.LookAt({0, 0, 5}, Vector3::zero);
+    EXPECT_TRUE(IsUnit(node.Rotation()));
+    ExpectNear(node.Forward(), {0, 0, 1});
+}
+
+TEST_F(NodeTest, RotateAndTranslateInSelfAndWorldSpace) {
+    Node& node = CreateObject("Mover").GetNode();
+    node.SetRotation(Quaternion::AngleAxis(90, Vector3::up));
+    node.Translate({0, 0, 1});  // own forward is world +X
+    ExpectNear(node.Position(), {1, 0, 0});
+    node.Translate({0, 0, 1}, Space::World);
+    ExpectNear(node.Position(), {1, 0, 1});
+    node.Rotate({0, 90, 0});
+    ExpectNear(node.Forward(), {0, 0, -1});
+    node.Rotate(Vector3::up, -180, Space::World);
+    ExpectNear(node.Forward(), {0, 0, 1});
+}
+
+TEST_F(NodeTest, FindWalksChildPathsIncludingInactiveChildren) {
+    Object& car = CreateObject("Car");
+    Object& tag = CreateObject("_RacerTag");
+    Object& name = CreateObject("Name");
+    tag.GetNode().SetParent(&car.GetNode());
+    name.GetNode().SetParent(&tag.GetNode());
+    tag.SetActive(false);
+    EXPECT_EQ(car.GetNode().Find("_RacerTag/Name"), &name.GetNode());
+    EXPECT_EQ(car.GetNode().Find("_RacerTag"), &tag.GetNode());
+    EXPECT_EQ(car.GetNode().Find("_RacerTag/Place"), nullptr);
+    EXPECT_EQ(car.GetNode().Find("_RacerTag/"), nullptr);
+    EXPECT_EQ(car.GetNode().Find(""), &car.GetNode());
+}
+
+TEST_F(NodeTest, DescendantsArePreOrderAndSkipInactiveSubtreesUnlessAsked) {
+    Object& root = CreateObject("Waypoints");
+    auto child = [](Object& parent, const char* name) -> Object& {
+        Object& object = CreateObject(name);
+        object.GetNode().SetParent(&parent.GetNode());
+        return object;
+    };
+    Object& one = child(root, "1");
+    child(one, "1a");
+    Object& two = child(root, "2");
+    child(two, "2a");
+    child(root, "3");
+    two.SetActive(false);
+
+    auto names = [](const std::vector<Node*>& nodes) {
+        std::vector<std::string> out;
+        for (const Node* node : nodes) out.push_back(node->GetObject().Name());
+        return out;
+    };
+    std::vector<Node*> active;
+    root.GetNode().Descendants(active, false);
+    EXPECT_EQ(names(active), (std::vector<std::string>{"1", "1a", "3"}));
+    std::vector<Node*> all;
+    root.GetNode().Descendants(all, true);
+    EXPECT_EQ(names(all), (std::vector<std::string>{"1", "1a", "2", "2a", "3"}));
+}
+
+}  // namespace
+}  // namespace vtr::test

@@ -1,0 +1,105 @@
+// Particle emitters, terrains and quality levels: the parts of the renderer with rules of their own.
+#include <gtest/gtest.h>
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/render/quality.h"
+#include "platform/render/terrain.h"
+#include "platform/render/texture.h"
+#include "tests/platform/render/render_test_support.h"
+
+namespace vtr {
+namespace {
+
+class EffectsTest : public test::RenderTest {};
+
+TEST_F(EffectsTest, ParticlesLiveTheirLifeInAFixedPool) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "Smoke", "components": [{"type": "ParticleEmitter",
+      "fields": {"maxParticles": 3, "minSize": 0.2, "maxSize": 0.5, "minEnergy": 1, "maxEnergy": 2}}]}]})"));
+    auto* smoke = FindObject("Smoke")->GetComponent<ParticleEmitter>();
+    EXPECT_FLOAT_EQ(smoke->MinSize(), 0.2f);
+    EXPECT_FLOAT_EQ(smoke->MaxEnergy(), 2.0f);
+
+    smoke->Emit({0, 0, 0}, {1, 0, 0}, 0.3f, 1.0f, Color::white);
+    smoke->Emit({0, 0, 0}, {0, 1, 0}, 0.3f, 2.0f, Color::white);
+    smoke->Emit({0, 0, 0}, {0, 0, 0}, 0.3f, 0.0f, Color::white);  // no life: ignored
+    smoke->Emit({0, 0, 0}, {0, 0, 0}, -1.0f, 1.0f, Color::white);  // no size: ignored
+    EXPECT_EQ(smoke->ParticleCount(), 2);
+    smoke->Emit({5, 0, 0}, {}, 0.3f, 3.0f, Color::white);
+    smoke->Emit({6, 0, 0}, {}, 0.3f, 3.0f, Color::white);  // full: replaces one
+    EXPECT_EQ(smoke->ParticleCount(), 3);
+
+    smoke->Simulate(0.5f);
+    EXPECT_EQ(smoke->ParticleCount(), 3);
+    // 2.1 s: the particle of 2 s is gone (the one of 1 s was replaced when the pool was full).
+    smoke->Simulate(1.6f);
+    EXPECT_EQ(smoke->ParticleCount(), 2);
+    for (int i = 0; i < smoke->ParticleCount(); ++i) EXPECT_GT(smoke->Particles()[i].life, 0.0f);
+    // The frame step moves them on game time.
+    const int before = smoke->ParticleCount();
+    for (int frame = 0; frame < 120; ++frame) engine->RunFrame();
+    EXPECT_LT(smoke->ParticleCount(), before);
+}
+
+TEST_F(EffectsTest, TerrainAnswersWithItsAlphaMap) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "Ground", "position": [-50, 0, -50],
+                                       "components": [{"type": "Terrain", "fields": {"meshResolution": 8}}]}]})"));
+    Terrain* terrain = Terrain::Active();
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->Name(), "Ground");
+    EXPECT_EQ(terrain->Position(), Vector3(-50, 0, -50));
+
+    auto data = std::make_shared<TerrainData>();
+    data->SetSize({100, 10, 100});
+    data->SetHeights(33, std::vector<float>(33 * 33, 0.5f));
+    // 2 × 2 texels, 2 layers: the texel at x = 1, z = 0 is all layer 1.
+    data->SetAlphamap(2, 2, 2, {1, 0, 0, 1, 1, 0, 1, 0});
+    data->SetLayerTextures({"textures/asphalt", ""});
+    terrain->SetTerrainData(data);
+
+    EXPECT_EQ(terrain->AlphamapWidth(), 2);
+    EXPECT_EQ(terrain->GetAlphamap(1, 0), (std::vector<float>{0, 1}));
+    EXPECT_EQ(terrain->GetAlphamap(0, 1), (std::vector<float>{1, 0}));
+    EXPECT_EQ(terrain->LayerTexture(0)->Name(), "textures/asphalt");
+    EXPECT_EQ(terrain->LayerTexture(1), nullptr);
+    EXPECT_EQ(terrain->LayerTexture(2), nullptr);
+
+    // 32 cells drawn as 8 per side; heights are 0.5 of 10 m.
+    const auto& mesh = terrain->RenderMesh();
+    EXPECT_EQ(mesh->VertexCount(), 9 * 9);
+    EXPECT_EQ(mesh->IndexCount(), 8 * 8 * 6);
+    EXPECT_NEAR(mesh->GetBounds().max.y, 5.0f, 1e-5f);
+    EXPECT_GT(mesh->Normals()[40].y, 0.99f) << "faces up";
+    EXPECT_EQ(terrain->SplatTexture()->GetPixel(1, 0), Color(0, 1, 0, 0));
+
+    terrain->SetEnabled(false);
+    EXPECT_EQ(Terrain::Active(), nullptr);
+}
+
+TEST(Quality, LevelsByName) {
+    Quality::SetLevelNames({"Good", "Beautiful"});
+    Quality::SetLevel(0);
+    EXPECT_EQ(Quality::LevelName(Quality::Level()), "Good");
+    EXPECT_FALSE(Quality::ShadowsEnabled());
+    Quality::Increase();
+    EXPECT_EQ(Quality::LevelName(Quality::Level()), "Beautiful");
+    EXPECT_TRUE(Quality::ShadowsEnabled());
+    Quality::Increase();
+    EXPECT_EQ(Quality::Level(), 1) << "clamped to the last level";
+    Quality::SetLevel(-3);
+    EXPECT_EQ(Quality::Level(), 0);
+    Quality::Decrease();
+    EXPECT_EQ(Quality::Level(), 0);
+
+    Quality::SetLevelNames({"Fast", "Good", "Beautiful", "Fantastic"});
+    Quality::SetLevel(3);
+    EXPECT_EQ(Quality::LevelName(3), "Fantastic");
+    EXPECT_EQ(Quality::LevelName(4), "");
+    Quality::SetLevelNames({});
+    EXPECT_EQ(Quality::LevelCount(), 2);
+    EXPECT_EQ(Quality::Level(), 1) << "clamped into the new list";
+}
+
+}  // namespace
+}  // namespace vtr

@@ -1,0 +1,103 @@
+// End to end with a real window and GL context (run under Xvfb, or SDL's offscreen driver): a fixture
+// scene is rendered and its screenshot read back.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/quality.h"
+#include "platform/render/window.h"
+#include "tests/platform/render/render_test_support.h"
+
+namespace vtr {
+namespace {
+
+// A red box 5 m in front of the main camera, over a lit grey ground, under a sky.
+constexpr std::string_view kScene = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera", "position": [0, 1, -5],
+   "components": [{"type": "Camera", "fields": {"fieldOfView": 60,
+     "skyTopColor": [0.1, 0.3, 0.9, 1], "skyHorizonColor": [0.1, 0.3, 0.9, 1]}}]},
+  {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
+  {"name": "Box", "position": [0, 1, 0], "components": [
+    {"type": "MeshFilter", "fields": {"mesh": "primitive:box"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/red"]}}]},
+  {"name": "Ground", "components": [
+    {"type": "MeshFilter", "fields": {"mesh": "primitive:plane"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/grey"], "isStatic": true}}]}
+]})";
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    // (x, y) from the top-left, as the PNG stores it.
+    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+Image ReadPng(const std::filesystem::path& file) {
+    Image image;
+    int channels = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 3);
+    if (data == nullptr) return image;
+    image.rgb.assign(data, data + static_cast<size_t>(image.width) * image.height * 3);
+    stbi_image_free(data);
+    return image;
+}
+
+TEST(RenderWindow, ScreenshotShowsTheBoxBeforeTheSky) {
+    test::ScratchFolder resources;
+    resources.Write("materials/red.json", R"({"shader": "Unlit", "color": [1, 0, 0, 1]})");
+    resources.Write("materials/grey.json", R"({"shader": "Diffuse", "color": [0.6, 0.6, 0.6, 1]})");
+    RenderConfig config;
+    config.headless = false;
+    config.window.vsync = false;
+    Quality::SetLevel(1);  // shadows on: the shadow pass runs too
+    auto engine = test::MakeRenderEngine(resources.Path(), config);
+    auto* renderer = engine->FindModule<RenderModule>();
+    ASSERT_TRUE(renderer->Windowed()) << "no window could be opened (run under xvfb-run or SDL_VIDEODRIVER=offscreen)";
+    ASSERT_TRUE(engine->LoadSceneFromText(kScene, "scenes/window_test.json"));
+
+    const auto shot = resources.Path() / "shot.png";
+    renderer->RequestScreenshot(shot.string(), 3);
+    EXPECT_EQ(engine->Run(20, 0), 0);
+    EXPECT_EQ(renderer->FramesPresented(), 3) << "the run ends once the picture is written";
+    // Keep a copy for people to look at when asked.
+    if (const char* keep = std::getenv("VANTOR_KEEP_SCREENSHOT")) std::filesystem::copy_file(shot, keep,
+                                                                       std::filesystem::copy_options::overwrite_existing);
+
+    const Image image = ReadPng(shot);
+    ASSERT_EQ(image.width, Window::DrawableWidth());
+    ASSERT_EQ(image.height, Window::DrawableHeight());
+
+    // The box's centre, projected by the camera (bottom-left pixels), in PNG rows.
+    const Camera* camera = Camera::Main();
+    const Vector3 centre = camera->WorldToScreenPoint({0, 1, 0});
+    const int cx = static_cast<int>(centre.x);
+    const int cy = image.height - 1 - static_cast<int>(centre.y);
+    for (int dy = -5; dy <= 5; dy += 5) {
+        for (int dx = -5; dx <= 5; dx += 5) {
+            const uint8_t* p = image.At(cx + dx, cy + dy);
+            EXPECT_GT(p[0], 240) << "box red at " << dx << "," << dy;
+            EXPECT_LT(p[1], 15);
+            EXPECT_LT(p[2], 15);
+        }
+    }
+    // The top corners see the sky (uniform here: 0.1, 0.3, 0.9).
+    for (const int x : {2, image.width - 3}) {
+        const uint8_t* sky = image.At(x, 2);
+        EXPECT_NEAR(sky[0], 26, 3);
+        EXPECT_NEAR(sky[1], 77, 3);
+        EXPECT_NEAR(sky[2], 230, 3);
+    }
+    // The ground below the box is lit grey, neither sky nor box.
+    const uint8_t* ground = image.At(image.width / 2, image.height - 5);
+    EXPECT_NEAR(ground[0], ground[1], 3);
+    EXPECT_NEAR(ground[1], ground[2], 12);
+    EXPECT_GT(ground[0], 40);
+}
+
+}  // namespace
+}  // namespace vtr

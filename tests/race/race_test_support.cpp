@@ -1,0 +1,33 @@
+#include "tests/race/race_test_support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/io/resources.h"
+
+namespace vtr::test {
+
+TempResources::TempResources() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-race-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+    dir_ = pattern;
+    Resources::SetRoot(dir_);
+}
+
+TempResources::~TempResources() {
+    Resources::SetRoot({});
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+void TempResources::Write(std::string_view file, std::string_view text) const {
+    std::ofstream out(dir_ / file, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::filesystem::path ShippedResources() {
+    return std::filesystem::path(VANTOR_SOURCE_DIR) / "resources";
+}
+
+}  // namespace vtr::test

@@ -1,0 +1,29 @@
+#pragma once
+// Helpers of the race tests: a resource folder of their own, and checks of log lines.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vtr::test {
+
+// A fresh folder that the resource store reads from while the object lives.
+class TempResources {
+public:
+    TempResources();
+    ~TempResources();
+    TempResources(const TempResources&) = delete;
+    TempResources& operator=(const TempResources&) = delete;
+
+    const std::filesystem::path& Dir() const { return dir_; }
+    // Writes FILE (a name with extension) below the folder.
+    void Write(std::string_view file, std::string_view text) const;
+
+private:
+    std::filesystem::path dir_;
+};
+
+// The source tree's resources folder.
+std::filesystem::path ShippedResources();
+
+}  // namespace vtr::test
