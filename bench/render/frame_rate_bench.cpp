@@ -10,14 +10,17 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_module.h"
 
 namespace vtr {
 namespace {
 
-// 128 spheres of 720 triangles that move (drawn one by one), 653 static boxes merged into batches
-// and a ground plane: 100,196 triangles, all in view of the camera.
+// 128 spheres of 720 triangles drawn one by one (as cars are), 653 static boxes merged into
+// batches and a ground plane, all lit: 100,196 triangles, all in view of the camera.
 std::string BenchScene() {
     std::string objects =
         R"({"name": "Camera", "tag": "MainCamera", "position": [0, 30, -70], "rotation": [22, 0, 0],
@@ -25,7 +28,7 @@ std::string BenchScene() {
            {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
            {"name": "Ground", "scale": [12, 1, 12], "components": [
              {"type": "MeshFilter", "fields": {"mesh": "primitive:plane"}},
-             {"type": "MeshRenderer", "fields": {"isStatic": true}}]})";
+             {"type": "MeshRenderer", "fields": {"isStatic": true, "castShadows": false}}]})";
     for (int i = 0; i < 128; ++i) {
         const int x = i % 16 - 8;
         const int z = i / 16 - 4;
@@ -56,6 +59,14 @@ Engine* SharedEngine() {
         if (!made->FindModule<RenderModule>()->Windowed() || !made->LoadSceneFromText(BenchScene(), "bench.json")) {
             return std::unique_ptr<Engine>();
         }
+        // Lit materials, as a track's are: grey ground, coloured boxes and spheres.
+        auto ground = std::make_shared<Material>(Shader::Find("Diffuse"));
+        ground->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+        auto paint = std::make_shared<Material>(Shader::Find("Diffuse"));
+        paint->SetColor({0.8f, 0.3f, 0.2f, 1.0f});
+        for (MeshRenderer* renderer : MeshRenderer::All()) {
+            renderer->SetSharedMaterial(renderer->GetObject().Name() == "Ground" ? ground : paint);
+        }
         return made;
     }();
     return engine.get();
@@ -74,6 +85,7 @@ void BM_FrameRate(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["draws"] = static_cast<double>(stats.drawCalls);
+    state.counters["shadowTriangles"] = static_cast<double>(stats.shadowTriangles);
     state.SetLabel(state.range(0) >= Quality::kShadowsFromLevel ? "shadows on" : "shadows off");
 }
 BENCHMARK(BM_FrameRate)->Arg(0)->Arg(1)->ArgName("quality")->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);

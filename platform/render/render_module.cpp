@@ -211,6 +211,7 @@ void RenderModule::RenderCameras(bool draw) {
         f.gl->RenderShadowMap(lightWorldToClip, f.shadowCasters);
         f.lights.shadows = true;
         stats_.drawCalls += f.shadowCasters.Counts().drawCalls;
+        stats_.shadowTriangles += f.shadowCasters.Counts().triangles;
     }
 
     Engine* engine = Engine::CurrentOrNull();

@@ -27,16 +27,17 @@ class Camera;
 struct RenderConfig {
     bool headless = true;
     WindowSettings window;
-    int shadowMapSize = 2048;      // texels per side
+    int shadowMapSize = 1024;      // texels per side
     float shadowDistance = 80.0f;  // metres in front of the camera that receive the sun's shadow
     Color ambientLight{0.4f, 0.4f, 0.45f, 1.0f};
 };
 
-// Counts of one frame, over every camera.
+// Counts of one frame, over every camera (the shadow pass counted apart).
 struct RenderStats {
     int64_t triangles = 0;
     int64_t vertices = 0;
-    int64_t drawCalls = 0;
+    int64_t drawCalls = 0;  // the shadow pass's included
+    int64_t shadowTriangles = 0;
     int cameras = 0;
 };
 

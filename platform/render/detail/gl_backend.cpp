@@ -31,6 +31,9 @@ namespace {
 // ---- Shaders. Mesh uv (0, 0) is the image's bottom-left; textures are stored top row first, so the
 // vertex shaders flip v.
 
+// Lighting is worked out per pixel. On a software rasteriser the vertex stage runs on the thread
+// that issues the draws while pixels are shaded by all the others, so per-pixel work is cheaper
+// than it looks.
 constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -41,36 +44,60 @@ uniform mat4 uWorldToClip;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexST;  // xy scale, zw offset
 uniform mat4 uShadowMatrix;
+// Only what each shader reads is passed on: every varying costs set-up work per triangle.
+#ifdef LIGHTING
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUV;
+#endif
+#ifdef TRANSPARENT
+out float vAlpha;
+#endif
+#ifdef TERRAIN
 out vec2 vSplatUV;
+#else
+out vec2 vUV;
+#endif
+#ifdef SHADOWS
 out vec4 vShadow;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+#ifdef LIGHTING
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+#endif
+#ifdef TRANSPARENT
+    vAlpha = aColor.a;
+#endif
+#ifdef TERRAIN
+    vSplatUV = aUV;
+#else
     vec2 uv = aUV * uTexST.xy + uTexST.zw;
     vUV = vec2(uv.x, 1.0 - uv.y);
-    vSplatUV = aUV;
+#endif
 #ifdef SHADOWS
     vShadow = uShadowMatrix * world;
-#else
-    vShadow = vec4(0.0);
 #endif
     gl_Position = uWorldToClip * world;
 }
 )";
 
 constexpr const char* kSurfaceFragment = R"(
+#ifdef LIGHTING
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUV;
+#endif
+#ifdef TRANSPARENT
+in float vAlpha;
+#endif
+#ifdef TERRAIN
 in vec2 vSplatUV;
+#else
+in vec2 vUV;
+#endif
+#ifdef SHADOWS
 in vec4 vShadow;
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -85,7 +112,6 @@ uniform vec4 uLocalSpot[4];
 uniform float uReceiveShadows;
 #ifdef SHADOWS
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 #endif
 #ifdef TERRAIN
 uniform sampler2D uSplat;
@@ -93,16 +119,14 @@ uniform sampler2D uLayer[4];
 uniform float uLayerTile;
 #endif
 
+#ifdef LIGHTING
 float SunVisibility() {
 #ifdef SHADOWS
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= 0.0015;
-    float lit = texture(uShadowMap, p + vec3(-0.5, -0.5, 0.0) * vec3(uShadowTexel, 0.0));
-    lit += texture(uShadowMap, p + vec3(0.5, -0.5, 0.0) * vec3(uShadowTexel, 0.0));
-    lit += texture(uShadowMap, p + vec3(-0.5, 0.5, 0.0) * vec3(uShadowTexel, 0.0));
-    lit += texture(uShadowMap, p + vec3(0.5, 0.5, 0.0) * vec3(uShadowTexel, 0.0));
-    return mix(1.0, lit * 0.25, uReceiveShadows);
+    // One lookup: linear filtering of the depth comparison already blends the 2 × 2 nearest texels.
+    return mix(1.0, texture(uShadowMap, p), uReceiveShadows);
 #else
     return 1.0;
 #endif
@@ -124,6 +148,7 @@ vec3 Lighting(vec3 n) {
     }
     return light;
 }
+#endif
 
 void main() {
 #ifdef TERRAIN
@@ -137,14 +162,14 @@ void main() {
 #else
     vec4 albedo = uColor * texture(uTexture, vUV);
 #endif
-#if defined(LIT) || defined(LAMP) || defined(TERRAIN)
+#ifdef LIGHTING
     vec3 rgb = albedo.rgb * Lighting(normalize(vNormal));
 #ifdef LAMP
     rgb += albedo.rgb * (uIntensity / 3.0);
 #endif
     fragColor = vec4(rgb, albedo.a);
 #elif defined(TRANSPARENT)
-    fragColor = vec4(albedo.rgb, albedo.a * vColor.a);
+    fragColor = vec4(albedo.rgb, albedo.a * vAlpha);
 #else
     fragColor = albedo;
 #endif
@@ -201,26 +226,27 @@ void main() {
 }
 )";
 
-// A full-screen triangle; the gradient follows the height of the view ray.
+// A full-screen triangle; the gradient follows the height of the view ray. The ray to the far
+// plane is linear across the screen, so it is worked out per vertex and only normalised per pixel.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uClipToWorld;
+uniform vec3 uEye;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vNdc = p;
+    vec4 far = uClipToWorld * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uEye;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
+in vec3 vDirection;
 out vec4 fragColor;
-uniform mat4 uClipToWorld;
-uniform vec3 uEye;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 void main() {
-    vec4 far = uClipToWorld * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - uEye);
+    vec3 direction = normalize(vDirection);
     float up = clamp(direction.y, 0.0, 1.0);
     vec3 sky = mix(uHorizon.rgb, uTop.rgb, sqrt(up));
     // Below the horizon the ground haze darkens a little.
@@ -250,7 +276,7 @@ struct Program {
     GLint model = -1, worldToClip = -1, normalMatrix = -1, texST = -1, shadowMatrix = -1;
     GLint color = -1, texture = -1, intensity = -1, sunDirection = -1, sunColor = -1, ambient = -1;
     GLint localCount = -1, localPositionRange = -1, localColor = -1, localSpot = -1;
-    GLint receiveShadows = -1, shadowMap = -1, shadowTexel = -1;
+    GLint receiveShadows = -1, shadowMap = -1;
     GLint splat = -1, layers = -1, layerTile = -1;
     GLint useTexture = -1, clipToWorld = -1, eye = -1, top = -1, horizon = -1;
 };
@@ -310,7 +336,6 @@ bool Link(Program& program, const char* vertex, const char* fragment, const std:
     program.localSpot = at("uLocalSpot");
     program.receiveShadows = at("uReceiveShadows");
     program.shadowMap = at("uShadowMap");
-    program.shadowTexel = at("uShadowTexel");
     program.splat = at("uSplat");
     program.layers = at("uLayer");
     program.layerTile = at("uLayerTile");
@@ -431,14 +456,16 @@ bool GlBackend::Init(int shadowMapSize) {
         const char* name;
     };
     const Spec specs[] = {
-        {kLit, kSurfaceVertex, kSurfaceFragment, "#define LIT\n", "Diffuse"},
-        {kUnlit, kSurfaceVertex, kSurfaceFragment, "#define UNLIT\n", "Unlit"},
+        {kLit, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n", "Diffuse"},
+        {kUnlit, kSurfaceVertex, kSurfaceFragment, "", "Unlit"},
         {kTransparent, kSurfaceVertex, kSurfaceFragment, "#define TRANSPARENT\n", "Transparent"},
-        {kLamp, kSurfaceVertex, kSurfaceFragment, "#define LAMP\n", "Lamp"},
-        {kLitShadowed, kSurfaceVertex, kSurfaceFragment, "#define LIT\n#define SHADOWS\n", "Diffuse (shadows)"},
-        {kLampShadowed, kSurfaceVertex, kSurfaceFragment, "#define LAMP\n#define SHADOWS\n", "Lamp (shadows)"},
-        {kTerrain, kSurfaceVertex, kSurfaceFragment, "#define TERRAIN\n", "Terrain"},
-        {kTerrainShadowed, kSurfaceVertex, kSurfaceFragment, "#define TERRAIN\n#define SHADOWS\n", "Terrain (shadows)"},
+        {kLamp, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define LAMP\n", "Lamp"},
+        {kLitShadowed, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define SHADOWS\n", "Diffuse (shadows)"},
+        {kLampShadowed, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define LAMP\n#define SHADOWS\n",
+         "Lamp (shadows)"},
+        {kTerrain, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define TERRAIN\n", "Terrain"},
+        {kTerrainShadowed, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define TERRAIN\n#define SHADOWS\n",
+         "Terrain (shadows)"},
         {kDepth, kDepthVertex, kDepthFragment, "", "Shadow depth"},
         {kColor, kColorVertex, kColorFragment, "", "Lines"},
         {kParticle, kParticleVertex, kParticleFragment, "", "Particles"},
@@ -602,7 +629,6 @@ void GlBackend::Impl::SetPassUniforms(Program& p) {
     if (p.localColor >= 0) glUniform4fv(p.localColor, kMaxLocalLights, &l.localColor[0].x);
     if (p.localSpot >= 0) glUniform4fv(p.localSpot, kMaxLocalLights, &l.localSpot[0].x);
     if (p.shadowMatrix >= 0) glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, l.shadowMatrix.data());
-    if (p.shadowTexel >= 0) glUniform2f(p.shadowTexel, 1.0f / static_cast<float>(shadowSize), 1.0f / static_cast<float>(shadowSize));
 }
 
 void GlBackend::Impl::BindTexture(int unit, const Texture* texture) {
