@@ -46,7 +46,8 @@ void CrashedMenuManager::OnStart() {
         Log::Warning(kPanelMissing);
         return;
     }
-    const float s = PhoneLayoutScale(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const float s =
+        PhoneLayoutScale(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     Node& node = panel->GetNode();
     Vector3 scale = node.LocalScale();
     scale.x *= s;

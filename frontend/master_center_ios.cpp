@@ -161,7 +161,8 @@ void MasterCenter_IOS::Leaderboard_Publish(float time) {
         Log::Info("Leaderboard score " + std::to_string(*score) + " not reported: not signed in");
         return;
     }
-    social->ReportScore(*score, leaderBoardID, [](bool success) { Log::Info(success ? kScoreSuccess : kScoreFail); });
+    social->ReportScore(*score, leaderBoardID,
+                        [](bool success) { Log::Info(success ? kScoreSuccess : kScoreFail); });
 }
 
 void MasterCenter_IOS::Leaderboard_ShowLeaderboard() {

@@ -12,9 +12,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/render/material.h"
-#include "platform/render/renderer.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_module.h"
+#include "platform/render/renderer.h"
 
 namespace vtr {
 namespace {
@@ -32,8 +32,10 @@ std::string BenchScene() {
     for (int i = 0; i < 128; ++i) {
         const int x = i % 16 - 8;
         const int z = i / 16 - 4;
-        objects += R"(, {"name": "Sphere", "position": [)" + std::to_string(x * 5) + ", 1, " + std::to_string(z * 5) +
-                   R"(], "scale": [2, 2, 2], "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:sphere"}},
+        objects +=
+            R"(, {"name": "Sphere", "position": [)" + std::to_string(x * 5) + ", 1, " +
+            std::to_string(z * 5) +
+            R"(], "scale": [2, 2, 2], "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:sphere"}},
                        {"type": "MeshRenderer"}]})";
     }
     for (int i = 0; i < 653; ++i) {
@@ -56,7 +58,8 @@ Engine* SharedEngine() {
         render.headless = false;
         render.window.vsync = false;
         made->AddModule(std::make_unique<RenderModule>(render));
-        if (!made->FindModule<RenderModule>()->Windowed() || !made->LoadSceneFromText(BenchScene(), "bench.json")) {
+        if (!made->FindModule<RenderModule>()->Windowed() ||
+            !made->LoadSceneFromText(BenchScene(), "bench.json")) {
             return std::unique_ptr<Engine>();
         }
         // Lit materials, as a track's are: grey ground, coloured boxes and spheres.
@@ -82,13 +85,20 @@ void BM_FrameRate(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) engine->RunFrame();  // warm up: uploads, batches
     for (auto _ : state) engine->RunFrame();
     const RenderStats& stats = engine->FindModule<RenderModule>()->LastFrameStats();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["draws"] = static_cast<double>(stats.drawCalls);
     state.counters["shadowTriangles"] = static_cast<double>(stats.shadowTriangles);
     state.SetLabel(state.range(0) >= Quality::kShadowsFromLevel ? "shadows on" : "shadows off");
 }
-BENCHMARK(BM_FrameRate)->Arg(0)->Arg(1)->ArgName("quality")->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameRate)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("quality")
+    ->UseRealTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vtr

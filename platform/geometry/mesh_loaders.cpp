@@ -67,7 +67,9 @@ const Registration registration;
 
 }  // namespace
 
-void Register() { AssetLoaders::Register<Mesh>([](std::string_view name) { return Load(name); }); }
+void Register() {
+    AssetLoaders::Register<Mesh>([](std::string_view name) { return Load(name); });
+}
 
 std::shared_ptr<Mesh> ParseObj(std::string_view text, std::string_view sourceName) {
     std::vector<Vector3> positions;
@@ -82,7 +84,8 @@ std::shared_ptr<Mesh> ParseObj(std::string_view text, std::string_view sourceNam
 
     int lineNumber = 0;
     auto fail = [&](const std::string& what) {
-        Log::Warning("Mesh \"" + std::string(sourceName) + "\", line " + std::to_string(lineNumber) + ": " + what);
+        Log::Warning("Mesh \"" + std::string(sourceName) + "\", line " + std::to_string(lineNumber) + ": " +
+                     what);
         return std::shared_ptr<Mesh>();
     };
     size_t start = 0;
@@ -97,7 +100,8 @@ std::shared_ptr<Mesh> ParseObj(std::string_view text, std::string_view sourceNam
         const std::string_view kind = words[0];
         if (kind == "v" || kind == "vn") {
             float x = 0, y = 0, z = 0;
-            if (words.size() < 4 || !ParseFloat(words[1], x) || !ParseFloat(words[2], y) || !ParseFloat(words[3], z)) {
+            if (words.size() < 4 || !ParseFloat(words[1], x) || !ParseFloat(words[2], y) ||
+                !ParseFloat(words[3], z)) {
                 return fail("a vertex needs three numbers");
             }
             // Right-handed file → left-handed frame: mirror z.
@@ -115,16 +119,20 @@ std::shared_ptr<Mesh> ParseObj(std::string_view text, std::string_view sourceNam
             for (size_t w = 1; w < words.size(); ++w) {
                 const std::string_view corner = words[w];
                 const size_t slash1 = corner.find('/');
-                const size_t slash2 = slash1 == std::string_view::npos ? std::string_view::npos : corner.find('/', slash1 + 1);
+                const size_t slash2 =
+                    slash1 == std::string_view::npos ? std::string_view::npos : corner.find('/', slash1 + 1);
                 const int v = ResolveIndex(corner.substr(0, slash1), positions.size());
                 const int vt = slash1 == std::string_view::npos
                                    ? -1
                                    : ResolveIndex(corner.substr(slash1 + 1, slash2 == std::string_view::npos
-                                                                               ? std::string_view::npos
-                                                                               : slash2 - slash1 - 1),
+                                                                                ? std::string_view::npos
+                                                                                : slash2 - slash1 - 1),
                                                   uvs.size());
-                const int vn = slash2 == std::string_view::npos ? -1 : ResolveIndex(corner.substr(slash2 + 1), normals.size());
-                if (v < 0 || vt == -2 || vn == -2) return fail("face corner \"" + std::string(corner) + "\" names no vertex");
+                const int vn = slash2 == std::string_view::npos
+                                   ? -1
+                                   : ResolveIndex(corner.substr(slash2 + 1), normals.size());
+                if (v < 0 || vt == -2 || vn == -2)
+                    return fail("face corner \"" + std::string(corner) + "\" names no vertex");
                 allHaveNormals &= vn >= 0;
                 auto [it, added] = corners.try_emplace({v, vt, vn}, static_cast<int>(vertices.size()));
                 if (added) {

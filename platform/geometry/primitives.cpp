@@ -27,7 +27,8 @@ struct Builder {
 
     void Triangle(int a, int b, int c, const Vector3& outward) {
         const Vector3& pa = vertices[static_cast<size_t>(a)];
-        const Vector3 cross = Vector3::Cross(vertices[static_cast<size_t>(b)] - pa, vertices[static_cast<size_t>(c)] - pa);
+        const Vector3 cross =
+            Vector3::Cross(vertices[static_cast<size_t>(b)] - pa, vertices[static_cast<size_t>(c)] - pa);
         if (cross.SqrMagnitude() < 1e-14f) return;
         if (Vector3::Dot(cross, outward) >= 0.0f) {
             triangles.insert(triangles.end(), {a, b, c});
@@ -46,7 +47,8 @@ struct Builder {
                 const int b = a + 1;
                 const int d = a + columns + 1;
                 const int e = d + 1;
-                const Vector3 center = (vertices[static_cast<size_t>(a)] + vertices[static_cast<size_t>(e)]) * 0.5f;
+                const Vector3 center =
+                    (vertices[static_cast<size_t>(a)] + vertices[static_cast<size_t>(e)]) * 0.5f;
                 const Vector3 out = outward(center);
                 Triangle(a, d, e, out);
                 Triangle(a, e, b, out);
@@ -65,7 +67,8 @@ struct Builder {
 };
 
 // A ring of SEGMENTS + 1 vertices (the seam repeated for the texture) at height Y.
-void Ring(Builder& b, float radius, float y, float v, int segments, const Vector3& normalScale, float normalY) {
+void Ring(Builder& b, float radius, float y, float v, int segments, const Vector3& normalScale,
+          float normalY) {
     for (int s = 0; s <= segments; ++s) {
         const float angle = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * Mathf::Pi;
         const float x = std::sin(angle);
@@ -84,8 +87,9 @@ Mesh Box(const Vector3& size) {
         Vector3 normal;
         Vector3 up;
     };
-    const Face faces[] = {{Vector3::back, Vector3::up},   {Vector3::forward, Vector3::up}, {Vector3::left, Vector3::up},
-                          {Vector3::right, Vector3::up},  {Vector3::up, Vector3::forward}, {Vector3::down, Vector3::back}};
+    const Face faces[] = {{Vector3::back, Vector3::up},    {Vector3::forward, Vector3::up},
+                          {Vector3::left, Vector3::up},    {Vector3::right, Vector3::up},
+                          {Vector3::up, Vector3::forward}, {Vector3::down, Vector3::back}};
     for (const Face& face : faces) {
         // Seen from outside (looking along −normal) the face's right is up × forward.
         const Vector3 right = Vector3::Cross(face.normal, face.up);
@@ -108,8 +112,9 @@ Mesh Sphere(float radius, int segments, int rings) {
     Builder b;
     for (int r = 0; r <= rings; ++r) {
         const float latitude = (static_cast<float>(r) / static_cast<float>(rings) - 0.5f) * Mathf::Pi;
-        Ring(b, radius * std::cos(latitude), radius * std::sin(latitude), static_cast<float>(r) / static_cast<float>(rings),
-             segments, Vector3::one * std::cos(latitude), std::sin(latitude));
+        Ring(b, radius * std::cos(latitude), radius * std::sin(latitude),
+             static_cast<float>(r) / static_cast<float>(rings), segments, Vector3::one * std::cos(latitude),
+             std::sin(latitude));
     }
     b.Grid(0, segments, rings, [](const Vector3& center) { return center; });
     return b.Build("primitive:sphere");
@@ -151,8 +156,8 @@ Mesh Capsule(float radius, float height, int segments, int capRings) {
             const float t = static_cast<float>(r) / static_cast<float>(capRings);
             const float latitude = (half == 0 ? t - 1.0f : t) * Mathf::Pi * 0.5f;
             const float y = offset + radius * std::sin(latitude);
-            Ring(b, radius * std::cos(latitude), y, (y + total * 0.5f) / total, segments, Vector3::one * std::cos(latitude),
-                 std::sin(latitude));
+            Ring(b, radius * std::cos(latitude), y, (y + total * 0.5f) / total, segments,
+                 Vector3::one * std::cos(latitude), std::sin(latitude));
             ++rows;
         }
     }

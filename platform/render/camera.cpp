@@ -14,8 +14,12 @@ namespace vtr {
 
 VTR_COMPONENT(Camera);
 
-Camera::Camera() { detail::LiveList<Camera>::Add(this); }
-Camera::~Camera() { detail::LiveList<Camera>::Remove(this); }
+Camera::Camera() {
+    detail::LiveList<Camera>::Add(this);
+}
+Camera::~Camera() {
+    detail::LiveList<Camera>::Remove(this);
+}
 
 void Camera::Fields(FieldVisitor& f) {
     f("fieldOfView", fieldOfView);
@@ -36,7 +40,9 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::All() { return detail::LiveList<Camera>::All(); }
+const std::vector<Camera*>& Camera::All() {
+    return detail::LiveList<Camera>::All();
+}
 
 Rect Camera::PixelRect() const {
     const auto width = static_cast<float>(Screen::Width());
@@ -77,8 +83,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     const Rect pixels = PixelRect();
     // w is the view depth; a point on the camera plane has no screen position, keep it finite.
     const float w = clip.w != 0.0f ? clip.w : 1e-6f;
-    return {pixels.x + (clip.x / w * 0.5f + 0.5f) * pixels.width, pixels.y + (clip.y / w * 0.5f + 0.5f) * pixels.height,
-            view.z};
+    return {pixels.x + (clip.x / w * 0.5f + 0.5f) * pixels.width,
+            pixels.y + (clip.y / w * 0.5f + 0.5f) * pixels.height, view.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {

@@ -29,14 +29,14 @@ public:
     Camera();
     ~Camera() override;
 
-    float fieldOfView = 60.0f;      // vertical, degrees
-    float nearClipPlane = 0.3f;     // metres
-    float farClipPlane = 1000.0f;   // metres
+    float fieldOfView = 60.0f;     // vertical, degrees
+    float nearClipPlane = 0.3f;    // metres
+    float farClipPlane = 1000.0f;  // metres
     CameraClear clearFlags = CameraClear::Sky;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     Color skyTopColor{0.25f, 0.45f, 0.80f, 1.0f};
     Color skyHorizonColor{0.75f, 0.85f, 0.95f, 1.0f};
-    float depth = 0.0f;             // draw order: lower first
+    float depth = 0.0f;                 // draw order: lower first
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // on screen, fractions 0..1 from the bottom-left
 
     void Fields(FieldVisitor& fields) override;

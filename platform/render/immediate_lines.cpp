@@ -75,8 +75,8 @@ void ImmediateLines::LoadCameraMatrix() {
 
 void ImmediateLines::LoadPixelMatrix() {
     State& s = S();
-    s.current = {Matrix4x4::Ortho(0.0f, static_cast<float>(s.pixelWidth), 0.0f, static_cast<float>(s.pixelHeight),
-                                  -1.0f, 1.0f),
+    s.current = {Matrix4x4::Ortho(0.0f, static_cast<float>(s.pixelWidth), 0.0f,
+                                  static_cast<float>(s.pixelHeight), -1.0f, 1.0f),
                  true};
 }
 
@@ -88,7 +88,9 @@ void ImmediateLines::Begin(Mode mode) {
     s.openFirst = static_cast<uint32_t>(s.vertices.size());
 }
 
-void ImmediateLines::SetColor(const Color& color) { S().color = color; }
+void ImmediateLines::SetColor(const Color& color) {
+    S().color = color;
+}
 
 void ImmediateLines::Vertex(float x, float y, float z) {
     State& s = S();
@@ -118,7 +120,9 @@ void ImmediateLines::End() {
     s.batches.push_back({s.mode, s.current.pixelSpace, s.current.matrix, s.openFirst, count});
 }
 
-void ImmediateLines::SetMaterial(const Material* material) { S().material = material; }
+void ImmediateLines::SetMaterial(const Material* material) {
+    S().material = material;
+}
 
 void ImmediateLines::ForgetMaterial(const Material* material) {
     if (S().material == material) S().material = nullptr;
@@ -139,9 +143,15 @@ void BeginImmediateCamera(const Matrix4x4& worldToClip, int pixelWidth, int pixe
     s.open = false;
 }
 
-int ImmediateBatchCount() { return static_cast<int>(S().batches.size()); }
-const ImmediateBatch& ImmediateBatchAt(int index) { return S().batches[static_cast<size_t>(index)]; }
-const ImmediateVertex* ImmediateVertices() { return S().vertices.data(); }
+int ImmediateBatchCount() {
+    return static_cast<int>(S().batches.size());
+}
+const ImmediateBatch& ImmediateBatchAt(int index) {
+    return S().batches[static_cast<size_t>(index)];
+}
+const ImmediateVertex* ImmediateVertices() {
+    return S().vertices.data();
+}
 
 }  // namespace detail
 }  // namespace vtr

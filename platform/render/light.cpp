@@ -9,8 +9,12 @@ namespace vtr {
 
 VTR_COMPONENT(Light);
 
-Light::Light() { detail::LiveList<Light>::Add(this); }
-Light::~Light() { detail::LiveList<Light>::Remove(this); }
+Light::Light() {
+    detail::LiveList<Light>::Add(this);
+}
+Light::~Light() {
+    detail::LiveList<Light>::Remove(this);
+}
 
 void Light::Fields(FieldVisitor& f) {
     f("type", type);
@@ -21,6 +25,8 @@ void Light::Fields(FieldVisitor& f) {
     f("shadows", shadows);
 }
 
-const std::vector<Light*>& Light::All() { return detail::LiveList<Light>::All(); }
+const std::vector<Light*>& Light::All() {
+    return detail::LiveList<Light>::All();
+}
 
 }  // namespace vtr

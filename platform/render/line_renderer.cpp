@@ -12,7 +12,9 @@ LineRenderer::LineRenderer() {
     castShadows = false;
     detail::LiveList<LineRenderer>::Add(this);
 }
-LineRenderer::~LineRenderer() { detail::LiveList<LineRenderer>::Remove(this); }
+LineRenderer::~LineRenderer() {
+    detail::LiveList<LineRenderer>::Remove(this);
+}
 
 void LineRenderer::Fields(FieldVisitor& f) {
     Renderer::Fields(f);
@@ -24,7 +26,9 @@ void LineRenderer::Fields(FieldVisitor& f) {
     f("useWorldSpace", useWorldSpace);
 }
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(count > 0 ? static_cast<size_t>(count) : 0); }
+void LineRenderer::SetPositionCount(int count) {
+    positions.resize(count > 0 ? static_cast<size_t>(count) : 0);
+}
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
     if (index < 0 || index >= PositionCount()) return;
@@ -36,6 +40,8 @@ Vector3 LineRenderer::WorldPosition(int index) const {
     return useWorldSpace ? p : GetNode().TransformPoint(p);
 }
 
-const std::vector<LineRenderer*>& LineRenderer::All() { return detail::LiveList<LineRenderer>::All(); }
+const std::vector<LineRenderer*>& LineRenderer::All() {
+    return detail::LiveList<LineRenderer>::All();
+}
 
 }  // namespace vtr

@@ -14,10 +14,9 @@ namespace vtr {
 namespace {
 
 const std::array<Shader, 4>& BuiltInShaders() {
-    static const std::array<Shader, 4> shaders{Shader("Diffuse", ShaderKind::Diffuse),
-                                               Shader("Unlit", ShaderKind::Unlit),
-                                               Shader("Transparent", ShaderKind::Transparent),
-                                               Shader("Lamp", ShaderKind::Lamp)};
+    static const std::array<Shader, 4> shaders{
+        Shader("Diffuse", ShaderKind::Diffuse), Shader("Unlit", ShaderKind::Unlit),
+        Shader("Transparent", ShaderKind::Transparent), Shader("Lamp", ShaderKind::Lamp)};
     return shaders;
 }
 
@@ -65,9 +64,12 @@ const Shader* Shader::Find(std::string_view name) {
     return nullptr;
 }
 
-const Shader& Shader::Of(ShaderKind kind) { return BuiltInShaders()[static_cast<size_t>(kind)]; }
+const Shader& Shader::Of(ShaderKind kind) {
+    return BuiltInShaders()[static_cast<size_t>(kind)];
+}
 
-Material::Material(const Shader* shader) : shader_(shader != nullptr ? shader : &Shader::Of(ShaderKind::Diffuse)) {}
+Material::Material(const Shader* shader)
+    : shader_(shader != nullptr ? shader : &Shader::Of(ShaderKind::Diffuse)) {}
 
 Material::Material(const Material& copyOf)
     : name_(copyOf.name_),
@@ -78,7 +80,9 @@ Material::Material(const Material& copyOf)
       mainTextureScale_(copyOf.mainTextureScale_),
       floats_(copyOf.floats_) {}
 
-Material::~Material() { ImmediateLines::ForgetMaterial(this); }
+Material::~Material() {
+    ImmediateLines::ForgetMaterial(this);
+}
 
 std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string_view sourceName) {
     const std::string source(sourceName);
@@ -100,13 +104,15 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string_
     const Shader* shader = &Shader::Of(ShaderKind::Diffuse);
     if (auto it = json.find("shader"); it != json.end()) {
         shader = it->is_string() ? Shader::Find(it->get<std::string>()) : nullptr;
-        if (shader == nullptr) return fail("\"shader\" must be one of \"Diffuse\", \"Unlit\", \"Transparent\", \"Lamp\"");
+        if (shader == nullptr)
+            return fail("\"shader\" must be one of \"Diffuse\", \"Unlit\", \"Transparent\", \"Lamp\"");
     }
     auto material = std::make_shared<Material>(shader);
     material->SetName(source);
     if (auto it = json.find("color"); it != json.end()) {
         float c[4] = {1, 1, 1, 1};
-        if (!ReadNumbers(*it, c, 3, 4)) return fail("\"color\" must be [r, g, b] or [r, g, b, a] with numbers 0..1");
+        if (!ReadNumbers(*it, c, 3, 4))
+            return fail("\"color\" must be [r, g, b] or [r, g, b, a] with numbers 0..1");
         material->SetColor({c[0], c[1], c[2], c[3]});
     }
     if (auto it = json.find("mainTexture"); it != json.end()) {
@@ -150,7 +156,9 @@ std::shared_ptr<Material> Material::Load(std::string_view name) {
     return material;
 }
 
-void Material::SetMainTexture(std::shared_ptr<Texture> texture) { mainTexture_ = std::move(texture); }
+void Material::SetMainTexture(std::shared_ptr<Texture> texture) {
+    mainTexture_ = std::move(texture);
+}
 
 void Material::SetFloat(std::string_view name, float value) {
     for (auto& [key, stored] : floats_) {

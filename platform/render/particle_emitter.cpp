@@ -15,7 +15,9 @@ ParticleEmitter::ParticleEmitter() {
     receiveShadows = false;
     detail::LiveList<ParticleEmitter>::Add(this);
 }
-ParticleEmitter::~ParticleEmitter() { detail::LiveList<ParticleEmitter>::Remove(this); }
+ParticleEmitter::~ParticleEmitter() {
+    detail::LiveList<ParticleEmitter>::Remove(this);
+}
 
 void ParticleEmitter::Fields(FieldVisitor& f) {
     Renderer::Fields(f);
@@ -28,7 +30,9 @@ void ParticleEmitter::Fields(FieldVisitor& f) {
     f("damping", damping);
 }
 
-void ParticleEmitter::OnCreate() { EnsurePool(); }
+void ParticleEmitter::OnCreate() {
+    EnsurePool();
+}
 
 void ParticleEmitter::EnsurePool() {
     const size_t capacity = static_cast<size_t>(std::max(maxParticles, 1));
@@ -71,8 +75,12 @@ void ParticleEmitter::Simulate(float seconds) {
     }
 }
 
-void ParticleEmitter::OnFrame() { Simulate(Time::FrameTime()); }
+void ParticleEmitter::OnFrame() {
+    Simulate(Time::FrameTime());
+}
 
-const std::vector<ParticleEmitter*>& ParticleEmitter::All() { return detail::LiveList<ParticleEmitter>::All(); }
+const std::vector<ParticleEmitter*>& ParticleEmitter::All() {
+    return detail::LiveList<ParticleEmitter>::All();
+}
 
 }  // namespace vtr

@@ -14,8 +14,8 @@
 namespace vtr {
 
 struct Particle {
-    Vector3 position;  // world, metres
-    Vector3 velocity;  // world, metres per second
+    Vector3 position;   // world, metres
+    Vector3 velocity;   // world, metres per second
     float size = 0.0f;  // edge length, metres
     float life = 0.0f;  // seconds left
     float startLife = 0.0f;

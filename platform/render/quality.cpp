@@ -17,12 +17,22 @@ State& S() {
 
 }  // namespace
 
-int Level() { return S().level; }
+int Level() {
+    return S().level;
+}
 
-void SetLevel(int level) { S().level = std::clamp(level, 0, LevelCount() - 1); }
-void Increase() { SetLevel(Level() + 1); }
-void Decrease() { SetLevel(Level() - 1); }
-int LevelCount() { return static_cast<int>(S().names.size()); }
+void SetLevel(int level) {
+    S().level = std::clamp(level, 0, LevelCount() - 1);
+}
+void Increase() {
+    SetLevel(Level() + 1);
+}
+void Decrease() {
+    SetLevel(Level() - 1);
+}
+int LevelCount() {
+    return static_cast<int>(S().names.size());
+}
 
 std::string_view LevelName(int level) {
     if (level < 0 || level >= LevelCount()) return {};
@@ -35,6 +45,8 @@ void SetLevelNames(std::vector<std::string> names) {
     SetLevel(Level());
 }
 
-bool ShadowsEnabled() { return Level() >= kShadowsFromLevel; }
+bool ShadowsEnabled() {
+    return Level() >= kShadowsFromLevel;
+}
 
 }  // namespace vtr::Quality

@@ -11,8 +11,8 @@
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/gizmos.h"
-#include "platform/core/project_settings.h"
 #include "platform/core/object.h"
+#include "platform/core/project_settings.h"
 #include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/geometry/mesh_loaders.h"
@@ -97,7 +97,8 @@ void RenderModule::Frame::SetUpLights(const Camera* lead, const Color& ambient) 
     for (const Light* light : Light::All()) {
         if (!light->IsActiveAndEnabled() || light->intensity <= 0.0f) continue;
         if (light->type == LightType::Directional) {
-            const float strength = light->intensity * std::max({light->color.r, light->color.g, light->color.b});
+            const float strength =
+                light->intensity * std::max({light->color.r, light->color.g, light->color.b});
             if (strength > sunStrength) {
                 sun = light;
                 sunStrength = strength;
@@ -112,8 +113,8 @@ void RenderModule::Frame::SetUpLights(const Camera* lead, const Color& ambient) 
         lights.sunColor = sun->color * sun->intensity;
     }
     const size_t count = std::min(localLights.size(), static_cast<size_t>(kMaxLocalLights));
-    std::partial_sort(localLights.begin(), localLights.begin() + static_cast<std::ptrdiff_t>(count), localLights.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::partial_sort(localLights.begin(), localLights.begin() + static_cast<std::ptrdiff_t>(count),
+                      localLights.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < count; ++i) {
         const Light& light = *localLights[i].second;
         const Vector3 position = light.GetNode().Position();
@@ -121,7 +122,8 @@ void RenderModule::Frame::SetUpLights(const Camera* lead, const Color& ambient) 
         const Color color = light.color * light.intensity;
         lights.localPositionRange[i] = {position.x, position.y, position.z, std::max(light.range, 0.01f)};
         lights.localColor[i] = {color.r, color.g, color.b, 1.0f};
-        const float cosHalf = light.type == LightType::Spot ? std::cos(light.spotAngle * 0.5f * Mathf::Deg2Rad) : -2.0f;
+        const float cosHalf =
+            light.type == LightType::Spot ? std::cos(light.spotAngle * 0.5f * Mathf::Deg2Rad) : -2.0f;
         lights.localSpot[i] = {forward.x, forward.y, forward.z, cosHalf};
     }
     lights.localCount = static_cast<int>(count);
@@ -143,13 +145,16 @@ Matrix4x4 RenderModule::Frame::ShadowMatrix(const Camera& lead, float distance, 
     c.y = std::floor(c.y / texel) * texel;
     const Matrix4x4 view = Matrix4x4::Translate(-c) * axes;
     // Casters up to three radii towards the sun still throw their shadow into the sphere.
-    const Matrix4x4 lightWorldToClip = Matrix4x4::Ortho(-radius, radius, -radius, radius, -3.0f * radius, radius) * view;
-    const Matrix4x4 toTexture = Matrix4x4::TRS({0.5f, 0.5f, 0.5f}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f});
+    const Matrix4x4 lightWorldToClip =
+        Matrix4x4::Ortho(-radius, radius, -radius, radius, -3.0f * radius, radius) * view;
+    const Matrix4x4 toTexture =
+        Matrix4x4::TRS({0.5f, 0.5f, 0.5f}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f});
     lights.shadowMatrix = toTexture * lightWorldToClip;
     return lightWorldToClip;
 }
 
-RenderModule::RenderModule(RenderConfig config) : config_(std::move(config)), frame_(std::make_unique<Frame>()) {
+RenderModule::RenderModule(RenderConfig config)
+    : config_(std::move(config)), frame_(std::make_unique<Frame>()) {
     // Explicit, so that the loaders exist even when the linker dropped the files' own registrations.
     MeshLoaders::Register();
     ApplyProjectQuality();
@@ -201,12 +206,14 @@ void RenderModule::RenderCameras(bool draw) {
     for (Camera* camera : Camera::All()) {
         if (camera->IsActiveAndEnabled()) f.cameras.push_back(camera);
     }
-    std::stable_sort(f.cameras.begin(), f.cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(f.cameras.begin(), f.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     const Camera* lead = LeadCamera(f.cameras);
     f.SetUpLights(lead, config_.ambientLight);
 
     if (draw && lead != nullptr && f.sun != nullptr && f.sun->shadows && Quality::ShadowsEnabled()) {
-        const Matrix4x4 lightWorldToClip = f.ShadowMatrix(*lead, config_.shadowDistance, config_.shadowMapSize);
+        const Matrix4x4 lightWorldToClip =
+            f.ShadowMatrix(*lead, config_.shadowDistance, config_.shadowMapSize);
         f.shadowCasters.Collect(lightWorldToClip, f.sun->GetNode().Position(), f.batches, true);
         f.gl->RenderShadowMap(lightWorldToClip, f.shadowCasters);
         f.lights.shadows = true;
@@ -264,7 +271,8 @@ bool RenderModule::WriteScreenshot(const std::string& path) {
         Log::Error("Cannot write the screenshot \"" + path + "\"");
         return false;
     }
-    Log::Info("Screenshot saved to \"" + path + "\" (" + std::to_string(width) + " × " + std::to_string(height) + ")");
+    Log::Info("Screenshot saved to \"" + path + "\" (" + std::to_string(width) + " × " +
+              std::to_string(height) + ")");
     return true;
 }
 
@@ -273,7 +281,9 @@ void RenderModule::RequestScreenshot(std::string path, int64_t frame) {
     screenshotFrame_ = std::max<int64_t>(frame, 1);
 }
 
-void RenderModule::SaveScreenshotNow(std::string path) { saveNowPath_ = std::move(path); }
+void RenderModule::SaveScreenshotNow(std::string path) {
+    saveNowPath_ = std::move(path);
+}
 
 void RenderModule::EndFrame() {
     const int64_t thisFrame = framesPresented_ + 1;
@@ -290,7 +300,8 @@ void RenderModule::EndFrame() {
         if (windowed_) {
             ok = WriteScreenshot(screenshotPath_);
         } else {
-            Log::Error("Cannot take the screenshot \"" + screenshotPath_ + "\": the game runs without a window");
+            Log::Error("Cannot take the screenshot \"" + screenshotPath_ +
+                       "\": the game runs without a window");
         }
         screenshotFrame_ = -1;
         Application::Quit(ok ? 0 : 1);

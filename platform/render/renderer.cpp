@@ -39,7 +39,9 @@ Material* Renderer::GetMaterial() {
     return list.empty() ? nullptr : list.front().get();
 }
 
-Material* Renderer::SharedMaterial() const { return materials.empty() ? nullptr : materials.front().get(); }
+Material* Renderer::SharedMaterial() const {
+    return materials.empty() ? nullptr : materials.front().get();
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (materials.empty()) {
@@ -58,15 +60,27 @@ void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> list) {
     instanced_ = true;
 }
 
-MeshFilter::MeshFilter() { detail::LiveList<MeshFilter>::Add(this); }
-MeshFilter::~MeshFilter() { detail::LiveList<MeshFilter>::Remove(this); }
+MeshFilter::MeshFilter() {
+    detail::LiveList<MeshFilter>::Add(this);
+}
+MeshFilter::~MeshFilter() {
+    detail::LiveList<MeshFilter>::Remove(this);
+}
 
-void MeshFilter::Fields(FieldVisitor& f) { f("mesh", mesh); }
+void MeshFilter::Fields(FieldVisitor& f) {
+    f("mesh", mesh);
+}
 
-const std::vector<MeshFilter*>& MeshFilter::All() { return detail::LiveList<MeshFilter>::All(); }
+const std::vector<MeshFilter*>& MeshFilter::All() {
+    return detail::LiveList<MeshFilter>::All();
+}
 
-MeshRenderer::MeshRenderer() { detail::LiveList<MeshRenderer>::Add(this); }
-MeshRenderer::~MeshRenderer() { detail::LiveList<MeshRenderer>::Remove(this); }
+MeshRenderer::MeshRenderer() {
+    detail::LiveList<MeshRenderer>::Add(this);
+}
+MeshRenderer::~MeshRenderer() {
+    detail::LiveList<MeshRenderer>::Remove(this);
+}
 
 void MeshRenderer::Fields(FieldVisitor& f) {
     Renderer::Fields(f);
@@ -80,6 +94,8 @@ MeshFilter* MeshRenderer::Filter() const {
     return found;
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return detail::LiveList<MeshRenderer>::All(); }
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    return detail::LiveList<MeshRenderer>::All();
+}
 
 }  // namespace vtr

@@ -12,8 +12,12 @@ namespace vtr {
 
 VTR_COMPONENT(Terrain);
 
-Terrain::Terrain() { detail::LiveList<Terrain>::Add(this); }
-Terrain::~Terrain() { detail::LiveList<Terrain>::Remove(this); }
+Terrain::Terrain() {
+    detail::LiveList<Terrain>::Add(this);
+}
+Terrain::~Terrain() {
+    detail::LiveList<Terrain>::Remove(this);
+}
 
 void Terrain::Fields(FieldVisitor& f) {
     f("terrainData", terrainData);
@@ -29,19 +33,33 @@ Terrain* Terrain::Active() {
     return nullptr;
 }
 
-const std::vector<Terrain*>& Terrain::All() { return detail::LiveList<Terrain>::All(); }
+const std::vector<Terrain*>& Terrain::All() {
+    return detail::LiveList<Terrain>::All();
+}
 
 void Terrain::SetTerrainData(std::shared_ptr<TerrainData> data) {
     terrainData = std::move(data);
     Refresh();
 }
 
-const std::string& Terrain::Name() const { return GetObject().Name(); }
-Vector3 Terrain::Position() const { return GetNode().Position(); }
-Vector3 Terrain::Size() const { return terrainData ? terrainData->Size() : Vector3::zero; }
-int Terrain::AlphamapWidth() const { return terrainData ? terrainData->AlphamapWidth() : 0; }
-int Terrain::AlphamapHeight() const { return terrainData ? terrainData->AlphamapHeight() : 0; }
-int Terrain::AlphamapLayers() const { return terrainData ? terrainData->AlphamapLayers() : 0; }
+const std::string& Terrain::Name() const {
+    return GetObject().Name();
+}
+Vector3 Terrain::Position() const {
+    return GetNode().Position();
+}
+Vector3 Terrain::Size() const {
+    return terrainData ? terrainData->Size() : Vector3::zero;
+}
+int Terrain::AlphamapWidth() const {
+    return terrainData ? terrainData->AlphamapWidth() : 0;
+}
+int Terrain::AlphamapHeight() const {
+    return terrainData ? terrainData->AlphamapHeight() : 0;
+}
+int Terrain::AlphamapLayers() const {
+    return terrainData ? terrainData->AlphamapLayers() : 0;
+}
 
 void Terrain::GetAlphamap(int x, int z, std::vector<float>& weights) const {
     if (terrainData == nullptr) {
@@ -99,9 +117,10 @@ void Terrain::Rebuild() {
         for (int xi = 0; xi < n; ++xi) {
             const float u = static_cast<float>(grid[static_cast<size_t>(xi)]) / static_cast<float>(cells);
             const float v = static_cast<float>(grid[static_cast<size_t>(zi)]) / static_cast<float>(cells);
-            const float height = data.HeightResolution() >= 2
-                                     ? data.HeightSample(grid[static_cast<size_t>(xi)], grid[static_cast<size_t>(zi)])
-                                     : 0.0f;
+            const float height =
+                data.HeightResolution() >= 2
+                    ? data.HeightSample(grid[static_cast<size_t>(xi)], grid[static_cast<size_t>(zi)])
+                    : 0.0f;
             vertices.push_back({u * size.x, height * size.y, v * size.z});
             uv.push_back({u, v});
         }
@@ -130,14 +149,16 @@ void Terrain::Rebuild() {
     std::vector<float> weights;
     for (int z = 0; z < height; ++z) {
         for (int x = 0; x < width; ++x) {
-            uint8_t* texel = &rgba[(static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            uint8_t* texel =
+                &rgba[(static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
             if (data.AlphamapLayers() == 0) {
                 texel[0] = 255;  // no painting: all first layer
                 continue;
             }
             data.GetAlphamap(x, z, weights);
             for (size_t layer = 0; layer < weights.size() && layer < kMaxTerrainLayers; ++layer) {
-                texel[layer] = static_cast<uint8_t>(std::lround(std::clamp(weights[layer], 0.0f, 1.0f) * 255.0f));
+                texel[layer] =
+                    static_cast<uint8_t>(std::lround(std::clamp(weights[layer], 0.0f, 1.0f) * 255.0f));
             }
         }
     }

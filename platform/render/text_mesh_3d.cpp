@@ -7,8 +7,12 @@ namespace vtr {
 
 VTR_COMPONENT(TextMesh3D);
 
-TextMesh3D::TextMesh3D() { detail::LiveList<TextMesh3D>::Add(this); }
-TextMesh3D::~TextMesh3D() { detail::LiveList<TextMesh3D>::Remove(this); }
+TextMesh3D::TextMesh3D() {
+    detail::LiveList<TextMesh3D>::Add(this);
+}
+TextMesh3D::~TextMesh3D() {
+    detail::LiveList<TextMesh3D>::Remove(this);
+}
 
 void TextMesh3D::Fields(FieldVisitor& f) {
     f("text", text);
@@ -17,6 +21,8 @@ void TextMesh3D::Fields(FieldVisitor& f) {
     f("faceCamera", faceCamera);
 }
 
-const std::vector<TextMesh3D*>& TextMesh3D::All() { return detail::LiveList<TextMesh3D>::All(); }
+const std::vector<TextMesh3D*>& TextMesh3D::All() {
+    return detail::LiveList<TextMesh3D>::All();
+}
 
 }  // namespace vtr

@@ -45,7 +45,8 @@ std::shared_ptr<Texture> LoadFromDisk(std::string_view name, bool& placeholder) 
     const auto path = Resources::ResolvePath(name, {".png"});
     if (!path) {
         if (FirstWarningFor(name)) {
-            Log::Warning("Texture \"" + std::string(name) + "\" not found in the resources; showing a magenta placeholder");
+            Log::Warning("Texture \"" + std::string(name) +
+                         "\" not found in the resources; showing a magenta placeholder");
         }
         placeholder = true;
         return MakePlaceholder(std::string(name));
@@ -121,7 +122,8 @@ Color Texture::GetPixel(int x, int y) const {
     y = std::clamp(y, 0, height_ - 1);
     const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     constexpr float kScale = 1.0f / 255.0f;
-    return {pixels_[at] * kScale, pixels_[at + 1] * kScale, pixels_[at + 2] * kScale, pixels_[at + 3] * kScale};
+    return {pixels_[at] * kScale, pixels_[at + 1] * kScale, pixels_[at + 2] * kScale,
+            pixels_[at + 3] * kScale};
 }
 
 void Texture::SetPixels(const std::vector<uint8_t>& rgba) {
@@ -161,7 +163,8 @@ unsigned Texture::GpuId() const {
     glBindTexture(GL_TEXTURE_2D, gpuId_);
     if (gpuVersion_ != version_) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels_.data());
         if (filter_ == TextureFilter::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
         gpuVersion_ = version_;
     }

@@ -34,7 +34,8 @@ public:
 
     // A texture made in code. RGBA holds width × height × 4 bytes, top row first; a wrong size or a
     // non-positive dimension gives one warning and the magenta placeholder pixels.
-    static std::shared_ptr<Texture> Create(std::string name, int width, int height, std::vector<uint8_t> rgba);
+    static std::shared_ptr<Texture> Create(std::string name, int width, int height,
+                                           std::vector<uint8_t> rgba);
     // A PNG by resource name ("textures/wheel" finds resources/textures/wheel.png). A missing or
     // unreadable file gives one warning per name and a 2 × 2 magenta placeholder under that name,
     // never nullptr, so scenes keep loading and the fault is visible on screen.

@@ -80,7 +80,8 @@ bool Window::Open(const WindowSettings& settings) {
     // -1 means the driver has no swap control (Xvfb's GLX): frames are simply not synced.
     const int swap = SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     s.vsync = settings.vsync && swap == 0;
-    if (settings.vsync && swap != 0) Log::Info("Vsync is not available with this video driver; frames are not synced");
+    if (settings.vsync && swap != 0)
+        Log::Info("Vsync is not available with this video driver; frames are not synced");
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -102,13 +103,27 @@ void Window::Close() {
     if (wasOpen || SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::IsOpen() { return State().context != nullptr; }
-void* Window::Handle() { return State().window; }
-void* Window::GlContext() { return State().context; }
-int Window::DrawableWidth() { return State().drawableWidth; }
-int Window::DrawableHeight() { return State().drawableHeight; }
-bool Window::VsyncActive() { return State().vsync; }
-uint64_t Window::ContextGeneration() { return State().contextGeneration; }
+bool Window::IsOpen() {
+    return State().context != nullptr;
+}
+void* Window::Handle() {
+    return State().window;
+}
+void* Window::GlContext() {
+    return State().context;
+}
+int Window::DrawableWidth() {
+    return State().drawableWidth;
+}
+int Window::DrawableHeight() {
+    return State().drawableHeight;
+}
+bool Window::VsyncActive() {
+    return State().vsync;
+}
+uint64_t Window::ContextGeneration() {
+    return State().contextGeneration;
+}
 
 void Window::NoteResized() {
     if (IsOpen()) ReadDrawableSize();

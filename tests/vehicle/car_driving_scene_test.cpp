@@ -81,7 +81,10 @@ TEST_F(SceneCarDriving, FullThrottleAcceleratesShiftsAndReachesAFiniteTopSpeed) 
     // Straight ahead and still on its wheels.
     EXPECT_LT(std::fabs(Heading(car)), 0.5f);
     EXPECT_GT(car.Up().y, 0.99f);
-    for (const VtrCar_Wheel* wheel : car.wheels) EXPECT_TRUE(wheel->onGround);
+    for (const VtrCar_Wheel* wheel : car.wheels) {
+        EXPECT_TRUE(wheel->onGround);
+        EXPECT_EQ(wheel->slipRes, 1);  // spinning far above 90 rad/s
+    }
 }
 
 TEST_F(SceneCarDriving, BrakingStopsTheCarInAStraightLine) {

@@ -164,29 +164,29 @@ TEST_F(SceneCarSetup, SurfaceEffectsLookupReplacesTheSkidMarkLookup) {
 }
 
 TEST_F(SceneCarSetup, AnEmptySkidMarkNameKeepsTheObjectSetInTheScene) {
-    Object& marks = CreateObject("SceneMarks");
     Car car = SpawnEditedCar([](nlohmann::json& c) {
         RootFields(c, "VtrCar_Setup")["SkidMarks"] = ".";  // the car itself, as a stand-in
     });
-    (void)marks;
     Steps(1);
     EXPECT_EQ(car.setup->SkidMarks.Get(), car.root);
     EXPECT_EQ(car.wheels[0]->SkidmarkObject.Get(), car.root);
 }
 
 TEST_F(SceneCarSetup, WingAndAirFrictionActOnlyInLiveTuning) {
-    Car car = SpawnCar();
-    Seconds(0.5f);
-    car.body->SetVelocity(Vector3(0.0f, 0.0f, 30.0f));
-    Steps(5);
-    const float coasting = car.body->Velocity().z;
-    Car tuned = SpawnCar(Vector3(20.0f, 0.0f, 0.0f));
+    // Two cars flying at 30 m/s, one in live tuning: only that one feels the wing and the air.
+    Car plain = SpawnCar(Vector3(0.0f, 50.0f, 0.0f));
+    Car tuned = SpawnCar(Vector3(20.0f, 50.0f, 0.0f));
     tuned.setup->SetupMode = true;
-    Seconds(0.5f);
-    tuned.body->SetVelocity(Vector3(0.0f, 0.0f, 30.0f));
+    Steps(1);
+    for (Car* car : {&plain, &tuned}) car->body->SetVelocity(Vector3(0.0f, 0.0f, 30.0f));
     Steps(5);
-    // Air friction along z: −2 × 0.05 × v² ≈ −90 N at 30 m/s, about 0.06 m/s² on 1500 kg.
-    EXPECT_LT(tuned.body->Velocity().z, coasting - 0.003f);
+    const Vector3 a = plain.body->Velocity();
+    const Vector3 b = tuned.body->Velocity();
+    // Over 0.1 s: wing −1 × 30² = −900 N down (−0.06 m/s on 1500 kg) and air friction
+    // −2 × 0.05 × 30² = −90 N along z (−0.006 m/s).
+    EXPECT_NEAR(b.y - a.y, -0.06f, 0.01f);
+    EXPECT_NEAR(b.z - a.z, -0.006f, 0.002f);
+    EXPECT_FLOAT_EQ(a.z, 30.0f);
 }
 
 }  // namespace

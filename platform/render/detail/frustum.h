@@ -14,9 +14,10 @@ inline Bounds TransformBounds(const Bounds& bounds, const Matrix4x4& model) {
     const Vector3 center = model.MultiplyPoint3x4(bounds.Center());
     const Vector3 half = bounds.Size() * 0.5f;
     // Each world half-extent is the sum of |column| contributions of the local half-extents.
-    const Vector3 extent{std::fabs(model(0, 0)) * half.x + std::fabs(model(0, 1)) * half.y + std::fabs(model(0, 2)) * half.z,
-                         std::fabs(model(1, 0)) * half.x + std::fabs(model(1, 1)) * half.y + std::fabs(model(1, 2)) * half.z,
-                         std::fabs(model(2, 0)) * half.x + std::fabs(model(2, 1)) * half.y + std::fabs(model(2, 2)) * half.z};
+    const Vector3 extent{
+        std::fabs(model(0, 0)) * half.x + std::fabs(model(0, 1)) * half.y + std::fabs(model(0, 2)) * half.z,
+        std::fabs(model(1, 0)) * half.x + std::fabs(model(1, 1)) * half.y + std::fabs(model(1, 2)) * half.z,
+        std::fabs(model(2, 0)) * half.x + std::fabs(model(2, 1)) * half.y + std::fabs(model(2, 2)) * half.z};
     return {center - extent, center + extent};
 }
 

@@ -11,7 +11,9 @@ void GizmoLines::AddLine(const Vector3& from, const Vector3& to, const Color& co
     vertices_.push_back({to, color});
 }
 
-void GizmoLines::DrawLine(const Vector3& from, const Vector3& to) { AddLine(from, to, color_); }
+void GizmoLines::DrawLine(const Vector3& from, const Vector3& to) {
+    AddLine(from, to, color_);
+}
 
 void GizmoLines::DrawWireSphere(const Vector3& center, float radius) {
     constexpr int kSegments = 24;
@@ -22,7 +24,9 @@ void GizmoLines::DrawWireSphere(const Vector3& center, float radius) {
             const float angle = static_cast<float>(i) / kSegments * 2.0f * Mathf::Pi;
             const float c = std::cos(angle) * radius;
             const float s = std::sin(angle) * radius;
-            const Vector3 offset = axis == 0 ? Vector3{c, s, 0} : axis == 1 ? Vector3{0, c, s} : Vector3{c, 0, s};
+            const Vector3 offset = axis == 0   ? Vector3{c, s, 0}
+                                   : axis == 1 ? Vector3{0, c, s}
+                                               : Vector3{c, 0, s};
             const Vector3 point = center + offset;
             if (i > 0) DrawLine(previous, point);
             previous = point;

@@ -298,7 +298,8 @@ GLuint Compile(GLenum stage, const std::string& source, const char* name) {
     return shader;
 }
 
-bool Link(Program& program, const char* vertex, const char* fragment, const std::string& defines, const char* name) {
+bool Link(Program& program, const char* vertex, const char* fragment, const std::string& defines,
+          const char* name) {
     const std::string header = "#version 330 core\n" + defines;
     const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, name);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, name);
@@ -371,7 +372,9 @@ struct StreamVertex {
     float uv[2];
 };
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 void PackColor(const Color& c, uint8_t out[4]) {
     out[0] = ToByte(c.r);
@@ -460,12 +463,13 @@ bool GlBackend::Init(int shadowMapSize) {
         {kUnlit, kSurfaceVertex, kSurfaceFragment, "", "Unlit"},
         {kTransparent, kSurfaceVertex, kSurfaceFragment, "#define TRANSPARENT\n", "Transparent"},
         {kLamp, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define LAMP\n", "Lamp"},
-        {kLitShadowed, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define SHADOWS\n", "Diffuse (shadows)"},
+        {kLitShadowed, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define SHADOWS\n",
+         "Diffuse (shadows)"},
         {kLampShadowed, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define LAMP\n#define SHADOWS\n",
          "Lamp (shadows)"},
         {kTerrain, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define TERRAIN\n", "Terrain"},
-        {kTerrainShadowed, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define TERRAIN\n#define SHADOWS\n",
-         "Terrain (shadows)"},
+        {kTerrainShadowed, kSurfaceVertex, kSurfaceFragment,
+         "#define LIGHTING\n#define TERRAIN\n#define SHADOWS\n", "Terrain (shadows)"},
         {kDepth, kDepthVertex, kDepthFragment, "", "Shadow depth"},
         {kColor, kColorVertex, kColorFragment, "", "Lines"},
         {kParticle, kParticleVertex, kParticleFragment, "", "Particles"},
@@ -540,13 +544,17 @@ GpuMesh& GlBackend::Impl::Upload(const std::shared_ptr<Mesh>& meshOwner) {
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glBindVertexArray(0);
     }
     gpu.owner = meshOwner;
@@ -580,14 +588,15 @@ GpuMesh& GlBackend::Impl::Upload(const std::shared_ptr<Mesh>& meshOwner) {
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     if (plan.action == UploadAction::Reallocate) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.vertexCapacity * sizeof(MeshVertex)), nullptr,
-                     GL_DYNAMIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.indexCapacity * sizeof(uint32_t)), nullptr,
-                     GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.vertexCapacity * sizeof(MeshVertex)),
+                     nullptr, GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.indexCapacity * sizeof(uint32_t)),
+                     nullptr, GL_DYNAMIC_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount * sizeof(MeshVertex)), meshScratch.data());
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexScratch.size() * sizeof(uint32_t)),
-                    indexScratch.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount * sizeof(MeshVertex)),
+                    meshScratch.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(indexScratch.size() * sizeof(uint32_t)), indexScratch.data());
     ApplyMeshUpload(gpu.state, plan, mesh.Version());
     return gpu;
 }
@@ -618,14 +627,16 @@ void GlBackend::Impl::SetPassUniforms(Program& p) {
     if (p.worldToClip >= 0) glUniformMatrix4fv(p.worldToClip, 1, GL_FALSE, worldToClip.data());
     if (lights == nullptr) return;
     const LightSetup& l = *lights;
-    if (p.sunDirection >= 0) glUniform3f(p.sunDirection, l.sunDirection.x, l.sunDirection.y, l.sunDirection.z);
+    if (p.sunDirection >= 0)
+        glUniform3f(p.sunDirection, l.sunDirection.x, l.sunDirection.y, l.sunDirection.z);
     if (p.sunColor >= 0) {
         const Color c = l.hasSun ? l.sunColor : Color::black;
         glUniform3f(p.sunColor, c.r, c.g, c.b);
     }
     if (p.ambient >= 0) glUniform3f(p.ambient, l.ambient.r, l.ambient.g, l.ambient.b);
     if (p.localCount >= 0) glUniform1i(p.localCount, l.localCount);
-    if (p.localPositionRange >= 0) glUniform4fv(p.localPositionRange, kMaxLocalLights, &l.localPositionRange[0].x);
+    if (p.localPositionRange >= 0)
+        glUniform4fv(p.localPositionRange, kMaxLocalLights, &l.localPositionRange[0].x);
     if (p.localColor >= 0) glUniform4fv(p.localColor, kMaxLocalLights, &l.localColor[0].x);
     if (p.localSpot >= 0) glUniform4fv(p.localSpot, kMaxLocalLights, &l.localSpot[0].x);
     if (p.shadowMatrix >= 0) glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, l.shadowMatrix.data());
@@ -645,10 +656,18 @@ void GlBackend::Impl::DrawSurface(const DrawItem& item) {
         programId = shadows ? kTerrainShadowed : kTerrain;
     } else {
         switch (item.material->GetShader().Kind()) {
-            case ShaderKind::Diffuse: programId = shadows ? kLitShadowed : kLit; break;
-            case ShaderKind::Lamp: programId = shadows ? kLampShadowed : kLamp; break;
-            case ShaderKind::Transparent: programId = kTransparent; break;
-            case ShaderKind::Unlit: programId = kUnlit; break;
+            case ShaderKind::Diffuse:
+                programId = shadows ? kLitShadowed : kLit;
+                break;
+            case ShaderKind::Lamp:
+                programId = shadows ? kLampShadowed : kLamp;
+                break;
+            case ShaderKind::Transparent:
+                programId = kTransparent;
+                break;
+            case ShaderKind::Unlit:
+                programId = kUnlit;
+                break;
         }
     }
     UseProgram(programId);
@@ -704,7 +723,8 @@ void GlBackend::Impl::DrawLineRenderers(const CameraPass& pass, DrawCounts& coun
     for (const LineRenderer* line : LineRenderer::All()) {
         if (!line->IsActiveAndEnabled() || line->PositionCount() < 2) continue;
         const auto& materials = line->DrawnMaterials();
-        const Color tint = !materials.empty() && materials.front() != nullptr ? materials.front()->GetColor() : Color::white;
+        const Color tint =
+            !materials.empty() && materials.front() != nullptr ? materials.front()->GetColor() : Color::white;
         const int count = line->PositionCount();
         for (int i = 0; i + 1 < count; ++i) {
             const Vector3 a = line->WorldPosition(i);
@@ -717,8 +737,9 @@ void GlBackend::Impl::DrawLineRenderers(const CameraPass& pass, DrawCounts& coun
             const Vector3 sb = side * (Mathf::Lerp(line->startWidth, line->endWidth, tb) * 0.5f);
             const Color ca = tint * Color::Lerp(line->startColor, line->endColor, ta);
             const Color cb = tint * Color::Lerp(line->startColor, line->endColor, tb);
-            const StreamVertex quad[6] = {MakeStream(a - sa, ca), MakeStream(a + sa, ca), MakeStream(b + sb, cb),
-                                          MakeStream(a - sa, ca), MakeStream(b + sb, cb), MakeStream(b - sb, cb)};
+            const StreamVertex quad[6] = {MakeStream(a - sa, ca), MakeStream(a + sa, ca),
+                                          MakeStream(b + sb, cb), MakeStream(a - sa, ca),
+                                          MakeStream(b + sb, cb), MakeStream(b - sb, cb)};
             stream.insert(stream.end(), std::begin(quad), std::end(quad));
             counts.triangles += 2;
             counts.vertices += 4;
@@ -748,9 +769,10 @@ void GlBackend::Impl::DrawParticles(const CameraPass& pass, DrawCounts& counts) 
             c.a *= q.startLife > 0.0f ? q.life / q.startLife : 0.0f;  // fades out over its life
             const Vector3 r = right * (q.size * 0.5f);
             const Vector3 u = up * (q.size * 0.5f);
-            const StreamVertex quad[6] = {MakeStream(q.position - r - u, c, 0, 0), MakeStream(q.position - r + u, c, 0, 1),
-                                          MakeStream(q.position + r + u, c, 1, 1), MakeStream(q.position - r - u, c, 0, 0),
-                                          MakeStream(q.position + r + u, c, 1, 1), MakeStream(q.position + r - u, c, 1, 0)};
+            const StreamVertex quad[6] = {
+                MakeStream(q.position - r - u, c, 0, 0), MakeStream(q.position - r + u, c, 0, 1),
+                MakeStream(q.position + r + u, c, 1, 1), MakeStream(q.position - r - u, c, 0, 0),
+                MakeStream(q.position + r + u, c, 1, 1), MakeStream(q.position + r - u, c, 1, 0)};
             stream.insert(stream.end(), std::begin(quad), std::end(quad));
         }
         counts.triangles += 2 * emitter->ParticleCount();
@@ -795,7 +817,8 @@ void GlBackend::Impl::DrawTexts(const CameraPass& pass, DrawCounts& counts) {
         };
         for (int q = 0; q < quads; ++q) {
             const FontVertex* v = &font[q * 4];
-            const StreamVertex quad[6] = {place(v[0]), place(v[1]), place(v[2]), place(v[0]), place(v[2]), place(v[3])};
+            const StreamVertex quad[6] = {place(v[0]), place(v[1]), place(v[2]),
+                                          place(v[0]), place(v[2]), place(v[3])};
             stream.insert(stream.end(), std::begin(quad), std::end(quad));
         }
         counts.triangles += 2 * quads;
@@ -856,7 +879,9 @@ void GlBackend::RenderCamera(const CameraPass& pass, const DrawLists& lists, con
             glClear(GL_DEPTH_BUFFER_BIT);
             s.DrawSky(pass);
             break;
-        case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
     }
 
     glActiveTexture(GL_TEXTURE5);
@@ -889,7 +914,8 @@ void GlBackend::DrawImmediate(const CameraPass& pass) {
     const ImmediateBatch& last = ImmediateBatchAt(batches - 1);
     const uint32_t total = last.firstVertex + last.vertexCount;
     s.stream.clear();
-    for (uint32_t i = 0; i < total; ++i) s.stream.push_back(MakeStream(vertices[i].position, vertices[i].color));
+    for (uint32_t i = 0; i < total; ++i)
+        s.stream.push_back(MakeStream(vertices[i].position, vertices[i].color));
     glViewport(pass.x, pass.y, pass.width, pass.height);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -59,7 +59,8 @@ public:
     void RenderShadowMap(const Matrix4x4& lightWorldToClip, const DrawLists& casters);
     // Clears the camera's rectangle and draws its lists, then the line renderers, particles and 3D
     // text in view; adds what those draw to COUNTS.
-    void RenderCamera(const CameraPass& pass, const DrawLists& lists, const LightSetup& lights, DrawCounts& counts);
+    void RenderCamera(const CameraPass& pass, const DrawLists& lists, const LightSetup& lights,
+                      DrawCounts& counts);
     // The immediate lines recorded during the camera's post-render calls.
     void DrawImmediate(const CameraPass& pass);
     void DrawGizmos(const CameraPass& pass, const GizmoLines& lines);

@@ -26,7 +26,8 @@ struct UploadPlan {
     int indexCapacity = 0;
 };
 
-inline UploadPlan PlanMeshUpload(const GpuMeshState& state, uint64_t version, int vertexCount, int indexCount) {
+inline UploadPlan PlanMeshUpload(const GpuMeshState& state, uint64_t version, int vertexCount,
+                                 int indexCount) {
     if (state.allocated && state.version == version) {
         return {UploadAction::None, state.vertexCapacity, state.indexCapacity};
     }
@@ -39,7 +40,8 @@ inline UploadPlan PlanMeshUpload(const GpuMeshState& state, uint64_t version, in
         if (!growing) return needed;
         return std::max(needed, capacity + capacity / 2);
     };
-    return {UploadAction::Reallocate, grow(vertexCount, state.vertexCapacity), grow(indexCount, state.indexCapacity)};
+    return {UploadAction::Reallocate, grow(vertexCount, state.vertexCapacity),
+            grow(indexCount, state.indexCapacity)};
 }
 
 // Records that PLAN was carried out for VERSION.

@@ -56,7 +56,8 @@ uint64_t StaticBatches::Signature() const {
         hash = Mix(hash, reinterpret_cast<uintptr_t>(mesh.get()));
         hash = Mix(hash, mesh->Version());
         hash = Mix(hash, (renderer->castShadows ? 1u : 0u) | (renderer->receiveShadows ? 2u : 0u));
-        for (const auto& material : renderer->DrawnMaterials()) hash = Mix(hash, reinterpret_cast<uintptr_t>(material.get()));
+        for (const auto& material : renderer->DrawnMaterials())
+            hash = Mix(hash, reinterpret_cast<uintptr_t>(material.get()));
     }
     return hash;
 }
@@ -85,7 +86,8 @@ void StaticBatches::Rebuild() {
         const int cellX = static_cast<int>(std::floor(world.Center().x / kCellSize));
         const int cellZ = static_cast<int>(std::floor(world.Center().z / kCellSize));
         auto addTo = [&](const std::shared_ptr<Material>& material) {
-            Group& group = groups[{material.get(), renderer->castShadows, renderer->receiveShadows, cellX, cellZ}];
+            Group& group =
+                groups[{material.get(), renderer->castShadows, renderer->receiveShadows, cellX, cellZ}];
             group.material = material;
             group.members.push_back(renderer);
         };
@@ -106,7 +108,8 @@ void StaticBatches::Rebuild() {
         uv.clear();
         triangles.clear();
         bool anyColors = false;
-        for (const MeshRenderer* member : group.members) anyColors |= !member->Filter()->GetMesh()->Colors().empty();
+        for (const MeshRenderer* member : group.members)
+            anyColors |= !member->Filter()->GetMesh()->Colors().empty();
         for (const MeshRenderer* member : group.members) {
             const Mesh& mesh = *member->Filter()->GetMesh();
             const Matrix4x4& model = member->GetNode().LocalToWorld();

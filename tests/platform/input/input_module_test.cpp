@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -37,8 +39,9 @@ VTR_COMPONENT(vtr::test::MuteReader);
 namespace vtr::test {
 namespace {
 
+// CTest runs test cases as parallel processes: each writes its scripts under its own name.
 std::filesystem::path WriteScript(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    const auto path = std::filesystem::path(::testing::TempDir()) / (std::to_string(getpid()) + "-" + name);
     std::ofstream(path) << text;
     return path;
 }

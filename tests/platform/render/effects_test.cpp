@@ -23,7 +23,7 @@ TEST_F(EffectsTest, ParticlesLiveTheirLifeInAFixedPool) {
 
     smoke->Emit({0, 0, 0}, {1, 0, 0}, 0.3f, 1.0f, Color::white);
     smoke->Emit({0, 0, 0}, {0, 1, 0}, 0.3f, 2.0f, Color::white);
-    smoke->Emit({0, 0, 0}, {0, 0, 0}, 0.3f, 0.0f, Color::white);  // no life: ignored
+    smoke->Emit({0, 0, 0}, {0, 0, 0}, 0.3f, 0.0f, Color::white);   // no life: ignored
     smoke->Emit({0, 0, 0}, {0, 0, 0}, -1.0f, 1.0f, Color::white);  // no size: ignored
     EXPECT_EQ(smoke->ParticleCount(), 2);
     smoke->Emit({5, 0, 0}, {}, 0.3f, 3.0f, Color::white);

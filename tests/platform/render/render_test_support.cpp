@@ -27,7 +27,8 @@ void ScratchFolder::Write(const std::string& name, std::string_view text) const 
     std::ofstream(file, std::ios::binary) << text;
 }
 
-void ScratchFolder::WritePng(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba) const {
+void ScratchFolder::WritePng(const std::string& name, int width, int height,
+                             const std::vector<uint8_t>& rgba) const {
     const auto file = path_ / name;
     std::filesystem::create_directories(file.parent_path());
     stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4);
@@ -53,6 +54,8 @@ void RenderTest::TearDown() {
     engine.reset();
 }
 
-bool RenderTest::Load(std::string_view sceneJson) { return engine->LoadSceneFromText(sceneJson, "scenes/test.json"); }
+bool RenderTest::Load(std::string_view sceneJson) {
+    return engine->LoadSceneFromText(sceneJson, "scenes/test.json");
+}
 
 }  // namespace vtr::test

@@ -18,7 +18,8 @@ protected:
 
 TEST_F(TextureTest, PngKeepsItsPixelsTopRowFirst) {
     // 2 × 2: red, green on top; blue, half-transparent white below.
-    folder.WritePng("textures/four.png", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128});
+    folder.WritePng("textures/four.png", 2, 2,
+                    {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128});
     const auto texture = Texture::Load("textures/four");
     ASSERT_NE(texture, nullptr);
     EXPECT_FALSE(texture->IsPlaceholder());

@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_emitter.h"
 #include "platform/render/quality.h"
 #include "platform/render/window.h"
 #include "tests/platform/render/render_test_support.h"
@@ -15,7 +16,8 @@
 namespace vtr {
 namespace {
 
-// A red box 5 m in front of the main camera, over a lit grey ground, under a sky.
+// A red box 5 m in front of the main camera, over a lit grey ground, under a sky; around it a lit
+// ball, a glowing lamp with its light, a line, a name tag and smoke, so every kind of drawing runs.
 constexpr std::string_view kScene = R"({"objects": [
   {"name": "Camera", "tag": "MainCamera", "position": [0, 1, -5],
    "components": [{"type": "Camera", "fields": {"fieldOfView": 60,
@@ -26,7 +28,19 @@ constexpr std::string_view kScene = R"({"objects": [
     {"type": "MeshRenderer", "fields": {"materials": ["materials/red"]}}]},
   {"name": "Ground", "components": [
     {"type": "MeshFilter", "fields": {"mesh": "primitive:plane"}},
-    {"type": "MeshRenderer", "fields": {"materials": ["materials/grey"], "isStatic": true}}]}
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/grey"], "isStatic": true}}]},
+  {"name": "Ball", "position": [-2.5, 1, 1], "components": [
+    {"type": "MeshFilter", "fields": {"mesh": "primitive:sphere"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/grey"]}}]},
+  {"name": "Lamp", "position": [2.5, 0.5, 1], "components": [
+    {"type": "MeshFilter", "fields": {"mesh": "primitive:capsule"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/lamp"]}},
+    {"type": "Light", "fields": {"type": "Point", "color": [1, 0.8, 0.2, 1], "range": 4, "intensity": 2}}]},
+  {"name": "Line", "components": [{"type": "LineRenderer", "fields": {
+    "positions": [[-3, 2.5, 0], [3, 2.5, 0]], "startWidth": 0.05, "endWidth": 0.2,
+    "startColor": [0, 1, 0, 1], "endColor": [1, 1, 0, 1]}}]},
+  {"name": "Tag", "position": [0, 2, 0], "components": [{"type": "TextMesh3D", "fields": {"text": "P1 Vantor"}}]},
+  {"name": "Smoke", "components": [{"type": "ParticleEmitter"}]}
 ]})";
 
 struct Image {
@@ -51,22 +65,30 @@ TEST(RenderWindow, ScreenshotShowsTheBoxBeforeTheSky) {
     test::ScratchFolder resources;
     resources.Write("materials/red.json", R"({"shader": "Unlit", "color": [1, 0, 0, 1]})");
     resources.Write("materials/grey.json", R"({"shader": "Diffuse", "color": [0.6, 0.6, 0.6, 1]})");
+    resources.Write("materials/lamp.json",
+                    R"({"shader": "Lamp", "color": [1, 0.6, 0], "floats": {"_Intensity": 3}})");
     RenderConfig config;
     config.headless = false;
     config.window.vsync = false;
     Quality::SetLevel(1);  // shadows on: the shadow pass runs too
     auto engine = test::MakeRenderEngine(resources.Path(), config);
     auto* renderer = engine->FindModule<RenderModule>();
-    ASSERT_TRUE(renderer->Windowed()) << "no window could be opened (run under xvfb-run or SDL_VIDEODRIVER=offscreen)";
+    ASSERT_TRUE(renderer->Windowed())
+        << "no window could be opened (run under xvfb-run or SDL_VIDEODRIVER=offscreen)";
     ASSERT_TRUE(engine->LoadSceneFromText(kScene, "scenes/window_test.json"));
+
+    // Smoke off to the right, drawn with the lines and the tag over the scene.
+    auto* smoke = FindObject("Smoke")->GetComponent<ParticleEmitter>();
+    for (int i = 0; i < 20; ++i)
+        smoke->Emit({3.5f, 0.3f + 0.1f * i, 2}, {0, 0.2f, 0}, 0.4f, 5.0f, Color::white);
 
     const auto shot = resources.Path() / "shot.png";
     renderer->RequestScreenshot(shot.string(), 3);
     EXPECT_EQ(engine->Run(20, 0), 0);
     EXPECT_EQ(renderer->FramesPresented(), 3) << "the run ends once the picture is written";
     // Keep a copy for people to look at when asked.
-    if (const char* keep = std::getenv("VANTOR_KEEP_SCREENSHOT")) std::filesystem::copy_file(shot, keep,
-                                                                       std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("VANTOR_KEEP_SCREENSHOT"))
+        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
 
     const Image image = ReadPng(shot);
     ASSERT_EQ(image.width, Window::DrawableWidth());

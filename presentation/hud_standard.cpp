@@ -1,0 +1,335 @@
+#include "presentation/hud_standard.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "platform/base/log.h"
+#include "platform/base/text.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/core/screen.h"
+#include "platform/core/time.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_skin.h"
+#include "platform/render/texture.h"
+#include "presentation/hud_time.h"
+#include "race/race_manager.h"
+#include "race/racer_detail.h"
+
+namespace vtr {
+
+namespace {
+
+// Placement and results rows, pixels inside their windows.
+constexpr float kRowHeight = 20.0f;
+constexpr float kPlacementFirstRow = 20.0f;
+constexpr float kResultsFirstRow = 60.0f;
+constexpr float kResultsRowStep = 40.0f;
+// Where the countdown, "GO!" and "MISSING TEXTURE!" texts sit in their windows.
+constexpr Rect kCountdownLabel{280.0f, 70.0f, 35.0f, 20.0f};
+
+const GuiStyle& Style(const char* name) {
+    return Gui::Skin().Style(name);
+}
+
+// "1." for the first row.
+void PositionText(size_t row, std::string& out) {
+    out.clear();
+    out += std::to_string(row + 1);
+    out += '.';
+}
+
+}  // namespace
+
+StandardRaceHud::StandardRaceHud(WindowIds ids, float distanceColumnWidth)
+    : ids_(ids), distanceColumnWidth_(distanceColumnWidth) {
+    placementContent_ = [this](int) { DrawPlacementRows(false); };
+    timeContent_ = [this](int) { DrawLapAndTime(); };
+    textCountdownContent_ = [this](int) { DrawTextCountdown(); };
+    startLightsContent_ = [this](int) { DrawStartLights(); };
+    goContent_ = [this](int) { DrawGo(); };
+    resultsContent_ = [this](int) { DrawResults(); };
+    checkPointContent_ = [this](int) { DrawCheckPointTimer(); };
+    wrongWayContent_ = [this](int) { DrawWrongWay(); };
+}
+
+void StandardRaceHud::Fields(FieldVisitor& f) {
+    f("StartRedTexture", StartRedTexture);
+    f("StartGreenTexture", StartGreenTexture);
+    f("StartYellowTexture", StartYellowTexture);
+    f("StartBlankTexture", StartBlankTexture);
+    f("WrongWayTexture", WrongWayTexture);
+    f("CountdownWindowStyle", CountdownWindowStyle);
+    f("_ShowPlacementWindow", _ShowPlacementWindow);
+    PlacementSpeedFields(f);
+    f("_ShowTimeWindow", _ShowTimeWindow);
+    f("_ShowCharacterCountdown", _ShowCharacterCountdown);
+    f("_ShowImageCountdown", _ShowImageCountdown);
+    f("ImageCountdownDelay", ImageCountdownDelay);
+    f("_ShowResults", _ShowResults);
+    f("_ShowCheckPointTimer", _ShowCheckPointTimer);
+    f("_ShowWrongWay", _ShowWrongWay);
+    f("_ShowGoWindow", _ShowGoWindow);
+    f("GoHideWindowDelay", GoHideWindowDelay);
+    f("UISkin", UISkin);
+}
+
+void StandardRaceHud::OnStart() {
+    iScreenWidth = static_cast<float>(Screen::Width());
+    iScreenHeigt = static_cast<float>(Screen::Height());
+    Race_Manager* manager = GetComponent<Race_Manager>();
+    if (manager == nullptr) {
+        Log::Warning("VANTOR WARNING\r\nRace HUD found no Race_Manager on its object \"" + GetObject().Name() +
+                     "\"! Put the HUD on the _RaceManager object. The HUD will not be drawn.");
+        return;
+    }
+    _RaceManager = manager;
+    RacerList = &manager->ListRacers;
+}
+
+void StandardRaceHud::OnFrame() {
+    iScreenWidth = static_cast<float>(Screen::Width());
+    iScreenHeigt = static_cast<float>(Screen::Height());
+    LayoutWindows();
+    if (StartHideTimerForImageCoutdown) {
+        if (StepHideTimer(ImageCountdownDelay, countdown_internal_timer, Time::FrameTime())) {
+            _ShowImageCountdown = false;
+            StartHideTimerForImageCoutdown = false;
+        } else {
+            _ShowImageCountdown = true;
+        }
+    }
+}
+
+void StandardRaceHud::LayoutWindows() {
+    const float W = iScreenWidth;
+    const float H = iScreenHeigt;
+    windowPlacement = Rect(W - 200.0f, 20.0f, 300.0f, 300.0f);
+    LayoutPlacementSpeedWindow();
+    windowTime = Rect(10.0f, 20.0f, 300.0f, 215.0f);
+    windowCountdownCharacter = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
+    windowCountdownImage = Rect(W / 2.0f - 150.0f, H / 2.0f - 100.0f, 300.0f, 150.0f);
+    windowGo = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
+    windowResults = Rect(W / 2.0f - 200.0f, H / 2.0f - 125.0f, 400.0f, 250.0f);
+    windowCheckPointTimer = Rect(W / 2.0f - 150.0f, 20.0f, 300.0f, 215.0f);
+    windowWrong = Rect(W / 2.0f - 50.0f, 100.0f, 100.0f, 100.0f);
+}
+
+void StandardRaceHud::OnGui() {
+    // The warning of the start step said why nothing is drawn.
+    if (!_RaceManager || RacerList == nullptr) return;
+
+    // The "GO!" window's hide timer ticks once per GUI pass.
+    if (isGoShowing) {
+        if (StepHideTimer(GoHideWindowDelay, countdown_internal_timer, Time::FrameTime())) {
+            _ShowGoWindow = false;
+            isGoShowing = false;
+        } else {
+            _ShowGoWindow = true;
+        }
+    }
+    if (UISkin) Gui::SetSkin(UISkin);
+
+    if (_ShowPlacementWindow)
+        windowPlacement = DrawWindow(ids_.placement, windowPlacement, placementContent_, "PlacementWindowStyle", "");
+    DrawPlacementSpeedWindow();
+    if (_ShowTimeWindow) windowTime = DrawWindow(ids_.time, windowTime, timeContent_, "LapWindowStyle", "");
+    if (_ShowCharacterCountdown) {
+        windowCountdownCharacter = DrawWindow(ids_.countdown, windowCountdownCharacter, textCountdownContent_,
+                                              "CountDownWindowStyle", "");
+    }
+    if (_ShowImageCountdown) {
+        windowCountdownImage =
+            DrawWindow(ids_.countdown, windowCountdownImage, startLightsContent_, "TransparentWindow", "");
+    }
+    if (_ShowGoWindow) windowGo = DrawWindow(ids_.go, windowGo, goContent_, "CountDownWindowStyle", "");
+    if (_ShowResults) {
+        windowResults = DrawWindow(ids_.results, windowResults, resultsContent_, "ResultsWindowStyle", "RACE RESULTS");
+    }
+    if (_ShowCheckPointTimer) {
+        windowCheckPointTimer =
+            DrawWindow(ids_.checkPointTimer, windowCheckPointTimer, checkPointContent_, "LapWindowStyle", "");
+    }
+    if (_ShowWrongWay) windowWrong = DrawWindow(ids_.wrongWay, windowWrong, wrongWayContent_, "TransparentWindow", "");
+}
+
+Rect StandardRaceHud::DrawWindow(int id, const Rect& rect, const std::function<void(int)>& content,
+                                 const char* styleName, const char* title) const {
+    return Gui::Window(id, rect, content, title, Style(styleName));
+}
+
+void StandardRaceHud::SetShowCountdownWindow(bool show) {
+    if (CountdownWindowStyle == enumCoundownStyle::Character) {
+        _ShowCharacterCountdown = show;
+    } else if (CountdownWindowStyle == enumCoundownStyle::Images) {
+        // The lights stay up a little after the start, showing green.
+        if (show) {
+            _ShowImageCountdown = true;
+        } else {
+            StartHideTimerForImageCoutdown = true;
+        }
+    }
+}
+
+void StandardRaceHud::ShowResultsWindow() {
+    _ShowTimeWindow = false;
+    _ShowPlacementWindow = false;
+    _ShowCheckPointTimer = false;
+    _ShowResults = true;
+}
+
+void StandardRaceHud::RaceFinished(const std::string& RaceType) {
+    (void)RaceType;  // every race type ends in the same results window
+    ShowResultsWindow();
+}
+
+void StandardRaceHud::PlayerCheckPointPassed(CheckPointItem& PassedCheckpoint) {
+    (void)PassedCheckpoint;  // the checkpoint timer reads the race manager every frame
+}
+
+std::string StandardRaceHud::FormatTime(float TimeValue, bool ShowFraction, int FractionDecimals) {
+    HudTimeParts parts;
+    if (!SplitHudTime(TimeValue, parts)) return "00:00:00";
+    std::string text = FormatFixed00(parts.minutes);
+    text += ':';
+    text += FormatFixed00(parts.seconds);
+    if (!ShowFraction) return text;
+    text += ':';
+    text += FractionDecimals == 2 ? FormatFixed00(parts.hundredths) : FormatFixed0(parts.hundredths);
+    return text;
+}
+
+void StandardRaceHud::DistanceText(float distance, std::string& out) const {
+    out.clear();
+    out += FormatFixed0(distance > 0.0f ? distance : 0.0f);
+    out += 'm';
+}
+
+void StandardRaceHud::DrawTextCountdown() {
+    const Race_Manager& manager = *_RaceManager;
+    if (currentCount == static_cast<float>(manager.TimerCountdownFrom)) {
+        text_ = "Ready!";
+    } else {
+        text_ = FloatText(currentCount);
+    }
+    // The "0" is still drawn in this pass; "GO!" takes over from the next.
+    if (text_ == "0") {
+        _ShowCharacterCountdown = false;
+        isGoShowing = true;
+    }
+    Gui::Label(kCountdownLabel, text_, Style("CountDownText"));
+}
+
+void StandardRaceHud::DrawStartLights() {
+    if (!StartRedTexture || !StartGreenTexture || !StartYellowTexture || !StartBlankTexture) {
+        Gui::Label(kCountdownLabel, "MISSING TEXTURE!", Style("CountDownText"));
+        return;
+    }
+    Gui::DrawTexture(Rect(0.0f, 0.0f, 100.0f, 100.0f), StartRedTexture);
+    Gui::DrawTexture(Rect(100.0f, 0.0f, 100.0f, 100.0f), currentCount <= 1.0f ? StartYellowTexture : StartBlankTexture);
+    Gui::DrawTexture(Rect(200.0f, 0.0f, 100.0f, 100.0f), currentCount == 0.0f ? StartGreenTexture : StartBlankTexture);
+}
+
+void StandardRaceHud::DrawGo() {
+    Gui::Label(kCountdownLabel, "GO!", Style("CountDownText"));
+}
+
+void StandardRaceHud::DrawLapAndTime() {
+    const Race_Manager& manager = *_RaceManager;
+    const GuiStyle& caption = Style("PL_LapLabel_Gray");
+    const GuiStyle& value = Style("PL_LapLabelBig_White");
+    const auto row = [&](float y, std::string_view name, std::string_view shown) {
+        Gui::Label(Rect(5.0f, y + 5.0f, 90.0f, kRowHeight), name, caption);
+        Gui::Label(Rect(100.0f, y, 70.0f, kRowHeight), shown, value);
+    };
+    text_.clear();
+    text_ += std::to_string(manager.RaceActiveLap);
+    text_ += '/';
+    text_ += std::to_string(manager.RaceLaps);
+    row(10.0f, "LAP", text_);
+    row(50.0f, "CURRENT", FormatTime(manager.TimeCurrent, true, 2));
+    row(90.0f, "LAST", FormatTime(manager.TimePlayerLast, true, 2));
+    row(130.0f, "BEST", FormatTime(manager.TimePlayerBest, true, 2));
+    row(170.0f, "TOTAL", FormatTime(manager.TimeTotal, true, 2));
+}
+
+void StandardRaceHud::DrawPlacementRows(bool bySpeed) {
+    const Race_Manager& manager = *_RaceManager;
+    const GuiStyle& time = Style("PL_Time_White");
+    const GuiStyle& label = Style("PL_Label_White");
+    const std::vector<std::shared_ptr<Racer_Detail>>& racers = *RacerList;
+    for (size_t i = 0; i < racers.size(); ++i) {
+        if (!racers[i]) continue;
+        const Racer_Detail& racer = *racers[i];
+        const float y = kPlacementFirstRow + kRowHeight * static_cast<float>(i);
+        if (racer.RacerDestroyed) {
+            text_ = "DNF";
+        } else if (!bySpeed) {
+            DistanceText(racer.RacerDistance, text_);
+        } else {
+            float speed = 0.0f;  // km/h
+            if (manager.SpeedTrapMode == eSpeedTrapMode::HighestSpeed) {
+                speed = racer.RacerHighestSpeed();
+            } else if (manager.SpeedTrapMode == eSpeedTrapMode::HighestTotalSpeed) {
+                speed = racer.RacerSumOfSpeeds();
+            }
+            if (!(speed > 0.0f)) {
+                text_ = "-";
+            } else {
+                text_ = FormatFixed0(speed);
+                text_ += " Km/h";
+            }
+        }
+        Gui::Label(Rect(10.0f, y, distanceColumnWidth_, kRowHeight), text_, time);
+        PositionText(i, text_);
+        Gui::Label(Rect(65.0f, y, 20.0f, kRowHeight), text_, time);
+        Gui::Label(Rect(90.0f, y, 150.0f, kRowHeight), racer.RacerName, label);
+    }
+}
+
+void StandardRaceHud::DrawResults() {
+    const GuiStyle& time = Style("PL_Time_White");
+    const GuiStyle& label = Style("PL_Label_White");
+    const std::vector<std::shared_ptr<Racer_Detail>>& racers = *RacerList;
+    for (size_t i = 0; i < racers.size(); ++i) {
+        if (!racers[i]) continue;
+        const Racer_Detail& racer = *racers[i];
+        const float y = kResultsFirstRow + kResultsRowStep * static_cast<float>(i);
+        // A racer knocked out after finishing keeps the finishing time.
+        if (racer.RacerFinished) {
+            text_ = FormatTime(racer.RacerTotalTime, true, 2);
+        } else if (racer.RacerDestroyed) {
+            text_ = "DNF";
+        } else {
+            DistanceText(racer.RacerDistance, text_);
+        }
+        Gui::Label(Rect(10.0f, y, 55.0f, kRowHeight), text_, time);
+        PositionText(i, text_);
+        Gui::Label(Rect(65.0f, y, 20.0f, kRowHeight), text_, time);
+        Gui::Label(Rect(90.0f, y, 150.0f, kRowHeight), racer.RacerName, label);
+        // Every lap time followed by " - ", between brackets.
+        text_ = "[";
+        for (const float lap : racer.RacerLapTimes) {
+            text_ += FormatTime(lap, true, 1);
+            text_ += " - ";
+        }
+        text_ += ']';
+        Gui::Label(Rect(90.0f, y + kRowHeight, 450.0f, kRowHeight), text_, label);
+    }
+}
+
+void StandardRaceHud::DrawCheckPointTimer() {
+    Gui::Label(Rect(85.0f, 30.0f, 335.0f, kRowHeight), "Next Checkpoint", Style("PL_Label_White"));
+    Gui::Label(Rect(0.0f, 60.0f, 335.0f, kRowHeight), FormatTime(_RaceManager->TimeNextCheckPoint, true, 1),
+               Style("CountDownText"));
+}
+
+void StandardRaceHud::DrawWrongWay() {
+    if (WrongWayTexture) {
+        Gui::DrawTexture(Rect(windowWrong.width / 2.0f - 37.5f, 0.0f, 75.0f, 75.0f), WrongWayTexture);
+    } else {
+        Gui::Label(Rect(0.0f, 0.0f, 75.0f, 75.0f), "Wrong Way!", Style("PL_Label_White"));
+    }
+}
+
+}  // namespace vtr

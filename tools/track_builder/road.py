@@ -1,0 +1,247 @@
+"""The drivable ribbon of a track, built on its centre-line samples: the asphalt, the painted
+lines, kerbs, the start line, the verges (grass or gravel) out to the barriers, and the barriers.
+Every part is its own mesh with one material; the asphalt, kerbs and verges double as colliders.
+
+Heights: the asphalt is the centre line's plane; lines sit 1 cm above it, kerbs rise from the
+road edge to 6 cm, verges start 3 cm below the road edge and fall away behind the barrier, so the
+coarse ground mesh beneath never shows through.
+"""
+
+import math
+
+from geometry import MeshBuilder, cross, normalize, sub
+
+LINE_INSET = 0.25  # m from the road edge to the painted edge line
+LINE_WIDTH = 0.22  # m
+KERB_WIDTH = 1.2  # m
+KERB_HEIGHT = 0.06  # m at the outer edge
+KERB_RADIUS = 160.0  # m; corners tighter than this get kerbs
+KERB_REPEAT = 2.0  # m of kerb per red-white pair
+BARRIER_HEIGHT = 0.9  # m
+BARRIER_THICKNESS = 0.3  # m
+VERGE_BEHIND = 4.0  # m of verge behind the barrier, falling to the ground
+VERGE_DROP = 0.8  # m the verge falls behind the barrier
+ROAD_TILE = 8.0  # m of road per asphalt texture repeat
+GROUND_TILE = 8.0  # m per grass or gravel repeat
+
+
+def _segments(samples, closed):
+    m = len(samples)
+    return [(i, (i + 1) % m) for i in range(m if closed else m - 1)]
+
+
+def _v_along(samples, i, j, total):
+    """Texture v of samples I and J in metres along the line, keeping the last segment of a
+    closed line from running backwards."""
+    va = samples[i].s
+    vb = samples[j].s
+    if vb < va:
+        vb = total
+    return va, vb
+
+
+def asphalt(samples, total, closed):
+    mesh = MeshBuilder("asphalt")
+    for i, j in _segments(samples, closed):
+        a, b = samples[i], samples[j]
+        va, vb = _v_along(samples, i, j, total)
+        na, nb = a.surface_normal(), b.surface_normal()
+        ids = [
+            mesh.vertex(a.lateral(-a.w), na, (0.0, va / ROAD_TILE)),
+            mesh.vertex(b.lateral(-b.w), nb, (0.0, vb / ROAD_TILE)),
+            mesh.vertex(b.lateral(b.w), nb, (2 * b.w / ROAD_TILE, vb / ROAD_TILE)),
+            mesh.vertex(a.lateral(a.w), na, (2 * a.w / ROAD_TILE, va / ROAD_TILE)),
+        ]
+        mesh.quad(*ids)
+    return mesh
+
+
+def _strip(mesh, a, b, u0a, u1a, u0b, u1b, lift0, lift1, va, vb, uv_across=(0.0, 1.0)):
+    """One quad between lateral offsets [U0, U1] of samples A and B (U0 left of U1)."""
+    na, nb = a.surface_normal(), b.surface_normal()
+    ids = [
+        mesh.vertex(a.lateral(u0a, lift0), na, (uv_across[0], va)),
+        mesh.vertex(b.lateral(u0b, lift0), nb, (uv_across[0], vb)),
+        mesh.vertex(b.lateral(u1b, lift1), nb, (uv_across[1], vb)),
+        mesh.vertex(a.lateral(u1a, lift1), na, (uv_across[1], va)),
+    ]
+    mesh.quad(*ids)
+
+
+def lines(samples, total, closed, grid_marks, start_s):
+    """Edge lines on both sides, the grid slot marks and (on a circuit) nothing at the line
+    itself: the start line has its own checked mesh."""
+    mesh = MeshBuilder("lines")
+    for i, j in _segments(samples, closed):
+        a, b = samples[i], samples[j]
+        va, vb = _v_along(samples, i, j, total)
+        for side in (-1, 1):
+            outer_a, outer_b = side * (a.w - LINE_INSET), side * (b.w - LINE_INSET)
+            inner_a, inner_b = side * (a.w - LINE_INSET - LINE_WIDTH), side * (b.w - LINE_INSET - LINE_WIDTH)
+            if side < 0:
+                _strip(mesh, a, b, outer_a, inner_a, outer_b, inner_b, 0.01, 0.01, va, vb)
+            else:
+                _strip(mesh, a, b, inner_a, outer_a, inner_b, outer_b, 0.01, 0.01, va, vb)
+    for centre, yaw, half in grid_marks:
+        _flat_bar(mesh, centre, yaw, half, 0.25, 0.012)
+    return mesh
+
+
+def _flat_bar(mesh, centre, yaw, half_across, half_along, lift):
+    r = math.radians(yaw)
+    fwd = (math.sin(r), 0.0, math.cos(r))
+    right = (math.cos(r), 0.0, -math.sin(r))
+
+    def at(u, v):
+        return (centre[0] + right[0] * u + fwd[0] * v, centre[1] + lift, centre[2] + right[2] * u + fwd[2] * v)
+
+    mesh.flat_quad(at(-half_across, -half_along), at(-half_across, half_along), at(half_across, half_along),
+                   at(half_across, -half_along))
+
+
+def start_line(sample_at, depth=1.6):
+    """A checked band across the road at the start line. SAMPLE_AT(ds) gives the sample DS metres
+    from the line."""
+    mesh = MeshBuilder("start_line")
+    a, b = sample_at(-depth / 2), sample_at(depth / 2)
+    w = max(a.w, b.w)
+    repeats = 2 * w / 8.0  # the checker texture holds 8 checks across
+    na, nb = a.surface_normal(), b.surface_normal()
+    ids = [
+        mesh.vertex(a.lateral(-w, 0.012), na, (0.0, 0.0)),
+        mesh.vertex(b.lateral(-w, 0.012), nb, (0.0, 1.0)),
+        mesh.vertex(b.lateral(w, 0.012), nb, (repeats, 1.0)),
+        mesh.vertex(a.lateral(w, 0.012), na, (repeats, 0.0)),
+    ]
+    mesh.quad(*ids)
+    return mesh
+
+
+def kerb_flags(samples, closed):
+    """Which samples carry kerbs: corners tighter than KERB_RADIUS, grown by a few samples so a
+    kerb starts before the corner and runs out after it."""
+    m = len(samples)
+    tight = [abs(s.k) > 1.0 / KERB_RADIUS for s in samples]
+    grown = list(tight)
+    for i in range(m):
+        if tight[i]:
+            for d in range(-4, 5):
+                j = i + d
+                if closed:
+                    grown[j % m] = True
+                elif 0 <= j < m:
+                    grown[j] = True
+    return grown
+
+
+def kerbs(samples, total, closed, flags):
+    mesh = MeshBuilder("kerbs")
+    for i, j in _segments(samples, closed):
+        if not (flags[i] and flags[j]):
+            continue
+        a, b = samples[i], samples[j]
+        va, vb = _v_along(samples, i, j, total)
+        va, vb = va / KERB_REPEAT, vb / KERB_REPEAT
+        # Left kerb: outer edge (raised) on the left; right kerb mirrored.
+        _strip(mesh, a, b, -(a.w + KERB_WIDTH), -a.w, -(b.w + KERB_WIDTH), -b.w, KERB_HEIGHT, 0.0, va, vb)
+        _strip(mesh, a, b, a.w, a.w + KERB_WIDTH, b.w, b.w + KERB_WIDTH, 0.0, KERB_HEIGHT, va, vb)
+    return mesh
+
+
+def _verge_edge(s, side, kerbed):
+    """Lateral offset where the verge starts on SIDE (-1 left, 1 right)."""
+    return side * (s.w + (KERB_WIDTH if kerbed else 0.0))
+
+
+def _runoff(s, side):
+    return s.runoff_left if side < 0 else s.runoff_right
+
+
+def barrier_offset(s, side):
+    """Signed lateral offset of the barrier's road face."""
+    return s.inner_limit(side * (s.w + _runoff(s, side)))
+
+
+def verges(samples, total, closed, flags):
+    """Grass and gravel verges from the road (or kerb) edge out past the barrier. Returns
+    (grass, gravel)."""
+    grass = MeshBuilder("verge_grass")
+    gravel = MeshBuilder("verge_gravel")
+    for i, j in _segments(samples, closed):
+        a, b = samples[i], samples[j]
+        va, vb = _v_along(samples, i, j, total)
+        va, vb = va / GROUND_TILE, vb / GROUND_TILE
+        kerbed = flags[i] and flags[j]
+        for side in (-1, 1):
+            is_gravel = a.gravel in ("both", "left" if side < 0 else "right")
+            mesh = gravel if is_gravel else grass
+            e_a, e_b = _verge_edge(a, side, kerbed), _verge_edge(b, side, kerbed)
+            f_a, f_b = barrier_offset(a, side), barrier_offset(b, side)
+            g_a = a.inner_limit(f_a + side * VERGE_BEHIND)
+            g_b = b.inner_limit(f_b + side * VERGE_BEHIND)
+            rings = [(e_a, e_b, -0.03), (f_a, f_b, -0.05), (g_a, g_b, -VERGE_DROP)]
+            for (u0a, u0b, l0), (u1a, u1b, l1) in zip(rings, rings[1:]):
+                ua0, ua1 = (u1a, u0a) if side < 0 else (u0a, u1a)
+                ub0, ub1 = (u1b, u0b) if side < 0 else (u0b, u1b)
+                lo, hi = (l1, l0) if side < 0 else (l0, l1)
+                _verge_quad(mesh, a, b, ua0, ua1, ub0, ub1, lo, hi, va, vb)
+    return grass, gravel
+
+
+def _verge_quad(mesh, a, b, u0a, u1a, u0b, u1b, lift0, lift1, va, vb):
+    """A verge quad whose corners take the ground's own normal (computed from the quad), with
+    texture u in metres across."""
+    p = [a.lateral(u0a, lift0), b.lateral(u0b, lift0), b.lateral(u1b, lift1), a.lateral(u1a, lift1)]
+    n = normalize(cross(sub(p[1], p[0]), sub(p[2], p[0])))
+    if n[1] < 0:
+        n = (-n[0], -n[1], -n[2])
+    ua, ub = u0a / GROUND_TILE, u1a / GROUND_TILE
+    ids = [mesh.vertex(p[0], n, (ua, va)), mesh.vertex(p[1], n, (ua, vb)), mesh.vertex(p[2], n, (ub, vb)),
+           mesh.vertex(p[3], n, (ub, va))]
+    mesh.quad(*ids)
+
+
+def barriers(samples, total, closed, skip=None):
+    """A rail on both sides at the end of the run-off: road face, top and back. SKIP(i, side)
+    leaves out a segment (a gap for the start gantry's feet, for example)."""
+    mesh = MeshBuilder("barriers")
+    for i, j in _segments(samples, closed):
+        a, b = samples[i], samples[j]
+        va, vb = _v_along(samples, i, j, total)
+        va, vb = va / 4.0, vb / 4.0
+        for side in (-1, 1):
+            if skip is not None and skip(i, side):
+                continue
+            fa, fb = barrier_offset(a, side), barrier_offset(b, side)
+            ba, bb = fa + side * BARRIER_THICKNESS, fb + side * BARRIER_THICKNESS
+            base = -0.1
+
+            def pt(s, u, h):
+                q = s.lateral(u)
+                return (q[0], q[1] + h, q[2])
+
+            # Corners, looking along the track, for the left barrier (mirrored for the right).
+            fa0, fa1 = pt(a, fa, base), pt(a, fa, BARRIER_HEIGHT)
+            fb0, fb1 = pt(b, fb, base), pt(b, fb, BARRIER_HEIGHT)
+            ba0, ba1 = pt(a, ba, base), pt(a, ba, BARRIER_HEIGHT)
+            bb0, bb1 = pt(b, bb, base), pt(b, bb, BARRIER_HEIGHT)
+            if side < 0:  # the road face looks right (+x along the samples' right)
+                _face(mesh, fa0, fa1, fb1, fb0, va, vb)
+                _face(mesh, bb0, bb1, ba1, ba0, vb, va)
+                _face(mesh, ba1, bb1, fb1, fa1, va, vb, top=True)
+            else:
+                _face(mesh, fb0, fb1, fa1, fa0, vb, va)
+                _face(mesh, ba0, ba1, bb1, bb0, va, vb)
+                _face(mesh, fa1, fb1, bb1, ba1, va, vb, top=True)
+    return mesh
+
+
+def _face(mesh, p0, p1, p2, p3, u0, u1, top=False):
+    """Quad p0 (bottom, u0) - p1 (top, u0) - p2 (top, u1) - p3 (bottom, u1), clockwise from its
+    front. The texture's top rows (v = 1) carry the rail's red-white band; the top face takes them
+    all."""
+    v0, v1 = (0.9, 1.0) if top else (0.0, 1.0)
+    n = normalize(cross(sub(p1, p0), sub(p2, p0)))
+    ids = [mesh.vertex(p0, n, (u0, v0)), mesh.vertex(p1, n, (u0, v1)), mesh.vertex(p2, n, (u1, v1)),
+           mesh.vertex(p3, n, (u1, v0))]
+    mesh.quad(*ids)
