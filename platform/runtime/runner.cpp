@@ -94,7 +94,7 @@ int RunApplication(int argc, char** argv) {
         for (const std::string& assignment : options.fieldOverrides) {
             std::string error;
             if (!engine.AddFieldOverride(assignment, error)) {
-                Log::Error("--set " + assignment + ": " + error);
+                Log::Error(error);
                 overridesValid = false;
             }
         }

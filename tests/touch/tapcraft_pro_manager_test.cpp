@@ -316,9 +316,9 @@ TEST_F(TapcraftProManagerTest, ItemsWithoutImagesGetTheBuiltInOnes) {
     EXPECT_EQ(Vector2(static_cast<float>(wheel->Width()), static_cast<float>(wheel->Height())), Vector2(256, 256));
 
     // Clear corners, a see-through plate and bright glyph lines, never fully opaque.
-    for (const std::string& item : {"Throttle", "Brake", "SteerLeft", "ShiftUp", "Camera", "Reset"}) {
+    for (const char* item : {"Throttle", "Brake", "SteerLeft", "ShiftUp", "Camera", "Reset"}) {
         SCOPED_TRACE(item);
-        const Texture& image = *Get<ScreenTexture>(kManager + "/" + item).GetTexture();
+        const Texture& image = *Get<ScreenTexture>(kManager + "/" + std::string(item)).GetTexture();
         EXPECT_FALSE(image.IsPlaceholder());
         EXPECT_EQ(image.GetPixel(0, 0).a, 0.0f);
         EXPECT_LT(image.GetPixel(image.Width() / 2, image.Height() / 8).a, 0.5f);  // the plate

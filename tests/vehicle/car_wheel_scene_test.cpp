@@ -179,7 +179,7 @@ TEST_F(SceneCarWheel, CamberIsTheTiltAgainstTheCarAndShortTravelIsRaised) {
     EXPECT_FLOAT_EQ(car.wheels[2]->suspensionHeight, 0.05f);
 }
 
-TEST_F(SceneCarWheel, ABurnoutLaysSmokeFromTheSkidMarkObject) {
+TEST_F(SceneCarWheel, LockedWheelsLaySmokeFromTheSkidMarkObject) {
     Object& marks = CreateObject("Skidmarks");
     marks.AddComponent<VtrCar_Skidmarks>();
     Object& smoke = CreateObject("Smoke");
@@ -188,11 +188,15 @@ TEST_F(SceneCarWheel, ABurnoutLaysSmokeFromTheSkidMarkObject) {
     Car car = SpawnEditedCar([](nlohmann::json& c) { RootFields(c, "VtrCar_Setup")["SkidmarkObjectName"] = "Skidmarks"; });
     Seconds(0.5f);
     EXPECT_EQ(car.wheels[2]->SkidSmoke.Get(), &emitter);
-    EXPECT_EQ(emitter.ParticleCount(), 0);
     car.driver->throttle = 1.0f;
-    Seconds(0.5f);
-    EXPECT_GT(std::fabs(car.wheels[2]->slipRatio), 0.15f);
-    EXPECT_GT(emitter.ParticleCount(), 0);
+    Seconds(3.0f);
+    car.driver->throttle = 0.0f;
+    car.driver->handbrake = 1.0f;
+    Steps(15);  // the handbrake stops the wheels and the drivetrain behind them
+    ASSERT_LT(car.wheels[2]->slipRatio, -0.8f);
+    emitter.ClearParticles();
+    Steps(5);
+    EXPECT_GE(emitter.ParticleCount(), 10);  // both rear wheels, every step
     EXPECT_EQ(car.wheels[2]->lastSkid, -1);  // no mark builder behind the object yet
 }
 

@@ -30,7 +30,7 @@ NUMERIC = ("y", "w", "bank", "runoffLeft", "runoffRight")
 
 class Sample:
     __slots__ = ("s", "p", "t", "r", "k", "w", "bank", "runoff_left", "runoff_right", "gravel",
-                 "zone", "index")
+                 "zone", "index", "kerb")
 
     def lateral(self, u, lift=0.0):
         """World point U metres right of the centre (negative: left) on the banked road plane,
@@ -162,21 +162,27 @@ def _arc(a, b, samples, closed):
     return d
 
 
-def heading_points(samples, u, closed, clamp_inside=True):
-    """The line U metres right of the centre (on the road plane), shortened inside tight corners."""
-    return [s.lateral(s.inner_limit(u) if clamp_inside else u) for s in samples]
-
-
-def offset_point(s, u, lift=0.0):
-    return s.lateral(s.inner_limit(u), lift)
-
-
-def along(samples, total, closed, s_query):
-    """The sample nearest to arc length S_QUERY (wrapped on a closed line)."""
-    if closed:
-        s_query %= total
-    best = min(samples, key=lambda q: abs(q.s - s_query))
-    return best
+def thinned(samples, closed, max_step=12.0, max_turn=2.0, max_grade=0.006, max_bank=0.6):
+    """The samples a mesh needs: where the line bends, climbs or banks they stay SAMPLE_STEP
+    apart, on straights up to MAX_STEP metres. MAX_TURN and MAX_BANK are degrees, MAX_GRADE the
+    change of slope between kept samples."""
+    kept = [samples[0]]
+    for i in range(1, len(samples)):
+        s, last = samples[i], kept[-1]
+        nxt = samples[i + 1] if i + 1 < len(samples) else None
+        if nxt is None:
+            if not closed:
+                kept.append(s)
+            break
+        turn = abs(math.degrees(math.atan2(nxt.t[0], nxt.t[2]) - math.atan2(last.t[0], last.t[2])))
+        turn = min(turn, 360.0 - turn)
+        grade = abs(nxt.t[1] - last.t[1])
+        bank = abs(nxt.bank - last.bank)
+        width = abs(nxt.w - last.w)
+        if (nxt.s - last.s > max_step or turn > max_turn or grade > max_grade or bank > max_bank or width > 0.05
+                or nxt.gravel != last.gravel or nxt.kerb != last.kerb or nxt.zone is not None):
+            kept.append(s)
+    return kept
 
 
 def point_at(samples, total, closed, s_query, u=0.0, lift=0.0):
@@ -184,7 +190,6 @@ def point_at(samples, total, closed, s_query, u=0.0, lift=0.0):
     if closed:
         s_query %= total
     s_query = max(0.0, min(samples[-1].s, s_query)) if not closed else s_query
-    i = 0
     lo, hi = 0, len(samples) - 1
     while lo < hi:  # last sample with s <= s_query
         mid = (lo + hi + 1) // 2

@@ -68,7 +68,7 @@ def _strip(mesh, a, b, u0a, u1a, u0b, u1b, lift0, lift1, va, vb, uv_across=(0.0,
     mesh.quad(*ids)
 
 
-def lines(samples, total, closed, grid_marks, start_s):
+def lines(samples, total, closed, grid_marks):
     """Edge lines on both sides, the grid slot marks and (on a circuit) nothing at the line
     itself: the start line has its own checked mesh."""
     mesh = MeshBuilder("lines")
@@ -117,27 +117,24 @@ def start_line(sample_at, depth=1.6):
     return mesh
 
 
-def kerb_flags(samples, closed):
-    """Which samples carry kerbs: corners tighter than KERB_RADIUS, grown by a few samples so a
-    kerb starts before the corner and runs out after it."""
-    m = len(samples)
-    tight = [abs(s.k) > 1.0 / KERB_RADIUS for s in samples]
-    grown = list(tight)
-    for i in range(m):
-        if tight[i]:
-            for d in range(-4, 5):
-                j = i + d
-                if closed:
-                    grown[j % m] = True
-                elif 0 <= j < m:
-                    grown[j] = True
-    return grown
+def mark_kerbs(samples, total, closed, reach=8.0):
+    """Sets each sample's kerb flag: corners tighter than KERB_RADIUS, grown by REACH metres on
+    both sides so a kerb starts before the corner and runs out after it."""
+    tight = [s.s for s in samples if abs(s.k) > 1.0 / KERB_RADIUS]
+    j = 0
+    for s in samples:
+        while j + 1 < len(tight) and tight[j + 1] <= s.s:
+            j += 1
+        near = [tight[k] for k in (j, j + 1) if 0 <= k < len(tight)]
+        if closed and tight:
+            near += [tight[0] + total, tight[-1] - total]
+        s.kerb = any(abs(t - s.s) <= reach for t in near)
 
 
-def kerbs(samples, total, closed, flags):
+def kerbs(samples, total, closed):
     mesh = MeshBuilder("kerbs")
     for i, j in _segments(samples, closed):
-        if not (flags[i] and flags[j]):
+        if not (samples[i].kerb and samples[j].kerb):
             continue
         a, b = samples[i], samples[j]
         va, vb = _v_along(samples, i, j, total)
@@ -162,7 +159,7 @@ def barrier_offset(s, side):
     return s.inner_limit(side * (s.w + _runoff(s, side)))
 
 
-def verges(samples, total, closed, flags):
+def verges(samples, total, closed):
     """Grass and gravel verges from the road (or kerb) edge out past the barrier. Returns
     (grass, gravel)."""
     grass = MeshBuilder("verge_grass")
@@ -171,7 +168,7 @@ def verges(samples, total, closed, flags):
         a, b = samples[i], samples[j]
         va, vb = _v_along(samples, i, j, total)
         va, vb = va / GROUND_TILE, vb / GROUND_TILE
-        kerbed = flags[i] and flags[j]
+        kerbed = samples[i].kerb and samples[j].kerb
         for side in (-1, 1):
             is_gravel = a.gravel in ("both", "left" if side < 0 else "right")
             mesh = gravel if is_gravel else grass

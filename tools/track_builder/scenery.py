@@ -7,7 +7,7 @@ import random
 
 from geometry import MeshBuilder, add, normalize, rotate_y
 
-GROUND_CELL = 10.0  # m
+GROUND_CELL = 16.0  # m
 GROUND_MARGIN = 220.0  # m of ground around the track's bounds
 GROUND_TILE = 8.0  # m per grass texture repeat
 SINK = 1.0  # m the ground lies below the road near it (the verges cover the step)

@@ -3,14 +3,13 @@ and checks, written with zlib alone. Every texture is drawn from a seeded genera
 writes the same bytes."""
 
 import math
-import os
 import random
 import struct
 import zlib
 
 
-def write_png(path, width, height, pixel):
-    """PIXEL(x, y) -> (r, g, b, a) in 0..255, y counted from the top row."""
+def png_bytes(width, height, pixel):
+    """A PNG image; PIXEL(x, y) -> (r, g, b, a) in 0..255, y counted from the top row."""
     rows = bytearray()
     for y in range(height):
         rows.append(0)  # filter: none
@@ -23,10 +22,8 @@ def write_png(path, width, height, pixel):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+            + chunk(b"IEND", b""))
 
 
 def _byte(v):
@@ -81,13 +78,14 @@ def _speckled(seed, size, base, spread, cells, grain):
     return pixel
 
 
-def paint_all(textures_dir):
-    """Writes every shared track and car texture into TEXTURES_DIR; returns their file names."""
+def paint_all(out, folder):
+    """Writes every shared track texture through OUT (an output.Writer) into FOLDER; returns
+    their resource names."""
     written = []
 
     def save(name, width, height, pixel):
-        write_png(os.path.join(textures_dir, name + ".png"), width, height, pixel)
-        written.append(name)
+        out.data(folder + "/" + name + ".png", png_bytes(width, height, pixel))
+        written.append(folder + "/" + name)
 
     save("asphalt", 128, 128, _speckled(11, 128, (92, 94, 98), 0.10, 4, 0.10))
     grass_noise = _speckled(12, 128, (78, 128, 52), 0.16, 4, 0.06)
@@ -113,12 +111,11 @@ def paint_all(textures_dir):
     # Advertising boards along the straights: a coloured band with light lettering blocks.
     save("hoarding", 128, 32, lambda x, y: (245, 245, 245, 255) if 10 <= y < 22 and (x // 6) % 3 != 2 and 8 <= x % 64 < 56
          else (28, 72, 170, 255) if (x // 64) % 2 == 0 else (230, 120, 20, 255))
-    # Spinning wheel: a blurred grey disc for the fast-spinning tyre model.
-    save("wheel_blur", 64, 64, _wheel_blur)
     return written
 
 
-def _wheel_blur(x, y):
+def wheel_blur(x, y):
+    """A spinning wheel's face: a dark tyre ring round smeared light spokes."""
     dx, dy = (x - 31.5) / 32, (y - 31.5) / 32
     r = math.sqrt(dx * dx + dy * dy)
     if r > 1.0:

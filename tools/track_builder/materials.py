@@ -1,0 +1,44 @@
+"""The materials every track shares (resources/materials/track/*.json) and the textures they
+paint with (resources/textures/track/*.png)."""
+
+import json
+
+import textures
+
+FOLDER = "materials/track"
+TEXTURES = "textures/track"
+
+# name: (shader, colour, texture or None, texture scale)
+TRACK_MATERIALS = {
+    "asphalt": ("Diffuse", [1, 1, 1], "asphalt", [1, 1]),
+    "line_white": ("Diffuse", [0.95, 0.95, 0.92], None, None),
+    "start_line": ("Diffuse", [1, 1, 1], "checker", [1, 1]),
+    "kerb": ("Diffuse", [1, 1, 1], "kerb", [1, 1]),
+    "grass": ("Diffuse", [1, 1, 1], "grass", [1, 1]),
+    "gravel": ("Diffuse", [1, 1, 1], "gravel", [1, 1]),
+    "dirt": ("Diffuse", [1, 1, 1], "dirt", [1, 1]),
+    "barrier": ("Diffuse", [1, 1, 1], "barrier", [1, 1]),
+    "foliage": ("Diffuse", [1, 1, 1], "foliage", [1, 1]),
+    "bark": ("Diffuse", [1, 1, 1], "bark", [1, 1]),
+    "grandstand": ("Diffuse", [0.55, 0.58, 0.64], None, None),
+    "roof": ("Diffuse", [0.85, 0.86, 0.9], None, None),
+    "gantry": ("Diffuse", [0.2, 0.22, 0.26], None, None),
+    "hoarding": ("Diffuse", [1, 1, 1], "hoarding", [1, 1]),
+    "tyre_wall": ("Diffuse", [0.12, 0.12, 0.13], None, None),
+    "arrow": ("Unlit", [1.0, 0.82, 0.1], None, None),
+}
+
+
+def material_json(shader, colour, texture, tex_scale):
+    m = {"shader": shader, "color": colour + [1]}
+    if texture:
+        m["mainTexture"] = texture
+        m["mainTextureScale"] = tex_scale
+    return json.dumps(m) + "\n"
+
+
+def write_shared(out):
+    textures.paint_all(out, TEXTURES)
+    for name, (shader, colour, texture, tex_scale) in TRACK_MATERIALS.items():
+        out.text(FOLDER + "/" + name + ".json",
+                 material_json(shader, colour, TEXTURES + "/" + texture if texture else None, tex_scale))

@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""Builds a race scene from a track description (resources/tracks/*.json): the road and its
+scenery as OBJ meshes, their materials, and the scene file with the race's containers, the race
+manager, the camera and the sun. docs/tracks.md describes the description and what comes out.
+
+    python3 tools/track_builder/track_builder.py resources/tracks/demo_circuit.json
+    python3 tools/track_builder/track_builder.py --all          # every description
+    python3 tools/track_builder/track_builder.py --all --check  # fail if a built file is stale
+"""
+
+import argparse
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import centreline  # noqa: E402
+import materials  # noqa: E402
+import output  # noqa: E402
+import race_layout  # noqa: E402
+import road  # noqa: E402
+import scenery  # noqa: E402
+from geometry import MeshBuilder  # noqa: E402
+from scene_objects import comp, mesh_components, obj, r, trigger_box  # noqa: E402
+from speed import Profile  # noqa: E402
+
+REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+RESOURCES = os.path.join(REPO, "resources")
+TRIGGER_LAYER = "Ignore Raycast"  # the drivers' and wheels' ray casts pass through it
+
+
+def build(description, out):
+    """Builds one track into OUT (an output.Writer); returns the figures it reports."""
+    name = description["name"]
+    key = description["assets"]
+    closed = bool(description.get("closed", False))
+    samples, total = centreline.sample(description)
+    physics = description.get("physics", {})
+    grip = physics.get("grip", 10.0)
+    braking = physics.get("braking", 8.0)
+    accel = physics.get("accel", 5.0)
+    top = physics.get("topSpeed", 220.0)
+    profile = Profile(samples, total, closed, grip, braking, accel, top)
+    ai = description.get("drivers", {})
+    ai_profile = Profile(samples, total, closed, grip * ai.get("gripShare", 0.85), braking * ai.get("brakingShare", 0.8),
+                         accel, top)
+    layout = race_layout.Layout(samples, total, closed, description, profile, ai_profile)
+
+    mesh_dir = "meshes/tracks/" + key
+    meshes = {}
+
+    def add_mesh(mesh):
+        if mesh.triangle_count() == 0:
+            return None
+        meshes[mesh.name] = mesh
+        out.text(mesh_dir + "/" + mesh.name + ".obj", mesh.obj_text())
+        return mesh_dir + "/" + mesh.name
+
+    # Road and verges.
+    road.mark_kerbs(samples, total, closed)
+    ribbon = centreline.thinned(samples, closed)
+    grid_marks = [(slot_point(layout, slot), slot["yaw"], 1.2) for slot in layout.grid]
+    start_line = road.start_line(lambda ds: layout.at(layout.finish_s + ds)[2])
+    grass, gravel = road.verges(ribbon, total, closed)
+    gantry_s = layout.finish_s
+    parts = [
+        ("Asphalt", road.asphalt(ribbon, total, closed), "asphalt", "Road", True),
+        ("Lines", road.lines(ribbon, total, closed, grid_marks), "line_white", "Road", False),
+        ("StartLine", start_line, "start_line", "Road", False),
+        ("Kerbs", road.kerbs(ribbon, total, closed), "kerb", "Road", True),
+        ("VergeGrass", grass, "grass", "Terrain", True),
+        ("VergeGravel", gravel, "gravel", "Terrain", True),
+        ("Barriers", road.barriers(ribbon, total, closed), "barrier", "Default", True),
+    ]
+    # Ground, trees, props.
+    nearest = scenery.NearestSample(samples)
+    ground, grid = scenery.ground(samples, nearest, description.get("hills", 5.0), description.get("seed", 1))
+    parts.append(("Ground", ground, "grass", "Terrain", True))
+    prop_meshes = {k: MeshBuilder(k) for k in ("stand_seats", "stand_roof", "gantry_frame", "hoarding", "tyres")}
+    keep_clear = build_props(description.get("props", []), layout, prop_meshes, gantry_s)
+    foliage, trunks = scenery.trees(samples, nearest, grid, description.get("trees", 200), description.get("seed", 1) + 5,
+                                    keep_clear)
+    parts += [
+        ("TreeFoliage", foliage, "foliage", "Default", False),
+        ("TreeTrunks", trunks, "bark", "Default", False),
+        ("StandSeats", prop_meshes["stand_seats"], "grandstand", "Default", False),
+        ("StandRoof", prop_meshes["stand_roof"], "roof", "Default", False),
+        ("GantryFrame", prop_meshes["gantry_frame"], "gantry", "Default", False),
+        ("Hoardings", prop_meshes["hoarding"], "hoarding", "Default", False),
+        ("TyreStacks", prop_meshes["tyres"], "tyre_wall", "Default", False),
+    ]
+    scenery_children = []
+    for obj_name, mesh, material, layer, collider in parts:
+        asset = add_mesh(mesh)
+        if asset is None:
+            continue
+        scenery_children.append(obj(obj_name, layer=layer,
+                                    components=mesh_components(asset, "materials/track/" + material, collider=collider,
+                                                               shadows=obj_name not in ("Ground", "VergeGrass",
+                                                                                        "VergeGravel", "Lines",
+                                                                                        "StartLine"))))
+
+    scene = {"objects": [
+        race_manager_object(description, layout),
+        camera_object(description, layout),
+        sun_object(description),
+        track_object(layout, closed),
+        obj("Scenery", children=scenery_children),
+    ]}
+    out.text(description["scene"], json.dumps(scene, indent=1) + "\n")
+    triangles = sum(m.triangle_count() for m in meshes.values())
+    return {
+        "name": name,
+        "length_m": round(total if closed else layout.finish_s - layout.start_s),
+        "road_m": round(total),
+        "waypoints": len(layout.waypoints),
+        "zones": sum(1 for w in layout.waypoints if w["zone"]),
+        "reference_lap_s": round(profile.lap_time if closed else profile.time_between(0.0, layout.finish_s), 1),
+        "ai_reference_s": round(ai_profile.lap_time if closed else ai_profile.time_between(0.0, layout.finish_s), 1),
+        "top_kmh": round(profile.top_kmh()),
+        "slowest_corner_kmh": round(min(profile.corner) * 3.6),
+        "checkpoints": [(c["time"], c["bonus"], round(c["stretch"], 1)) for c in layout.checkpoints],
+        "climb_m": round(max(s.p[1] for s in samples) - min(s.p[1] for s in samples), 1),
+        "triangles": triangles,
+        "mesh_triangles": {k: m.triangle_count() for k, m in meshes.items()},
+    }
+
+
+def slot_point(layout, slot):
+    p, _, _ = layout.at(slot["s"] + 2.6, slot["u"])
+    return p
+
+
+def build_props(entries, layout, meshes, gantry_s):
+    """Places the described props; returns a test for spots the trees must leave free."""
+    taken = []  # (x, z, radius)
+
+    def behind_barrier(s, side, extra):
+        q = layout.at(s)[2]
+        u = road.barrier_offset(q, side) + side * extra
+        return layout.at(s, u)
+
+    for e in entries:
+        kind = e["type"]
+        side = -1 if e.get("side", "left") == "left" else 1
+        if kind == "gantry":
+            q = layout.at(gantry_s)[2]
+            left, yaw, _ = layout.at(gantry_s, -(q.w + 1.8))
+            right, _, _ = layout.at(gantry_s, q.w + 1.8)
+            scenery.gantry(meshes["gantry_frame"], meshes["hoarding"], left, right, yaw, 6.0)
+        elif kind == "grandstand":
+            s = e["at"] * layout.total if layout.closed else layout.start_s + e["at"] * (layout.finish_s - layout.start_s)
+            p, yaw, _ = behind_barrier(s, side, 3.0)
+            facing = yaw - 90.0 if side > 0 else yaw + 90.0  # spectators look at the road
+            scenery.grandstand(meshes["stand_seats"], meshes["stand_roof"], p, facing, e.get("length", 50.0),
+                               e.get("rows", 8))
+            taken.append((p[0], p[2], e.get("length", 50.0) * 0.6 + 12.0))
+        elif kind == "hoardings":
+            s0, s1 = (e["from"], e["to"])
+            span = layout.total if layout.closed else layout.finish_s - layout.start_s
+            base = 0.0 if layout.closed else layout.start_s
+            s = base + s0 * span
+            while s < base + s1 * span:
+                p, yaw, _ = behind_barrier(s, side, 1.5)
+                scenery.hoarding(meshes["hoarding"], meshes["gantry_frame"], p, yaw + 90.0, 6.0)
+                s += e.get("every", 24.0)
+        elif kind == "tyres":
+            s = e["at"] * layout.total if layout.closed else layout.start_s + e["at"] * (layout.finish_s - layout.start_s)
+            for k in range(e.get("rows", 3)):
+                p, yaw, _ = behind_barrier(s + k * 6.0, side, 0.6)
+                scenery.tyre_stack(meshes["tyres"], p, 5, yaw + 90.0)
+        else:
+            raise ValueError("unknown prop type \"%s\"" % kind)
+
+    def keep_clear(x, z):
+        return any((x - tx) ** 2 + (z - tz) ** 2 < tr * tr for tx, tz, tr in taken)
+
+    return keep_clear
+
+
+def race_manager_object(description, layout):
+    race = description.get("race", {})
+    cars = description["cars"]
+    fields = {
+        "Waypoints": "Track/Waypoints",
+        "SpawnPoints": "Track/SpawnPoints",
+        "CheckPoints": "Track/CheckPoints",
+        "StartPoint": "Track/StartLine",
+        "FinishPoint": "Track/FinishLine",
+        "RaceType": race.get("type", "Sprint"),
+        "RaceLaps": race.get("laps", 1),
+        "RacePlayers": race.get("players", 6),
+        # Marks that the player takes part; the car itself comes from the store below.
+        "HumanRacerPrefab": cars["player"][-1],
+        "AIRacerPrefab": cars["ai"],
+        "DistancePointDensity": max(50, len(layout.waypoints)),
+    }
+    return obj("_RaceManager", components=[
+        comp("Race_Manager", fields),
+        comp("RaceUIMobileSample"),
+        comp("Race_Audio"),
+        comp("Race_PrefabStore", {"HumanRacerPrefab": cars["player"],
+                                  "HumanMobileRacerPrefab": cars.get("playerMobile", cars["player"])}),
+    ])
+
+
+def camera_object(description, layout):
+    """The game camera, placed behind and above the grid until the race camera takes over."""
+    sky = description.get("sky", {})
+    back = layout.grid[-1]
+    p, yaw, _ = layout.at(back["s"] - 14.0, 0.0, 5.0)
+    arrow = obj("CheckpointArrow", position=(0.0, -1.1, 4.0), components=[
+        comp("MeshFilter", {"mesh": "meshes/props/checkpoint_arrow"}),
+        comp("MeshRenderer", {"materials": ["materials/track/arrow"], "castShadows": False, "receiveShadows": False}),
+    ])
+    return obj("_GameCamera", tag="MainCamera", position=p, rotation=(12.0, r(yaw, 2), 0.0), components=[
+        comp("Camera", {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1500,
+                        "skyTopColor": sky.get("top", [0.22, 0.42, 0.78]),
+                        "skyHorizonColor": sky.get("horizon", [0.78, 0.86, 0.94])}),
+        comp("AudioListener"),
+    ], children=[arrow])
+
+
+def sun_object(description):
+    sun = description.get("sun", {})
+    return obj("Sun", rotation=sun.get("rotation", [48.0, 135.0, 0.0]), components=[
+        comp("Light", {"type": "Directional", "color": sun.get("color", [1.0, 0.96, 0.88]),
+                       "intensity": sun.get("intensity", 1.1), "shadows": True}),
+    ])
+
+
+def track_object(layout, closed):
+    waypoints = []
+    for i, w in enumerate(layout.waypoints):
+        fields = {"LeftWide": r(w["half"], 2), "RightWide": r(w["half"], 2)}
+        if w["zone"]:
+            fields["SoftBrakeSpeed"] = w["zone"][0]
+            fields["HardBrakeSpeed"] = max(w["zone"][1], w["zone"][0] + 10)
+        waypoints.append(obj(str(i + 1), position=w["position"], rotation=(0.0, r(w["yaw"], 2), 0.0),
+                             components=[comp("WayPointItem", fields)]))
+    spawns = [obj(str(i + 1), position=g["position"], rotation=(0.0, r(g["yaw"], 2), 0.0),
+                  components=[comp("SpawnPointItem")]) for i, g in enumerate(layout.grid)]
+    checkpoints = []
+    for i, c in enumerate(layout.checkpoints):
+        fields = {"CheckpointBonus": c["bonus"]}
+        if i == 0:
+            fields["CheckpointTime"] = c["time"]
+        checkpoints.append(obj(str(i + 1), tag="CheckPoint", layer=TRIGGER_LAYER, position=c["position"],
+                               rotation=(0.0, r(c["yaw"], 2), 0.0), components=[
+                                   comp("CheckPointItem", fields),
+                                   trigger_box(c["width"], race_layout.TRIGGER_HEIGHT, race_layout.TRIGGER_DEPTH)]))
+
+    def line(name, s, item):
+        t = layout.trigger(s)
+        return obj(name, layer=TRIGGER_LAYER, position=t["position"], rotation=(0.0, r(t["yaw"], 2), 0.0),
+                   components=[comp(item), trigger_box(t["width"], race_layout.TRIGGER_HEIGHT, race_layout.TRIGGER_DEPTH)])
+
+    return obj("Track", children=[
+        obj("Waypoints", components=[comp("WayPointManager", {"CloseSpline": closed})], children=waypoints),
+        obj("SpawnPoints", components=[comp("SpawnPointManager")], children=spawns),
+        obj("CheckPoints", components=[comp("CheckPointManager")], children=checkpoints),
+        line("StartLine", layout.start_s, "StartPointItem"),
+        line("FinishLine", layout.finish_s, "FinishPointItem"),
+    ])
+
+
+def arrow_mesh():
+    """The checkpoint arrow: a flat chevron 0.8 m long pointing along +Z, with some thickness."""
+    mesh = MeshBuilder("checkpoint_arrow")
+    outline = [(0.0, 0.4), (0.35, -0.05), (0.14, -0.05), (0.14, -0.4), (-0.14, -0.4), (-0.14, -0.05), (-0.35, -0.05)]
+    top, bottom = 0.04, -0.04
+    centre_top = mesh.vertex((0.0, top, 0.0), (0.0, 1.0, 0.0), (0.5, 0.5))
+    ring = [mesh.vertex((x, top, z), (0.0, 1.0, 0.0), (0.5, 0.5)) for x, z in outline]
+    for i in range(len(ring)):
+        mesh.triangle(centre_top, ring[i], ring[(i + 1) % len(ring)])
+    for i in range(len(outline)):
+        x0, z0 = outline[i]
+        x1, z1 = outline[(i + 1) % len(outline)]
+        mesh.flat_quad((x0, bottom, z0), (x0, top, z0), (x1, top, z1), (x1, bottom, z1))
+    return mesh
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("descriptions", nargs="*", help="track description files")
+    parser.add_argument("--all", action="store_true", help="build every resources/tracks/*.json")
+    parser.add_argument("--check", action="store_true", help="write nothing; fail when a built file differs")
+    parser.add_argument("--resources", default=RESOURCES, help="resource folder to write into")
+    args = parser.parse_args(argv)
+    files = list(args.descriptions)
+    if args.all:
+        folder = os.path.join(args.resources, "tracks")
+        files += sorted(os.path.join(folder, f) for f in os.listdir(folder) if f.endswith(".json"))
+    if not files:
+        parser.error("name a description or use --all")
+    out = output.Writer(args.resources, check=args.check)
+    materials.write_shared(out)
+    out.text("meshes/props/checkpoint_arrow.obj", arrow_mesh().obj_text())
+    for path in files:
+        with open(path, encoding="utf-8") as f:
+            description = json.load(f)
+        try:
+            figures = build(description, out)
+        except (KeyError, ValueError) as error:
+            print("%s: %s" % (path, error), file=sys.stderr)
+            return 1
+        print(json.dumps(figures))
+    return out.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
