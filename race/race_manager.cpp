@@ -1,6 +1,7 @@
 #include "race/race_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -10,7 +11,9 @@
 #include "platform/base/debug.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/base/text.h"
 #include "platform/core/fields.h"
+#include "platform/core/gizmos.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
 #include "platform/core/project_settings.h"
@@ -23,6 +26,8 @@
 #include "race/vtr_messages.h"
 #include "track/check_point_item.h"
 #include "track/container_order.h"
+#include "track/spline_interpolator.h"
+#include "track/way_point_manager.h"
 
 namespace vtr {
 
@@ -199,6 +204,7 @@ void Race_Manager::InitRace() {
         if (gridPosition == RacePlayers) break;
     }
 
+    CreateDistanceMeasurementTransforms();
     IsRaceReady = true;
     CurrentCount = TimerCountdownFrom;
     if (RaceStartsOnStartup) StartRace();
@@ -334,6 +340,107 @@ void Race_Manager::StartGame() {
 
 void Race_Manager::ShowWrongWayForPlayer(bool isWrongWay) {
     if (IVtrUI* hud = GameUIComponent.Get()) hud->SetShowWrongWayWindow(isWrongWay);
+}
+
+namespace {
+
+// The distance points are sampled over this many seconds of curve time.
+constexpr int kDistanceCurveSeconds = 5;
+// More points than this only cost time; a scene asking for more gets this many.
+constexpr int kMostDistancePoints = 10000;
+
+// DistancePointDensity as the whole number of points to sample: at least the waypoint count
+// (also for a value that is not a number), a fraction rounded up, at most kMostDistancePoints.
+// Point names are the sample numbers, so the finish point, named by the density, must be a whole
+// number too.
+int WholeDistancePointDensity(float density, int waypointCount) {
+    if (!(density >= static_cast<float>(waypointCount))) return waypointCount;
+    if (density > static_cast<float>(kMostDistancePoints)) {
+        Log::Warning("VANTOR WARNING\r\nDistancePointDensity " + FloatText(density) + " is above " +
+                     std::to_string(kMostDistancePoints) + "! " + std::to_string(kMostDistancePoints) +
+                     " distance points are used");
+        return kMostDistancePoints;
+    }
+    const float whole = std::ceil(density);
+    if (whole != density) {
+        Log::Warning("VANTOR WARNING\r\nDistancePointDensity " + FloatText(density) +
+                     " is not a whole number! " + std::to_string(static_cast<int>(whole)) +
+                     " distance points are used");
+    }
+    return static_cast<int>(whole);
+}
+
+// "00" .. "09", then "10", "11", ...
+std::string DistancePointName(int index) {
+    return index < 10 ? "0" + std::to_string(index) : std::to_string(index);
+}
+
+}  // namespace
+
+void Race_Manager::CreateDistanceMeasurementTransforms() {
+    if (!Waypoints) {
+        Log::Warning(
+            "VANTOR WARNING\r\nWaypoints is not set! No distance points are built and race progress is not "
+            "measured");
+        return;
+    }
+    Object& container = CreateObject("_DistanceContainer");
+    DistanceTransformContainer = &container;
+
+    const std::vector<Node*> waypoints = ContainerOrder(Waypoints.Get());
+    if (waypoints.size() < 2) {
+        Log::Warning("VANTOR WARNING\r\nWaypoints \"" + Waypoints->Name() +
+                     "\" holds fewer than 2 waypoints! No distance points are built and race progress is not "
+                     "measured");
+        return;
+    }
+    SplineInterpolator* spline = GetComponent<SplineInterpolator>();
+    if (spline == nullptr) {
+        Log::Warning(
+            "VANTOR WARNING\r\nSplineInterpolator not found on _RaceManager! No distance points are built and "
+            "race progress is not measured");
+        return;
+    }
+
+    const int density = WholeDistancePointDensity(DistancePointDensity, static_cast<int>(waypoints.size()));
+    DistancePointDensity = static_cast<float>(density);
+    SetupWaypointPath(*spline, waypoints, static_cast<float>(kDistanceCurveSeconds), false);
+    spline->StartInterpolation(nullptr, false, eWrapMode::ONCE);
+    for (int i = 0; i < density; ++i) {
+        const float t = static_cast<float>(kDistanceCurveSeconds * i) / DistancePointDensity;
+        Node& point = CreateObject(DistancePointName(i)).GetNode();
+        point.SetParent(&container.GetNode());
+        point.SetPosition(spline->GetHermiteAtTime(t));
+    }
+
+    const Object* finish = FinishPoint.Get();
+    if (finish == nullptr) {
+        Log::Warning(VtrMessages::FinishPointMissing);
+        return;
+    }
+    Node& finishPoint = CreateObject(std::to_string(density)).GetNode();
+    finishPoint.SetParent(&container.GetNode());
+    finishPoint.SetPositionAndRotation(finish->GetNode().Position(), finish->GetNode().Rotation());
+
+    const std::vector<Node*> chain = ContainerOrder(container);
+    DistanceMeasurementObjects.assign(chain.begin(), chain.end());
+    for (size_t i = 1; i < chain.size(); ++i) {
+        RaceLength += Vector3::Distance(chain[i - 1]->Position(), chain[i]->Position());
+    }
+    FixDistancePointRotations();
+}
+
+void Race_Manager::FixDistancePointRotations() {
+    // Numeric order, like every other reader of the chain: from 100 points on the text order of
+    // the names ("100" before "11") would turn points towards the wrong neighbour.
+    const std::vector<Node*> chain = ContainerOrder(DistanceTransformContainer.Get());
+    for (size_t i = 0; i + 1 < chain.size(); ++i) chain[i]->LookAt(chain[i + 1]->Position());
+}
+
+void Race_Manager::OnGizmos(Gizmos& gizmos) {
+    const Object* container = DistanceTransformContainer.Get();
+    if (!ShowDistanceGizmos || container == nullptr) return;
+    for (const Node* point : container->GetNode().Children()) gizmos.DrawIcon(point->Position(), "distance point");
 }
 
 }  // namespace vtr

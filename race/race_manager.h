@@ -21,6 +21,7 @@ class Object;
 class Node;
 class Template;
 class Race_Audio;
+class CheckPointItem;
 
 class Race_Manager : public Component {
 public:
@@ -95,6 +96,11 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
+    // With ShowDistanceGizmos: an icon at every distance point.
+    void OnGizmos(Gizmos& gizmos) override;
+    // The race step of every frame (race_manager_clock.cpp): frame rate, countdown, race clock,
+    // ranking by race type, lap knockout, time-attack countdown, then the end-of-race check.
+    void OnFrame() override;
 
     // Appends GamerDetail to the racer list and returns the index of the first record whose ID
     // equals its ID; -1 for a null record, which is not added.
@@ -110,6 +116,16 @@ public:
     // The countdown reached zero: the race starts.
     void StartGame();
     void ShowWrongWayForPlayer(bool isWrongWay);
+    // Lays the distance points along the waypoint spline under a new "_DistanceContainer": one
+    // point per DistancePointDensity (a whole number, at least the waypoint count) at evenly spaced
+    // curve times, named "00", "01", ..., then the finish point named by the density; each faces
+    // the next, and RaceLength grows by the chain's length. Without Waypoints, with fewer than 2
+    // waypoints or without a SplineInterpolator on this object the race has no distance points,
+    // with one warning.
+    void CreateDistanceMeasurementTransforms();
+    // Adds the checkpoint's bonus to the time-attack allowance. The player's car adds its own
+    // bonus; this serves other callers.
+    void PlayerPassedCheckPoint(const CheckPointItem& PassedCheckPoint);
     std::vector<std::shared_ptr<Racer_Detail>>& RegisteredRacers() { return ListRacers; }
     const std::vector<std::shared_ptr<Racer_Detail>>& RegisteredRacers() const { return ListRacers; }
 
@@ -124,6 +140,18 @@ private:
     // The car's child "_CameraTarget", or its root node; added to the camera's targets.
     Node& AddCameraTarget(Object& car);
     void RefillRacerNames();
+    // Turns every distance point but the last (the finish point) to look at the next one, in
+    // numeric order of their names.
+    void FixDistancePointRotations();
+    // The steps of OnFrame, in race_manager_clock.cpp.
+    void CountDownForGameStart();
+    void StartTimer();
+    void CalculateStandingsByDistance();
+    void CalculateStandingsByHighSpeed();
+    void CalculateStandingsByTotalHighSpeed();
+    void GetLastRacer();
+    void CalculateCheckPointTime();
+    void CheckIsRaceFinished();
 
     int nameRefills_ = 0;  // times the free names ran out
 };

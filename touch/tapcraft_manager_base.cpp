@@ -85,7 +85,8 @@ void TapcraftManagerBase::OnCreate() {
     GiveItemsTheirImages();
 }
 
-std::array<TouchItemBase*, TapcraftManagerBase::kTouchItemCount> TapcraftManagerBase::ItemsInListOrder() const {
+std::array<TouchItemBase*, TapcraftManagerBase::kTouchItemCount> TapcraftManagerBase::ItemsInListOrder()
+    const {
     std::array<TouchItemBase*, kTouchItemCount> items{};
     for (size_t i = 0; i < kListOrder.size(); ++i) items[i] = (this->*kListOrder[i]).Get();
     return items;
@@ -98,7 +99,8 @@ void TapcraftManagerBase::GiveItemsTheirImages() {
         if (item == nullptr) continue;
         if (auto* wheel = dynamic_cast<TouchWheelBase*>(item)) {
             if (!wheel->WheelTexture) wheel->WheelTexture = BuiltInTouchImage(TouchItemName::Wheel);
-        } else if (auto* texture = item->GetComponent<ScreenTexture>(); texture != nullptr && !texture->GetTexture()) {
+        } else if (auto* texture = item->GetComponent<ScreenTexture>();
+                   texture != nullptr && !texture->GetTexture()) {
             texture->SetTexture(BuiltInTouchImage(NameAtListIndex(i)));
         }
     }

@@ -39,18 +39,30 @@ constexpr Slot C = &TapcraftManager::PositionC;
 // One pedal goes on C at the right; two pedals put the throttle on A and the brake on B1 beside it,
 // or on B2 at the left side of the screen.
 constexpr std::array<ControlLayout, 11> kLayouts{{
-    //                                      thr    brk    steer  wheel  shift  thr@ brk@ aThr   aBrk   aGear  tilt   wheel  btn
-    {eControlTemplate::ThrottleTilt_Steer, true, false, false, false, false, C, B1, false, true, true, true, false, false},
-    {eControlTemplate::ThrottleButton_Steer, true, false, true, false, false, C, B1, false, true, true, false, false, true},
-    {eControlTemplate::ThrottleWheel_Steer, true, false, false, true, false, C, B1, false, true, true, false, true, false},
-    {eControlTemplate::BrakeTilt_Steer, false, true, false, false, false, C, C, true, false, true, true, false, false},
-    {eControlTemplate::BrakeButton_Steer, false, true, true, false, false, C, C, true, false, true, false, false, true},
-    {eControlTemplate::BrakeWheel_Steer, false, true, false, true, false, C, C, true, false, true, false, true, false},
-    {eControlTemplate::ThrottleBrake1Tilt_Steer, true, true, false, false, false, A, B1, false, false, true, true, false, false},
-    {eControlTemplate::ThrottleBrake2Tilt_Steer, true, true, false, false, false, C, B2, false, false, true, true, false, false},
-    {eControlTemplate::ThrottleBrakeButton_Steer, true, true, true, false, false, A, B1, false, false, true, false, false, true},
-    {eControlTemplate::ThrottleBrakeWheel_Steer, true, true, false, true, false, A, B1, false, false, true, false, true, false},
-    {eControlTemplate::ShifterOnly, false, false, false, false, true, A, B1, true, false, false, false, false, false},
+    //                                      thr    brk    steer  wheel  shift  thr@ brk@ aThr   aBrk   aGear
+    //                                      tilt   wheel  btn
+    {eControlTemplate::ThrottleTilt_Steer, true, false, false, false, false, C, B1, false, true, true, true,
+     false, false},
+    {eControlTemplate::ThrottleButton_Steer, true, false, true, false, false, C, B1, false, true, true, false,
+     false, true},
+    {eControlTemplate::ThrottleWheel_Steer, true, false, false, true, false, C, B1, false, true, true, false,
+     true, false},
+    {eControlTemplate::BrakeTilt_Steer, false, true, false, false, false, C, C, true, false, true, true,
+     false, false},
+    {eControlTemplate::BrakeButton_Steer, false, true, true, false, false, C, C, true, false, true, false,
+     false, true},
+    {eControlTemplate::BrakeWheel_Steer, false, true, false, true, false, C, C, true, false, true, false,
+     true, false},
+    {eControlTemplate::ThrottleBrake1Tilt_Steer, true, true, false, false, false, A, B1, false, false, true,
+     true, false, false},
+    {eControlTemplate::ThrottleBrake2Tilt_Steer, true, true, false, false, false, C, B2, false, false, true,
+     true, false, false},
+    {eControlTemplate::ThrottleBrakeButton_Steer, true, true, true, false, false, A, B1, false, false, true,
+     false, false, true},
+    {eControlTemplate::ThrottleBrakeWheel_Steer, true, true, false, true, false, A, B1, false, false, true,
+     false, true, false},
+    {eControlTemplate::ShifterOnly, false, false, false, false, true, A, B1, true, false, false, false, false,
+     false},
 }};
 
 const ControlLayout* FindLayout(eControlTemplate id) {
@@ -154,12 +166,12 @@ void TapcraftManager::SwitchTemplate(eControlTemplate TemplateTo) {
                      " is unknown! The touch controls stay as they are.");
         return;
     }
-    EnableDisableButtons(layout->throttle, layout->brake, layout->steerButtons, layout->steerButtons, layout->wheel,
-                         layout->shifters, layout->shifters);
+    EnableDisableButtons(layout->throttle, layout->brake, layout->steerButtons, layout->steerButtons,
+                         layout->wheel, layout->shifters, layout->shifters);
     MoveButtonsToPositions(this->*layout->throttleAt, this->*layout->brakeAt, PositionD, PositionE, PositionF,
                            PositionG, PositionH, PositionI, PositionJ);
-    ControlFeatures(layout->autoThrottle, layout->autoBrake, layout->tiltSteer, layout->autoGear, layout->wheelSteer,
-                    layout->buttonSteer);
+    ControlFeatures(layout->autoThrottle, layout->autoBrake, layout->tiltSteer, layout->autoGear,
+                    layout->wheelSteer, layout->buttonSteer);
 }
 
 void TapcraftManager::EnableDisableButtons(bool bThrottle, bool bBreak, bool bSteerLeft, bool bSteerRight,

@@ -79,16 +79,16 @@ public:
     // Stores TEMPLATETO in ControlTemplate and applies it at once: visibility, places, options.
     void SwitchTemplate(eControlTemplate TemplateTo);
     // Switches the scene object of each layout item on or off; items not set are skipped.
-    void EnableDisableButtons(bool bThrottle, bool bBreak, bool bSteerLeft, bool bSteerRight, bool bSteerWheel,
-                              bool bShiftUp, bool bShiftDown);
+    void EnableDisableButtons(bool bThrottle, bool bBreak, bool bSteerLeft, bool bSteerRight,
+                              bool bSteerWheel, bool bShiftUp, bool bShiftDown);
     // Moves each item that is set to (x, y, width) of FlipPosition(its slot). Mirrored, steer left
     // and steer right trade slots, and so do shift up and shift down.
     void MoveButtonsToPositions(Vector4 vThrottle, Vector4 vBrake, Vector4 vSteerLeft, Vector4 vSteerRight,
                                 Vector4 vSteerWheel, Vector4 vShiftUp, Vector4 vShiftDown, Vector4 vMisc1,
                                 Vector4 vMisc2);
     // Sets the six option flags.
-    void ControlFeatures(bool bAutoThrottle, bool bAutoBrake, bool bTiltSteer, bool vAutoGear, bool vTouchWheel,
-                         bool vButtonSteer);
+    void ControlFeatures(bool bAutoThrottle, bool bAutoBrake, bool bTiltSteer, bool vAutoGear,
+                         bool vTouchWheel, bool vButtonSteer);
     // SOURCE, or mirrored about the screen's vertical centre line with FlipPositions:
     // (1 − x − width / sW, y, width, height). Before the screen size is known it is read now; a
     // screen of no width mirrors the place alone (1 − x).
@@ -104,5 +104,5 @@ private:
 }  // namespace vtr::TapcraftPro
 
 VTR_ENUM(vtr::TapcraftPro::eControlTemplate, ThrottleTilt_Steer, ThrottleButton_Steer, ThrottleWheel_Steer,
-         BrakeTilt_Steer, BrakeButton_Steer, BrakeWheel_Steer, ThrottleBrake1Tilt_Steer, ThrottleBrake2Tilt_Steer,
-         ThrottleBrakeButton_Steer, ThrottleBrakeWheel_Steer, ShifterOnly, HideAll);
+         BrakeTilt_Steer, BrakeButton_Steer, BrakeWheel_Steer, ThrottleBrake1Tilt_Steer,
+         ThrottleBrake2Tilt_Steer, ThrottleBrakeButton_Steer, ThrottleBrakeWheel_Steer, ShifterOnly, HideAll);

@@ -34,7 +34,7 @@ public:
 // in every frame it is not pressed anew.
 class TouchToggleButton : public TouchButtonBase {
 public:
-    Ref<TapcraftManager> tapcraftManager;  // found on start
+    Ref<TapcraftManager> tapcraftManager;      // found on start
     std::shared_ptr<Texture> ReleasedTexture;  // optional
     std::shared_ptr<Texture> ToggledTexture;   // optional
     TouchItemData* TouchData = nullptr;

@@ -27,6 +27,8 @@ constexpr Color kRim{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr Color kGlyph{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr Color kThrottleGlyph{0.62f, 1.0f, 0.62f, 0.95f};
 constexpr Color kBrakeGlyph{1.0f, 0.58f, 0.55f, 0.95f};
+// Where glyph parts overlap they stay this see-through: the road shows through every control.
+constexpr float kMostOpaque = 0.95f;
 
 float RoundedBox(Vector2 p, Vector2 centre, Vector2 half, float radius) {
     const Vector2 q(std::fabs(p.x - centre.x) - half.x + radius, std::fabs(p.y - centre.y) - half.y + radius);
@@ -47,7 +49,7 @@ float ConvexPolygon(Vector2 p, const std::vector<Vector2>& corners) {
         const Vector2 a = corners[i];
         const Vector2 b = corners[(i + 1) % corners.size()];
         const Vector2 edge = (b - a).Normalized();
-        const Vector2 outward(-edge.y, edge.x);
+        const Vector2 outward(edge.y, -edge.x);
         distance = std::max(distance, Vector2::Dot(p - a, outward));
     }
     return distance;
@@ -90,7 +92,7 @@ public:
             rgba[i * 4 + 0] = byte(c.r * unmultiply);
             rgba[i * 4 + 1] = byte(c.g * unmultiply);
             rgba[i * 4 + 2] = byte(c.b * unmultiply);
-            rgba[i * 4 + 3] = byte(c.a);
+            rgba[i * 4 + 3] = byte(std::min(c.a, kMostOpaque));
         }
         auto texture = Texture::Create(std::move(name), width_, height_, std::move(rgba));
         texture->SetWrap(TextureWrap::Clamp);
@@ -134,8 +136,8 @@ void Arrow(Canvas& canvas, Vector2 centre, Vector2 direction, float size) {
     const Vector2 baseB = centre - direction * (size * 0.45f) - side * (size * 0.55f);
     // Clockwise on screen whatever the direction: order the base corners by their turn.
     const float turn = (baseA - tip).x * (baseB - tip).y - (baseA - tip).y * (baseB - tip).x;
-    const std::vector<Vector2> corners = turn > 0.0f ? std::vector<Vector2>{tip, baseA, baseB}
-                                                     : std::vector<Vector2>{tip, baseB, baseA};
+    const std::vector<Vector2> corners =
+        turn > 0.0f ? std::vector<Vector2>{tip, baseA, baseB} : std::vector<Vector2>{tip, baseB, baseA};
     canvas.Fill([=](Vector2 p) { return ConvexPolygon(p, corners) - size * 0.04f; }, kGlyph);
 }
 
@@ -157,19 +159,30 @@ void CameraGlyph(Canvas& canvas) {
     const Vector2 c = canvas.Centre();
     const float s = canvas.Side();
     const float line = s * 0.055f;
-    canvas.Stroke([=](Vector2 p) { return RoundedBox(p, c + Vector2(0, s * 0.04f), Vector2(s * 0.3f, s * 0.2f), s * 0.05f); },
+    canvas.Stroke(
+        [=](Vector2 p) {
+            return RoundedBox(p, c + Vector2(0, s * 0.04f), Vector2(s * 0.3f, s * 0.2f), s * 0.05f);
+        },
+        line, kGlyph);
+    canvas.Fill(
+        [=](Vector2 p) {
+            return RoundedBox(p, c + Vector2(-s * 0.12f, -s * 0.2f), Vector2(s * 0.08f, s * 0.05f),
+                              s * 0.02f);
+        },
+        kGlyph);
+    canvas.Stroke([=](Vector2 p) { return Vector2::Distance(p, c + Vector2(0, s * 0.04f)) - s * 0.11f; },
                   line, kGlyph);
-    canvas.Fill([=](Vector2 p) { return RoundedBox(p, c + Vector2(-s * 0.12f, -s * 0.2f), Vector2(s * 0.08f, s * 0.05f), s * 0.02f); },
-                kGlyph);
-    canvas.Stroke([=](Vector2 p) { return Vector2::Distance(p, c + Vector2(0, s * 0.04f)) - s * 0.11f; }, line, kGlyph);
 }
 
 void MirrorGlyph(Canvas& canvas) {
     const Vector2 c = canvas.Centre();
     const float s = canvas.Side();
     const float line = s * 0.055f;
-    canvas.Stroke([=](Vector2 p) { return RoundedBox(p, c - Vector2(0, s * 0.06f), Vector2(s * 0.32f, s * 0.14f), s * 0.12f); },
-                  line, kGlyph);
+    canvas.Stroke(
+        [=](Vector2 p) {
+            return RoundedBox(p, c - Vector2(0, s * 0.06f), Vector2(s * 0.32f, s * 0.14f), s * 0.12f);
+        },
+        line, kGlyph);
     Bar(canvas, c + Vector2(0, s * 0.08f), c + Vector2(0, s * 0.26f), line);
     Bar(canvas, c + Vector2(-s * 0.14f, s * 0.0f), c + Vector2(-s * 0.02f, -s * 0.12f), line * 0.7f);
 }
@@ -190,7 +203,8 @@ void ResetGlyph(Canvas& canvas) {
     canvas.Fill(
         [=](Vector2 p) {
             float d = 1e9f;
-            for (size_t i = 0; i + 1 < arc.size(); ++i) d = std::min(d, Segment(p, arc[i], arc[i + 1], line * 0.5f));
+            for (size_t i = 0; i + 1 < arc.size(); ++i)
+                d = std::min(d, Segment(p, arc[i], arc[i + 1], line * 0.5f));
             return d;
         },
         kGlyph);
@@ -204,8 +218,11 @@ void PauseGlyph(Canvas& canvas) {
     const Vector2 c = canvas.Centre();
     const float s = canvas.Side();
     for (float x : {-0.12f, 0.12f}) {
-        canvas.Fill([=](Vector2 p) { return RoundedBox(p, c + Vector2(s * x, 0), Vector2(s * 0.06f, s * 0.22f), s * 0.02f); },
-                    kGlyph);
+        canvas.Fill(
+            [=](Vector2 p) {
+                return RoundedBox(p, c + Vector2(s * x, 0), Vector2(s * 0.06f, s * 0.22f), s * 0.02f);
+            },
+            kGlyph);
     }
 }
 
@@ -215,7 +232,8 @@ void DotsGlyph(Canvas& canvas, int dots) {
     canvas.Stroke([=](Vector2 p) { return Vector2::Distance(p, c) - s * 0.27f; }, s * 0.05f, kGlyph);
     for (int i = 0; i < dots; ++i) {
         const float x = dots == 1 ? 0.0f : (i == 0 ? -0.09f : 0.09f);
-        canvas.Fill([=](Vector2 p) { return Vector2::Distance(p, c + Vector2(s * x, 0)) - s * 0.06f; }, kGlyph);
+        canvas.Fill([=](Vector2 p) { return Vector2::Distance(p, c + Vector2(s * x, 0)) - s * 0.06f; },
+                    kGlyph);
     }
 }
 
@@ -225,14 +243,19 @@ void WheelImage(Canvas& canvas) {
     const Vector2 c = canvas.Centre();
     const float s = canvas.Side();
     const float rimRadius = s * 0.42f;
-    canvas.Fill([=](Vector2 p) { return Vector2::Distance(p, c) - (s * 0.5f - 2.0f); }, Color(1, 1, 1, 0.12f));
-    canvas.Stroke([=](Vector2 p) { return Vector2::Distance(p, c) - rimRadius; }, s * 0.09f, Color(1, 1, 1, 0.8f));
+    canvas.Fill([=](Vector2 p) { return Vector2::Distance(p, c) - (s * 0.5f - 2.0f); },
+                Color(1, 1, 1, 0.12f));
+    canvas.Stroke([=](Vector2 p) { return Vector2::Distance(p, c) - rimRadius; }, s * 0.09f,
+                  Color(1, 1, 1, 0.8f));
     canvas.Fill([=](Vector2 p) { return Vector2::Distance(p, c) - s * 0.1f; }, Color(1, 1, 1, 0.8f));
     for (const Vector2 direction : {Vector2(-1, 0), Vector2(1, 0), Vector2(0, 1)}) {
         Bar(canvas, c, c + direction * rimRadius, s * 0.06f, Color(1, 1, 1, 0.8f));
     }
-    canvas.Fill([=](Vector2 p) { return RoundedBox(p, c - Vector2(0, rimRadius), Vector2(s * 0.025f, s * 0.06f), s * 0.01f); },
-                Color(1.0f, 0.85f, 0.3f, 0.95f));
+    canvas.Fill(
+        [=](Vector2 p) {
+            return RoundedBox(p, c - Vector2(0, rimRadius), Vector2(s * 0.025f, s * 0.06f), s * 0.01f);
+        },
+        Color(1.0f, 0.85f, 0.3f, 0.95f));
 }
 
 std::shared_ptr<Texture> Generate(Name role) {
@@ -300,14 +323,14 @@ std::shared_ptr<Texture> Generate(Name role) {
 }  // namespace
 
 std::shared_ptr<Texture> BuiltInTouchImage(TapcraftManagerBase::TouchItemName role) {
-    // By role value (0 … 13); kept weakly so that the images go with the last scene using them.
-    static std::array<std::weak_ptr<Texture>, 14> cache;
+    // By role value (0 … 13), made once per process (about 1 MB of pixels in all) so that reloading a race
+    // scene does not draw them again.
+    static std::array<std::shared_ptr<Texture>, 14> cache;
     const int value = static_cast<int>(role);
-    const size_t slot = value >= 0 && value < static_cast<int>(cache.size()) ? static_cast<size_t>(value) : 11;
-    if (auto alive = cache[slot].lock()) return alive;
-    auto made = Generate(value == static_cast<int>(slot) ? role : Name::Misc1Button);
-    cache[slot] = made;
-    return made;
+    const bool named = value >= 0 && value < static_cast<int>(cache.size()) && value != 12;
+    const size_t slot = named ? static_cast<size_t>(value) : static_cast<size_t>(Name::Misc1Button);
+    if (!cache[slot]) cache[slot] = Generate(static_cast<Name>(slot));
+    return cache[slot];
 }
 
 }  // namespace vtr

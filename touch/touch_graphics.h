@@ -20,7 +20,8 @@ namespace vtr {
 
 class Texture;
 
-// The built-in image of ROLE; the same texture while any user keeps it alive.
+// The built-in image of ROLE, the same texture every time; a value that names no item gets the
+// first spare button's image.
 std::shared_ptr<Texture> BuiltInTouchImage(TapcraftManagerBase::TouchItemName role);
 
 }  // namespace vtr

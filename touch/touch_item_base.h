@@ -21,9 +21,9 @@ public:
 
     bool _IsPressed = false;
     bool _IsToggled = false;
-    float _CurrentAngle = 0.0f;  // degrees, wheel only
-    float _CurrentFloat = 0.0f;  // −1 … 1, wheel only
-    int32_t _CurrentInt = 0;     // −1, 0 or 1, wheel only
+    float _CurrentAngle = 0.0f;      // degrees, wheel only
+    float _CurrentFloat = 0.0f;      // −1 … 1, wheel only
+    int32_t _CurrentInt = 0;         // −1, 0 or 1, wheel only
     bool EnableAlphaOnPress = true;  // dim the item while it is not pressed
     float AlphaValue = 0.25f;        // alpha while not pressed
 

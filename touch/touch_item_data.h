@@ -11,11 +11,11 @@
 namespace vtr {
 
 struct TouchItemData {
-    int32_t ID = -1;                            // finger id held in this entry; −1 = free
-    TouchPhase Phase = TouchPhase::Canceled;    // that finger's phase this frame
-    Vector2 Position;                           // screen pixels, origin bottom-left
-    Vector2 PositionDelta;                      // pixels moved since the previous frame
-    bool Checked = false;                       // refreshed this frame
+    int32_t ID = -1;                          // finger id held in this entry; −1 = free
+    TouchPhase Phase = TouchPhase::Canceled;  // that finger's phase this frame
+    Vector2 Position;                         // screen pixels, origin bottom-left
+    Vector2 PositionDelta;                    // pixels moved since the previous frame
+    bool Checked = false;                     // refreshed this frame
 
     // Fills the entry from a device touch, with the touch's own delta.
     void Set(const Touch& touch);

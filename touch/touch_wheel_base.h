@@ -36,15 +36,15 @@ public:
     std::shared_ptr<Texture> WheelTexture;  // the built-in wheel when the scene sets none
     Vector2 WheelSize{200.0f, 200.0f};      // pixels
     Color TextureColor = Color::white;
-    std::shared_ptr<Texture> DbgTouchMask;  // when set, drawn over the wheel's touch square
+    std::shared_ptr<Texture> DbgTouchMask;       // when set, drawn over the wheel's touch square
     Color TextureColorWithAlpha = Color::white;  // the tint drawn: TextureColor with the pressed alpha
     std::string TurnRotation;  // turn marker; the wheel re-centres while it is empty; cleared every GUI pass
 
     // Per-frame geometry, GUI pixels (origin top-left).
-    Vector2 rotatePivot;        // the wheel's centre on screen
-    Vector2 posWheel;           // its top-left corner
-    Rect rectWheel;             // where it is drawn
-    Rect rectPivot;             // its touch square
+    Vector2 rotatePivot;                 // the wheel's centre on screen
+    Vector2 posWheel;                    // its top-left corner
+    Rect rectWheel;                      // where it is drawn
+    Rect rectPivot;                      // its touch square
     Vector2 WheelPivot{200.0f, 200.0f};  // its centre relative to its own corner
     float AlignLeft = 0.0f;
     float AlignTop = 0.0f;

@@ -24,7 +24,8 @@ void TapcraftManager::Fields(FieldVisitor& f) {
 
 void TapcraftManager::OnCreate() {
     TapcraftManagerBase::OnCreate();
-    const float s = PhoneLayoutScale(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const float s =
+        PhoneLayoutScale(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     for (TouchItemBase* item : ItemsInListOrder()) {
         ScreenTexture* texture = item != nullptr ? item->GetComponent<ScreenTexture>() : nullptr;
         if (texture == nullptr) continue;

@@ -12,7 +12,9 @@ void VtrCar_CarAudioAdvanced::Fields(FieldVisitor& f) {
 
 // The channels and event sounds come with the vehicle-audio work; until then the events are silent.
 void VtrCar_CarAudioAdvanced::PopGear() {}
-void VtrCar_CarAudioAdvanced::PopTurbo(float TurboValue) { (void)TurboValue; }
+void VtrCar_CarAudioAdvanced::PopTurbo(float TurboValue) {
+    (void)TurboValue;
+}
 bool VtrCar_CarAudioAdvanced::PopBackfire(bool IsLong) {
     (void)IsLong;
     return false;  // no backfire channel yet

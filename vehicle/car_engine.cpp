@@ -127,7 +127,8 @@ void VtrCar_Engine::EngineStep(const EngineDataBase& e) {
     // 6. Idle floor, with the launch flare in reverse and first gear, and the ceiling.
     float idle = e.EngineMinRPM;
     if (CurrentGear == kReverse || CurrentGear == kFirst) {
-        idle += thr * static_cast<float>(Random::Global().RangeIntInclusive(kLaunchFlareLow, kLaunchFlareHigh));
+        idle +=
+            thr * static_cast<float>(Random::Global().RangeIntInclusive(kLaunchFlareLow, kLaunchFlareHigh));
     }
     RPM = std::min(std::max(RPM, idle), e.EngineMaxRPM);
 
@@ -191,8 +192,8 @@ float VtrCar_Engine::GearRatio(const EngineDataBase& e) {
     if (CurrentGear < 0 || CurrentGear > last) {
         if (!gearWarningLogged_) {
             Log::Warning("VANTOR WARNING\r\nVtrCar_Engine on \"" + GetObject().Name() + "\": gear index " +
-                         std::to_string(CurrentGear) + " is outside EngineData.Gears (0 to " + std::to_string(last) +
-                         "); it is clamped");
+                         std::to_string(CurrentGear) + " is outside EngineData.Gears (0 to " +
+                         std::to_string(last) + "); it is clamped");
             gearWarningLogged_ = true;
         }
         CurrentGear = std::clamp(CurrentGear, 0, last);
@@ -302,8 +303,8 @@ void VtrCar_Engine::Clutch() {
 void VtrCar_Engine::FillTurbo(float eRPM) {
     const VtrCar_Setup* setup = CarSetup.Get();
     if (setup == nullptr) return;
-    TurboFill = std::min(TurboFill + EngineModel::TurboFillGain(setup->EngineData, eRPM, RPM, Time::FrameTime()),
-                         1.0f);
+    TurboFill = std::min(
+        TurboFill + EngineModel::TurboFillGain(setup->EngineData, eRPM, RPM, Time::FrameTime()), 1.0f);
 }
 
 void VtrCar_Engine::StartBackfire() {

@@ -38,35 +38,36 @@ public:
     Vector3 engineOrientation{1.0f, 0.0f, 0.0f};  // world axis of the reaction torque in neutral
 
     // ---- Commands, written by the controller before the engine's step.
-    float throttle = 0.0f;  // 0..1 (a computer driver's up to 1.5); negative asks the gearbox to toggle reverse
-    float brake = 0.0f;     // 0..1
+    float throttle =
+        0.0f;            // 0..1 (a computer driver's up to 1.5); negative asks the gearbox to toggle reverse
+    float brake = 0.0f;  // 0..1
     float handbrake = 0.0f;  // 0..1
-    float steer = 0.0f;     // −1 (left) .. 1 (right)
+    float steer = 0.0f;      // −1 (left) .. 1 (right)
 
     // ---- Gearbox and engine state.
-    int CurrentGear = 2;        // index into EngineData.Gears; the car starts in first gear
-    int Gear = 0;               // shown gear, CurrentGear − 1 (−1 reverse, 0 neutral, 1 first)
-    std::string GearAuto = "D";  // "R", "N" or "D"
-    bool isClutch = false;      // a gear change is in progress; the gear is held at neutral
-    float clutchInteral = 0.0f;  // s left of the gear change
-    int gearToChange = 0;        // gear index engaged when the change ends
-    float RPM = 0.0f;            // engine speed, rpm
-    float SpeedAsKM = 0.0f;      // road speed, km/h
-    float SpeedAsMile = 0.0f;    // road speed, mph
-    float TurboFill = 0.0f;      // turbo gauge 0..1
-    float TurboDiff = 0.0f;      // rpm, EnginePowerRPM − EngineTorqueRPM
-    float slipRatio = 0.0f;      // weighted sum of the driven wheels' slip ratios (for traction aids)
-    float engineAngularVelo = 0.0f;  // rad/s
-    float totalSlip = 0.0f;          // last value of TotalSlip()
-    bool isShifting = false;         // see ShiftDone
+    int CurrentGear = 2;                // index into EngineData.Gears; the car starts in first gear
+    int Gear = 0;                       // shown gear, CurrentGear − 1 (−1 reverse, 0 neutral, 1 first)
+    std::string GearAuto = "D";         // "R", "N" or "D"
+    bool isClutch = false;              // a gear change is in progress; the gear is held at neutral
+    float clutchInteral = 0.0f;         // s left of the gear change
+    int gearToChange = 0;               // gear index engaged when the change ends
+    float RPM = 0.0f;                   // engine speed, rpm
+    float SpeedAsKM = 0.0f;             // road speed, km/h
+    float SpeedAsMile = 0.0f;           // road speed, mph
+    float TurboFill = 0.0f;             // turbo gauge 0..1
+    float TurboDiff = 0.0f;             // rpm, EnginePowerRPM − EngineTorqueRPM
+    float slipRatio = 0.0f;             // weighted sum of the driven wheels' slip ratios (for traction aids)
+    float engineAngularVelo = 0.0f;     // rad/s
+    float totalSlip = 0.0f;             // last value of TotalSlip()
+    bool isShifting = false;            // see ShiftDone
     float ShiftInternalCounter = 1.0f;  // s, see ShiftDone
     bool isBackfire = false;            // a backfire is showing
     bool isBackfireBlocked = false;     // a new backfire may not start yet
-    float BackfireBlockingInternal = 0.0f;  // s since the block began
-    float BackfireInternalCounter = 0.0f;   // s left of the current backfire
-    bool isBackfireAudioPlaying = false;    // the current backfire's sound has started
-    float limitedTimeEngineVelo = 0.0f;     // rpm held while the road-speed limiter is active
-    int iCrashCount = 0;                    // hard crashes of the player's car
+    float BackfireBlockingInternal = 0.0f;    // s since the block began
+    float BackfireInternalCounter = 0.0f;     // s left of the current backfire
+    bool isBackfireAudioPlaying = false;      // the current backfire's sound has started
+    float limitedTimeEngineVelo = 0.0f;       // rpm held while the road-speed limiter is active
+    int iCrashCount = 0;                      // hard crashes of the player's car
     Ref<RaceUIMobileSample> GameUIComponent;  // race HUD told about the final crash; found on start
     Ref<Object> RaceManagerObject;            // "_RaceManager", found on start
     float WaitForReverse = 2.0f;              // s; kept for scene compatibility, the engine does not read it

@@ -17,10 +17,12 @@ namespace vtr {
 
 namespace {
 
-constexpr float kMinCarMass = 0.5f;     // kg
+constexpr float kMinCarMass = 0.5f;  // kg
 constexpr float kMinInertiaFactor = 0.01f;
 
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -88,7 +90,8 @@ void VtrCar_Setup::ApplyInertiaFactor() {
     if (body == nullptr) return;
     const Vector3 scaled = body->DerivedInertiaTensor() * CarInteria;
     // A body without solid colliders has no tensor to scale; it keeps the one it has.
-    if (IsFinite(scaled) && scaled.x > 0.0f && scaled.y > 0.0f && scaled.z > 0.0f) body->SetInertiaTensor(scaled);
+    if (IsFinite(scaled) && scaled.x > 0.0f && scaled.y > 0.0f && scaled.z > 0.0f)
+        body->SetInertiaTensor(scaled);
 }
 
 void VtrCar_Setup::ConfigureWheel(VtrCar_Wheel& wheel) const {
@@ -117,7 +120,8 @@ void VtrCar_Setup::ConfigureWheel(VtrCar_Wheel& wheel) const {
             wheel.radius = w.RearWheelRadius;
             wheel.definedSideGrip = w.RearWheelSideGrip;
             break;
-        case WheelLocationEnum::Trailer: break;  // keeps its own location values
+        case WheelLocationEnum::Trailer:
+            break;  // keeps its own location values
     }
     wheel.suspensionRelease = w.SuspensionReleaseCoef;
     wheel.ShowForces = w.ShowForces;
@@ -143,7 +147,8 @@ void VtrCar_Setup::ApplyAerodynamics() {
     if (aero.EnableAirFriction) {
         const Vector3 v = node.InverseTransformDirection(body->Velocity());
         const Vector3& c = aero.AirFrictionCoef;
-        drag = node.TransformDirection(Vector3(-2.0f * c.x * v.x * std::fabs(v.x), -2.0f * c.y * v.y * std::fabs(v.y),
+        drag = node.TransformDirection(Vector3(-2.0f * c.x * v.x * std::fabs(v.x),
+                                               -2.0f * c.y * v.y * std::fabs(v.y),
                                                -2.0f * c.z * v.z * std::fabs(v.z)));
     }
     if (!IsFinite(wing) || !IsFinite(drag)) {

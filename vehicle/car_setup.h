@@ -25,12 +25,12 @@ class VtrCar_Wheel;
 
 class VtrCar_Setup : public Component {
 public:
-    Ref<Rigidbody> rigidBody;            // the body on the same object, taken on creation
-    bool SetupMode = false;              // live tuning: re-run the configuration every physics step
-    bool RigidbodySleepOnAwake = true;   // put the body to sleep on creation
-    float CarMass = 1500.0f;             // kg; raised to 0.5 when below
-    float CarInteria = 1.5f;             // factor on the collider-derived inertia tensor; raised to 0.01
-    Ref<Node> CenterOfMass;              // its local position becomes the body's centre of mass; may be empty
+    Ref<Rigidbody> rigidBody;           // the body on the same object, taken on creation
+    bool SetupMode = false;             // live tuning: re-run the configuration every physics step
+    bool RigidbodySleepOnAwake = true;  // put the body to sleep on creation
+    float CarMass = 1500.0f;            // kg; raised to 0.5 when below
+    float CarInteria = 1.5f;            // factor on the collider-derived inertia tensor; raised to 0.01
+    Ref<Node> CenterOfMass;             // its local position becomes the body's centre of mass; may be empty
     DriveEnum Drive = DriveEnum::RWD;
     std::vector<Ref<VtrCar_Wheel>> Wheels;  // every wheel, in a fixed order
     WheelDataBase WheelData;

@@ -31,7 +31,9 @@ constexpr float kAirSlipFreeze = 10.0f;
 constexpr float kSkidSlip = 0.15f;
 constexpr float kTwoPi = 6.2831853f;
 
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool ValidCoefficients(const std::vector<float>& values, size_t count) {
     if (values.size() != count) return false;
@@ -113,12 +115,13 @@ void VtrCar_Wheel::InitSlipMaxima() {
         a.assign(Tyre::kDefaultLateral.begin(), Tyre::kDefaultLateral.end());
     }
     if (!ValidCoefficients(b, Tyre::kLongitudinalCount)) {
-        Log::Warning(who + "the longitudinal tyre coefficients b need 11 finite values; using the default set");
+        Log::Warning(who +
+                     "the longitudinal tyre coefficients b need 11 finite values; using the default set");
         b.assign(Tyre::kDefaultLongitudinal.begin(), Tyre::kDefaultLongitudinal.end());
     }
     auto longitudinalPeak = [this] {
-        return Tyre::FindPeak(Tyre::LongitudinalCurve(Tyre::LongitudinalCoefficients(b.data(), b.size()),
-                                                      Tyre::kPeakScanLoad));
+        return Tyre::FindPeak(
+            Tyre::LongitudinalCurve(Tyre::LongitudinalCoefficients(b.data(), b.size()), Tyre::kPeakScanLoad));
     };
     auto lateralPeak = [this] {
         UpdateCamber();
@@ -129,13 +132,17 @@ void VtrCar_Wheel::InitSlipMaxima() {
     // with NaN, so the wheel falls back to the default tyre.
     Tyre::Peak slip = longitudinalPeak();
     if (slip.at == 0.0f) {
-        Log::Warning(who + "the longitudinal tyre coefficients give no positive force at small slip; using the default set");
+        Log::Warning(
+            who +
+            "the longitudinal tyre coefficients give no positive force at small slip; using the default set");
         b.assign(Tyre::kDefaultLongitudinal.begin(), Tyre::kDefaultLongitudinal.end());
         slip = longitudinalPeak();
     }
     Tyre::Peak angle = lateralPeak();
     if (angle.at == 0.0f) {
-        Log::Warning(who + "the lateral tyre coefficients give no positive force at small slip; using the default set");
+        Log::Warning(
+            who +
+            "the lateral tyre coefficients give no positive force at small slip; using the default set");
         a.assign(Tyre::kDefaultLateral.begin(), Tyre::kDefaultLateral.end());
         angle = lateralPeak();
     }
@@ -184,7 +191,11 @@ void VtrCar_Wheel::OnPhysicsStep() {
             localVelo = inverseLocalRotation * node.InverseTransformDirection(wheelVelo);
             roadForce = RoadForce();
             Vector3 total = suspensionForce + roadForce;
-            if (Finite(total, "tyre and suspension force")) rb->AddForceAtPosition(total, p);
+            if (Finite(total, "tyre and suspension force")) {
+                rb->AddForceAtPosition(total, p);
+            } else {
+                suspensionForce = roadForce = force = Vector3::zero;
+            }
         }
     } else {
         // A car put to sleep on creation would otherwise hang where it was placed.
@@ -260,8 +271,8 @@ Vector3 VtrCar_Wheel::RoadForce() {
 
     // The load, grip and camber hold for the whole step: the curves are built once.
     UpdateCamber();
-    lateralCurve_ = Tyre::LateralCurve(Tyre::LateralCoefficients(a.data(), a.size()), normalForce, sideGrip,
-                                       camberAngle);
+    lateralCurve_ =
+        Tyre::LateralCurve(Tyre::LateralCoefficients(a.data(), a.size()), normalForce, sideGrip, camberAngle);
     longitudinalCurve_ =
         Tyre::LongitudinalCurve(Tyre::LongitudinalCoefficients(b.data(), b.size()), normalForce);
     // Braking halves the slip inputs and scales the result by 1.5.
@@ -269,24 +280,30 @@ Vector3 VtrCar_Wheel::RoadForce() {
     const float slipScale = braking ? 0.5f : 1.0f;
     const float forceScale = invSlipRes * wheelGrip * (braking ? 1.5f : 1.0f);
 
+    // localVelo holds for the whole step, so the slip angle is the same in every sub-step.
+    slipAngle = SlipAngle();
     const Quaternion nodeRotation = GetNode().Rotation();
+    Quaternion steered;
+    float steeredAngle = Mathf::Infinity;  // the angle STEERED was made for
     Vector3 total = Vector3::zero;
     for (int i = 0; i < slipRes; ++i) {
         // The steering sweeps from last step's angle to the target across the sub-steps.
-        const float angle = oldAngle + (static_cast<float>(i) / static_cast<float>(slipRes)) * (targetAngle - oldAngle);
-        localRotation = Quaternion::AngleAxis(angle, Vector3::up);
-        inverseLocalRotation = Quaternion::Inverse(localRotation);
-        const Quaternion steered = nodeRotation * localRotation;
-        right = steered * Vector3::right;
-        // right is in world axes and groundNormal in the wheel's; they are combined as they are.
-        groundCalc = Vector3::Dot(right, groundNormal);
-        rightNormal = right - groundNormal * groundCalc;
-        forwardNormal = Vector3::Cross(rightNormal, groundNormal);
-
+        const float angle =
+            oldAngle + (static_cast<float>(i) / static_cast<float>(slipRes)) * (targetAngle - oldAngle);
+        if (angle != steeredAngle) {
+            localRotation = Quaternion::AngleAxis(angle, Vector3::up);
+            inverseLocalRotation = Quaternion::Inverse(localRotation);
+            steered = nodeRotation * localRotation;
+            right = steered * Vector3::right;
+            // right is in world axes and groundNormal in the wheel's; they are combined as they are.
+            groundCalc = Vector3::Dot(right, groundNormal);
+            rightNormal = right - groundNormal * groundCalc;
+            forwardNormal = Vector3::Cross(rightNormal, groundNormal);
+            steeredAngle = angle;
+        }
         slipRatio = SlipRatio();
-        slipAngle = SlipAngle();
-        force = Tyre::CombinedForce(lateralCurve_, longitudinalCurve_, maxAngle, maxSlip, slipScale * slipRatio,
-                                    slipScale * slipAngle, localVelo, groundNormal) *
+        force = Tyre::CombinedForce(lateralCurve_, longitudinalCurve_, maxAngle, maxSlip,
+                                    slipScale * slipRatio, slipScale * slipAngle, localVelo, groundNormal) *
                 forceScale;
         angularVelocity =
             Tyre::SpinStep(angularVelocity, force.z, radius, dt, wheelInertia, driveStep, frictionStep);
@@ -304,7 +321,9 @@ float VtrCar_Wheel::SlipRatio() {
     return Tyre::SlipRatio(Vector3::Dot(wheelVelo, forwardNormal), angularVelocity * radius);
 }
 
-float VtrCar_Wheel::SlipAngle() { return Tyre::SlipAngle(localVelo); }
+float VtrCar_Wheel::SlipAngle() {
+    return Tyre::SlipAngle(localVelo);
+}
 
 Vector3 VtrCar_Wheel::CombinedForce(float Fz, float slip, float slipAngleRadians) {
     UpdateCamber();
@@ -353,11 +372,13 @@ void VtrCar_Wheel::LayMarks() {
         lastSkid = Skids->AddSkidMark(groundHit_.point, groundHit_.normal, slip, lastSkid);
         if (ParticleEmitter* smoke = SkidSmoke.Get()) {
             Rng& random = Random::Global();
-            const Vector3 offset{random.RangeFloatInclusive(-0.1f, 0.1f), random.RangeFloatInclusive(-0.1f, 0.1f),
+            const Vector3 offset{random.RangeFloatInclusive(-0.1f, 0.1f),
+                                 random.RangeFloatInclusive(-0.1f, 0.1f),
                                  random.RangeFloatInclusive(-0.1f, 0.1f)};
             const float size = random.RangeFloatInclusive(smoke->MinSize(), smoke->MaxSize());
             const float life = random.RangeFloatInclusive(smoke->MinEnergy(), smoke->MaxEnergy());
-            smoke->Emit(groundHit_.point + offset, Vector3(slipVelo * 0.05f, 0.0f, 0.0f), size, life, Color::white);
+            smoke->Emit(groundHit_.point + offset, Vector3(slipVelo * 0.05f, 0.0f, 0.0f), size, life,
+                        Color::white);
         }
         return;
     }

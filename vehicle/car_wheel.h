@@ -42,33 +42,33 @@ class VtrCar_Skidmarks;
 class VtrCar_Wheel : public Component {
 public:
     // ---- Set in the scene (the set-up overwrites the tuning values of front and rear wheels).
-    Ref<Object> WheelModel;      // visual wheel
-    Ref<Object> WheelBlurModel;  // shown instead of WheelModel while spinning fast; may be empty
-    Ref<Object> DiskModel;       // brake disc, spins with the wheel; may be empty
+    Ref<Object> WheelModel;                   // visual wheel
+    Ref<Object> WheelBlurModel;               // shown instead of WheelModel while spinning fast; may be empty
+    Ref<Object> DiskModel;                    // brake disc, spins with the wheel; may be empty
     Vector3 DiskModelOffset = Vector3::zero;  // m, from the wheel model
     Ref<Object> CaliperModel;                 // brake caliper, steers but does not spin; may be empty
     Vector3 CaliperModelOffset = Vector3::zero;
     WheelLocationEnum WheelLocation = WheelLocationEnum::Front;
-    bool isPowered = false;             // driven by the engine
-    float suspensionHeight = 0.2f;      // m of travel; raised to 0.05 each step when smaller
+    bool isPowered = false;               // driven by the engine
+    float suspensionHeight = 0.2f;        // m of travel; raised to 0.05 each step when smaller
     float suspensionStiffness = 5000.0f;  // damper, N per m/s
-    float suspensionRelease = 50.0f;    // spring scale: × step length when positive, else 1
-    float brakeTorque = 4000.0f;        // N·m at full brake
-    float handbrakeTorque = 0.0f;       // N·m at full handbrake
-    float definedGrip = 1.0f;           // base longitudinal grip
-    float wheelGrip = 1.0f;             // current grip, scales the whole tyre force
-    float definedSideGrip = 1.0f;       // base lateral grip
-    float sideGrip = 1.0f;              // current lateral grip
-    float maxSteeringAngle = 0.0f;      // degrees of lock
-    float slipVeloLimiter = 20.0f;      // kept for scene compatibility; no behaviour reads it
-    float radius = 0.34f;               // m, tyre
-    float blurSwitchVelocity = 20.0f;   // rad/s above which the blur model shows
-    bool ShowForces = false;            // draw the suspension force line
-    bool BurnoutStart = true;           // kept for scene compatibility; no behaviour reads it
-    float BurnoutStartDuration = 1.0f;  // kept for scene compatibility; no behaviour reads it
-    float inertia = 2.2f;               // kg·m², the wheel's own
-    float frictionTorque = 10.0f;       // N·m, bearing friction
-    float massFraction = 0.25f;         // share of the car's mass this wheel carries
+    float suspensionRelease = 50.0f;      // spring scale: × step length when positive, else 1
+    float brakeTorque = 4000.0f;          // N·m at full brake
+    float handbrakeTorque = 0.0f;         // N·m at full handbrake
+    float definedGrip = 1.0f;             // base longitudinal grip
+    float wheelGrip = 1.0f;               // current grip, scales the whole tyre force
+    float definedSideGrip = 1.0f;         // base lateral grip
+    float sideGrip = 1.0f;                // current lateral grip
+    float maxSteeringAngle = 0.0f;        // degrees of lock
+    float slipVeloLimiter = 20.0f;        // kept for scene compatibility; no behaviour reads it
+    float radius = 0.34f;                 // m, tyre
+    float blurSwitchVelocity = 20.0f;     // rad/s above which the blur model shows
+    bool ShowForces = false;              // draw the suspension force line
+    bool BurnoutStart = true;             // kept for scene compatibility; no behaviour reads it
+    float BurnoutStartDuration = 1.0f;    // kept for scene compatibility; no behaviour reads it
+    float inertia = 2.2f;                 // kg·m², the wheel's own
+    float frictionTorque = 10.0f;         // N·m, bearing friction
+    float massFraction = 0.25f;           // share of the car's mass this wheel carries
     // Tyre coefficients; a set of the wrong size, with a non-finite entry or without positive force
     // at small slip is replaced by the default on start with a warning.
     std::vector<float> a{Tyre::kDefaultLateral.begin(), Tyre::kDefaultLateral.end()};
@@ -78,20 +78,20 @@ public:
     float slipFactor = 10.0f;    // rad/s of spin per sub-step fewer, see RoadForce
 
     // ---- Inputs, written every step by the engine and the chassis aids.
-    float driveTorque = 0.0f;          // N·m
-    float driveFrictionTorque = 0.0f;  // N·m, the drivetrain's friction on this wheel
-    float brake = 0.0f;                // 0..1
-    float handbrake = 0.0f;            // 0..1
-    float steering = 0.0f;             // −1 (left) .. 1 (right)
-    float drivetrainInertia = 0.0f;    // kg·m² the engine adds to this wheel
+    float driveTorque = 0.0f;           // N·m
+    float driveFrictionTorque = 0.0f;   // N·m, the drivetrain's friction on this wheel
+    float brake = 0.0f;                 // 0..1
+    float handbrake = 0.0f;             // 0..1
+    float steering = 0.0f;              // −1 (left) .. 1 (right)
+    float drivetrainInertia = 0.0f;     // kg·m² the engine adds to this wheel
     float suspensionForceInput = 0.0f;  // N along the suspension (anti-roll bar)
 
     // ---- State of the last step.
     float angularVelocity = 0.0f;   // rad/s, + rolls forward
     float oAngularVelocity = 0.0f;  // kept for scene compatibility; no behaviour reads it
     float slipRatio = 0.0f;
-    float slipVelo = 0.0f;          // m/s, total slip speed of the contact patch
-    float compression = 0.0f;       // 0 extended .. 1 compressed (above 1 inside a step when pressed in)
+    float slipVelo = 0.0f;     // m/s, total slip speed of the contact patch
+    float compression = 0.0f;  // 0 extended .. 1 compressed (above 1 inside a step when pressed in)
     float fullCompressionSpringForce = 0.0f;  // N, twice this wheel's share of the car's weight
     Vector3 wheelVelo = Vector3::zero;        // m/s, world velocity of the body at the wheel node
     Vector3 localVelo = Vector3::zero;        // the same, wheel-local
@@ -128,13 +128,13 @@ public:
     Ref<ParticleEmitter> SkidSmoke;
     Ref<ParticleEmitter> TrailSmoke;
     Ref<ParticleEmitter> Splatter;
-    Ref<vtr::EarthFX> EarthFX;                  // per-surface effects (pushed by the set-up)
-    std::shared_ptr<AudioClip> SurfaceSound;   // surface rolling sound, handed on by the engine
-    std::shared_ptr<AudioClip> BrakeSound;     // surface skid sound, handed on by the engine
-    float SurfaceForwardDrag = 0.0f;           // linear drag the surface asks of the body (0: none)
-    float SurfaceAngularDrag = 0.0f;           // angular drag the surface asks of the body (0: none)
-    float camberAngle = 0.0f;                  // degrees between the node's up and the car root's up
-    float invSlipRes = 0.0f;                   // 1 / slipRes
+    Ref<vtr::EarthFX> EarthFX;                // per-surface effects (pushed by the set-up)
+    std::shared_ptr<AudioClip> SurfaceSound;  // surface rolling sound, handed on by the engine
+    std::shared_ptr<AudioClip> BrakeSound;    // surface skid sound, handed on by the engine
+    float SurfaceForwardDrag = 0.0f;          // linear drag the surface asks of the body (0: none)
+    float SurfaceAngularDrag = 0.0f;          // angular drag the surface asks of the body (0: none)
+    float camberAngle = 0.0f;                 // degrees between the node's up and the car root's up
+    float invSlipRes = 0.0f;                  // 1 / slipRes
 
     void Fields(FieldVisitor& f) override;
     void OnCreate() override;
@@ -152,8 +152,12 @@ public:
     float CalcLongitudinalForce(float Fz, float slip);
     float CalcLateralForce(float Fz, float slipAngle);  // updates camberAngle first
     // The same with the slip given as a fraction of the peak slip.
-    float CalcLongitudinalForceUnit(float Fz, float slip) { return CalcLongitudinalForce(Fz, slip * maxSlip); }
-    float CalcLateralForceUnit(float Fz, float slipAngle) { return CalcLateralForce(Fz, slipAngle * maxAngle); }
+    float CalcLongitudinalForceUnit(float Fz, float slip) {
+        return CalcLongitudinalForce(Fz, slip * maxSlip);
+    }
+    float CalcLateralForceUnit(float Fz, float slipAngle) {
+        return CalcLateralForce(Fz, slipAngle * maxAngle);
+    }
     // Finds maxSlip and maxAngle at the scan load, replacing a coefficient set that gives no
     // positive force at small slip by the default one (with a warning).
     void InitSlipMaxima();
@@ -175,7 +179,7 @@ private:
 
     std::vector<RaycastHit> hits_;  // storage of the trigger-skipping ray cast, reused every step
     RaycastHit groundHit_;
-    Tyre::MagicFormula lateralCurve_;       // the curves at this step's load
+    Tyre::MagicFormula lateralCurve_;  // the curves at this step's load
     Tyre::MagicFormula longitudinalCurve_;
     bool guardLogged_ = false;
     bool bodyMissingLogged_ = false;

@@ -99,15 +99,17 @@ float SpinStep(float angularVelocity, float forceZ, float radius, float dt, floa
     return Mathf::MoveTowards(spun, 0.0f, frictionStep);
 }
 
-Vector3 CombinedForce(const MagicFormula& lateral, const MagicFormula& longitudinal, float maxAngle, float maxSlip,
-                      float slip, float slipAngle, const Vector3& localVelocity, const Vector3& groundNormal) {
+Vector3 CombinedForce(const MagicFormula& lateral, const MagicFormula& longitudinal, float maxAngle,
+                      float maxSlip, float slip, float slipAngle, const Vector3& localVelocity,
+                      const Vector3& groundNormal) {
     const float u = maxSlip != 0.0f ? slip / maxSlip : 0.0f;
     const float w = maxAngle != 0.0f ? slipAngle / maxAngle : 0.0f;
     const float rho = std::sqrt(u * u + w * w);
     if (!(rho > Mathf::Epsilon)) return Vector3::zero;
 
-    const float lateralForce = w / rho * lateral(rho * maxAngle);
-    const float longitudinalForce = u / rho * longitudinal(rho * maxSlip);
+    // A direction without slip contributes nothing; its curve is not evaluated.
+    const float lateralForce = w != 0.0f ? w / rho * lateral(rho * maxAngle) : 0.0f;
+    const float longitudinalForce = u != 0.0f ? u / rho * longitudinal(rho * maxSlip) : 0.0f;
     if (slip < -0.8f) {
         return -localVelocity.Normalized() * (std::fabs(lateralForce) + std::fabs(longitudinalForce));
     }

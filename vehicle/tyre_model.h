@@ -21,7 +21,8 @@ inline constexpr std::size_t kLongitudinalCount = 11;
 
 // Lateral coefficients a[0..14]; a[8] and a[14] are not used by the formula.
 inline constexpr std::array<float, kLateralCount> kDefaultLateral = {
-    1.5f, -40.0f, 1600.0f, 2600.0f, 8.7f, 0.014f, -0.24f, 1.0f, -0.03f, -0.0013f, -0.06f, -8.5f, -0.29f, 17.8f, -2.4f};
+    1.5f,   -40.0f,   1600.0f, 2600.0f, 8.7f,   0.014f, -0.24f, 1.0f,
+    -0.03f, -0.0013f, -0.06f,  -8.5f,   -0.29f, 17.8f,  -2.4f};
 // Longitudinal coefficients b[0..10].
 inline constexpr std::array<float, kLongitudinalCount> kDefaultLongitudinal = {
     1.5f, -80.0f, 1950.0f, 23.3f, 390.0f, 0.05f, 0.0f, 0.055f, -0.024f, 0.014f, 0.26f};
@@ -87,7 +88,8 @@ float SpinStep(float angularVelocity, float forceZ, float radius, float dt, floa
 // −0.8 (a locked wheel, or one spun hard against its motion) turns the whole force against the
 // sliding direction LOCALVELOCITY; otherwise the lateral part acts along +x and the longitudinal
 // part along the ground's forward direction (0, −n.z, n.y) of GROUNDNORMAL n.
-Vector3 CombinedForce(const MagicFormula& lateral, const MagicFormula& longitudinal, float maxAngle, float maxSlip,
-                      float slip, float slipAngle, const Vector3& localVelocity, const Vector3& groundNormal);
+Vector3 CombinedForce(const MagicFormula& lateral, const MagicFormula& longitudinal, float maxAngle,
+                      float maxSlip, float slip, float slipAngle, const Vector3& localVelocity,
+                      const Vector3& groundNormal);
 
 }  // namespace vtr::Tyre

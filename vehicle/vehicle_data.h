@@ -27,12 +27,12 @@ struct WheelDataBase {
     float FrontWheelSideGrip = 1.0f;   // lateral grip factor, front
     float RearWheelGrip = 1.2f;
     float RearWheelSideGrip = 1.0f;
-    float FrontWheelRadius = 0.35f;  // m
-    float RearWheelRadius = 0.35f;   // m
-    float WheelInteria = 1.0f;       // kg·m², every wheel
-    float FrictionTorque = 10.0f;    // N·m bearing friction, every wheel
-    float MassFriction = 0.25f;      // share of the car's mass on each wheel
-    float SuspensionHeight = 0.1f;   // m of travel
+    float FrontWheelRadius = 0.35f;       // m
+    float RearWheelRadius = 0.35f;        // m
+    float WheelInteria = 1.0f;            // kg·m², every wheel
+    float FrictionTorque = 10.0f;         // N·m bearing friction, every wheel
+    float MassFriction = 0.25f;           // share of the car's mass on each wheel
+    float SuspensionHeight = 0.1f;        // m of travel
     float SuspensionStiffness = 5000.0f;  // damper, N per m/s
     float SuspensionReleaseCoef = 50.0f;  // spring scale (× step length; 1 at 50 and 0.02 s)
     Ref<Node> WheelBase;                  // moved on start to (0, WheelBaseAlignment, 0); may be empty
@@ -46,12 +46,12 @@ struct WheelDataBase {
 };
 
 struct EngineDataBase {
-    float EngineMinRPM = 1000.0f;   // idle; the engine never turns slower
-    float EngineMaxRPM = 8000.0f;   // ceiling; torque fades above it
-    float GearDownRPM = 4000.0f;    // the automatic gearbox shifts down at or below this
-    float GearUpRPM = 7000.0f;      // and up at or above this
-    float ClutchTime = 0.15f;       // s, one gear change
-    float EngineMaxTorque = 350.0f;  // N·m, peak of the torque curve
+    float EngineMinRPM = 1000.0f;     // idle; the engine never turns slower
+    float EngineMaxRPM = 8000.0f;     // ceiling; torque fades above it
+    float GearDownRPM = 4000.0f;      // the automatic gearbox shifts down at or below this
+    float GearUpRPM = 7000.0f;        // and up at or above this
+    float ClutchTime = 0.15f;         // s, one gear change
+    float EngineMaxTorque = 350.0f;   // N·m, peak of the torque curve
     float EngineTorqueRPM = 4000.0f;  // rpm of peak torque
     float EngineMaxPowerKw = 220.0f;  // kW, peak power
     float EnginePowerRPM = 6500.0f;   // rpm of peak power
@@ -64,7 +64,8 @@ struct EngineDataBase {
     std::vector<float> Gears = {-4.0f, 0.0f, 3.89f, 2.25f, 1.76f, 1.33f, 1.0f, 0.75f};
     float GearFinalRatio = 5.74f;  // final drive
     bool Automatic = true;         // automatic gearbox
-    float DifferentialLock = 10.0f;  // N·m per rad/s pulling each driven wheel towards the driven wheels' spin
+    float DifferentialLock =
+        10.0f;  // N·m per rad/s pulling each driven wheel towards the driven wheels' spin
 
     void Fields(FieldVisitor& f);
 };

@@ -44,8 +44,12 @@ void* operator new(size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace vtr {
@@ -118,7 +122,13 @@ void BM_CarStep(benchmark::State& state) {
     engine->RunFrames(static_cast<int>(12.0f / kStep));  // up to speed and settled
     car.holder->SetEnabled(false);
 
-    auto step = [&car] {
+    // At rest the wheels are held still, so that every wheel takes its full ten tyre sub-steps
+    // (left alone, a wheel trembles by a fraction of a rad/s and takes nine).
+    const bool atRest = speed == 0.0f;
+    auto step = [&car, atRest] {
+        if (atRest) {
+            for (VtrCar_Wheel* wheel : car.wheels) wheel->angularVelocity = 0.0f;
+        }
         car.setup->OnPhysicsStep();
         car.engine->OnPhysicsStep();
         for (VtrCar_Wheel* wheel : car.wheels) wheel->OnPhysicsStep();
@@ -132,12 +142,13 @@ void BM_CarStep(benchmark::State& state) {
     }
     const long allocations = g_allocations.load() - before;
     for (const VtrCar_Wheel* wheel : car.wheels) subSteps += wheel->slipRes;
-    state.counters["us_per_car_step"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+    // Seconds per car-step, shown with an SI prefix ("8.6u" is 8.6 µs).
+    state.counters["car_step"] =
+        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_step"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    state.counters["sub_steps_per_wheel"] = static_cast<double>(subSteps) / static_cast<double>(car.wheels.size());
+    state.counters["sub_steps_per_wheel"] =
+        static_cast<double>(subSteps) / static_cast<double>(car.wheels.size());
     state.counters["km_h"] = static_cast<double>(car.engine->SpeedAsKM);
     if (allocations != 0) state.SkipWithError("the car's physics step allocated on the heap");
 }
@@ -197,8 +208,9 @@ void BM_SixteenCarsOnATrack(benchmark::State& state) {
     for (auto _ : state) engine->RunFrame();
     const long allocations = g_allocations.load() - before;
     const double iterations = static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    state.counters["us_per_car_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCars * 1e-6,
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["car_step"] =
+        benchmark::Counter(static_cast<double>(kCars),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / iterations;
     float slowest = 1e9f;
     for (const CarParts& car : cars) slowest = std::min(slowest, car.engine->SpeedAsKM);

@@ -50,7 +50,9 @@ const std::string kManager = "_TapcraftProManager";
 class TapcraftProManagerTest : public TouchSceneTest {
 protected:
     TapcraftManager& Manager() { return Get<TapcraftManager>(kManager); }
-    static bool Shown(const std::string& item) { return FindObject(kManager + "/" + item) != nullptr; }
+    static bool Shown(const std::string& item) {
+        return ObjectAt(kManager + "/" + item)->ActiveInHierarchy();
+    }
     static Vector3 PlaceOf(const std::string& item) {
         return Get<TouchItemBase>(kManager + "/" + item).GetNode().Position();
     }
@@ -61,7 +63,8 @@ protected:
     }
     int EntriesInUse() {
         const auto& bank = Manager().TouchBank;
-        return static_cast<int>(std::count_if(bank.begin(), bank.end(), [](const TouchItemData& e) { return e.HoldsTouch(); }));
+        return static_cast<int>(
+            std::count_if(bank.begin(), bank.end(), [](const TouchItemData& e) { return e.HoldsTouch(); }));
     }
 };
 
@@ -70,8 +73,8 @@ TEST_F(TapcraftProManagerTest, ListsTheItemsInTheFixedOrder) {
     const iVtrTCM& contract = Manager();
     const iVtrTCM::TouchItemList& items = contract.TouchItems();
     ASSERT_EQ(items.size(), 13u);
-    const char* const order[] = {"Wheel",  "Throttle", "Brake", "SteerLeft", "SteerRight", "ShiftUp", "ShiftDown",
-                                 "Camera", "Mirror",   "Reset", "Pause",     "Misc1"};
+    const char* const order[] = {"Wheel",     "Throttle", "Brake",  "SteerLeft", "SteerRight", "ShiftUp",
+                                 "ShiftDown", "Camera",   "Mirror", "Reset",     "Pause",      "Misc1"};
     for (size_t i = 0; i < std::size(order); ++i) {
         SCOPED_TRACE(order[i]);
         ASSERT_TRUE(items[i]);
@@ -93,7 +96,8 @@ TEST_F(TapcraftProManagerTest, TheBankTracksAtMostBankSizeFingersAndFreesLiftedO
     ASSERT_EQ(bank.size(), 5u);
     for (int finger = 1; finger <= 6; ++finger) Down(finger, Vector2(400.0f + finger * 10.0f, 450.0f));
     Frame();
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(bank[static_cast<size_t>(i)].ID, i);  // the sixth finger (id 5) is ignored
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bank[static_cast<size_t>(i)].ID, i);  // the sixth finger (id 5) is ignored
     EXPECT_EQ(Manager().GetTouchItem(5), nullptr);
 
     Move(2, Vector2(420, 470));
@@ -178,13 +182,59 @@ Vector4 SlotNamed(const TapcraftManager& m, const std::string& slot) {
 
 TEST_F(TapcraftProManagerTest, ATemplateShowsPlacesAndSwitchesOnWhatItNames) {
     const TemplateCase cases[] = {
-        {eControlTemplate::ThrottleWheel_Steer, {"Throttle", "Wheel"}, "C", nullptr, false, true, true, false, true, false},
-        {eControlTemplate::BrakeButton_Steer, {"Brake", "SteerLeft", "SteerRight"}, nullptr, "C", true, false, true, false, false, true},
-        {eControlTemplate::ThrottleBrake1Tilt_Steer, {"Throttle", "Brake"}, "A", "B1", false, false, true, true, false, false},
-        {eControlTemplate::ThrottleBrake2Tilt_Steer, {"Throttle", "Brake"}, "C", "B2", false, false, true, true, false, false},
-        {eControlTemplate::ShifterOnly, {"ShiftUp", "ShiftDown"}, nullptr, nullptr, true, false, false, false, false, false},
+        {eControlTemplate::ThrottleWheel_Steer,
+         {"Throttle", "Wheel"},
+         "C",
+         nullptr,
+         false,
+         true,
+         true,
+         false,
+         true,
+         false},
+        {eControlTemplate::BrakeButton_Steer,
+         {"Brake", "SteerLeft", "SteerRight"},
+         nullptr,
+         "C",
+         true,
+         false,
+         true,
+         false,
+         false,
+         true},
+        {eControlTemplate::ThrottleBrake1Tilt_Steer,
+         {"Throttle", "Brake"},
+         "A",
+         "B1",
+         false,
+         false,
+         true,
+         true,
+         false,
+         false},
+        {eControlTemplate::ThrottleBrake2Tilt_Steer,
+         {"Throttle", "Brake"},
+         "C",
+         "B2",
+         false,
+         false,
+         true,
+         true,
+         false,
+         false},
+        {eControlTemplate::ShifterOnly,
+         {"ShiftUp", "ShiftDown"},
+         nullptr,
+         nullptr,
+         true,
+         false,
+         false,
+         false,
+         false,
+         false},
     };
-    const std::string layoutItems[] = {"Throttle", "Brake", "SteerLeft", "SteerRight", "Wheel", "ShiftUp", "ShiftDown"};
+    const std::string layoutItems[] = {"Throttle", "Brake",   "SteerLeft", "SteerRight",
+                                       "Wheel",    "ShiftUp", "ShiftDown"};
     for (const TemplateCase& c : cases) {
         const std::string name(EnumTraits<eControlTemplate>::info.NameOf(static_cast<int64_t>(c.layout)));
         SCOPED_TRACE(name);
@@ -197,7 +247,8 @@ TEST_F(TapcraftProManagerTest, ATemplateShowsPlacesAndSwitchesOnWhatItNames) {
         }
         EXPECT_TRUE(Shown("Camera") && Shown("Reset") && Shown("Pause") && Shown("Mirror") && Shown("Misc1"));
         auto expectAt = [&m](const std::string& item, Vector4 slot) {
-            EXPECT_EQ(Get<TouchItemBase>(kManager + "/" + item).GetNode().Position(), Vector3(slot.x, slot.y, slot.z))
+            EXPECT_EQ(Get<TouchItemBase>(kManager + "/" + item).GetNode().Position(),
+                      Vector3(slot.x, slot.y, slot.z))
                 << item;
         };
         if (c.throttleAt != nullptr) expectAt("Throttle", SlotNamed(m, c.throttleAt));
@@ -236,8 +287,9 @@ TEST_F(TapcraftProManagerTest, HideAllHidesTheLayoutItemsAndKeepsTheOptions) {
 }
 
 TEST_F(TapcraftProManagerTest, MirroredTheLayoutSwapsSidesAndStillPresses) {
-    Load("template_controls.json", {"_TapcraftProManager/TapcraftManager.FlipPositions=true",
-                                    "_TapcraftProManager/TapcraftManager.ControlTemplate=ThrottleBrakeButton_Steer"});
+    Load("template_controls.json",
+         {"_TapcraftProManager/TapcraftManager.FlipPositions=true",
+          "_TapcraftProManager/TapcraftManager.ControlTemplate=ThrottleBrakeButton_Steer"});
     const TapcraftManager& m = Manager();
     auto mirroredX = [](Vector4 slot) { return 1.0f - slot.x - slot.z / 960.0f; };
     EXPECT_FLOAT_EQ(PlaceOf("Throttle").x, mirroredX(m.PositionA));
@@ -306,14 +358,16 @@ TEST_F(TapcraftProManagerTest, TheEditOverlayDrawsEveryShownSlot) {
 }
 
 TEST_F(TapcraftProManagerTest, ItemsWithoutImagesGetTheBuiltInOnes) {
-    Load("template_controls.json", {"_TapcraftProManager/TapcraftManager.ControlTemplate=ThrottleBrakeWheel_Steer"});
+    Load("template_controls.json",
+         {"_TapcraftProManager/TapcraftManager.ControlTemplate=ThrottleBrakeWheel_Steer"});
     EXPECT_EQ(Get<ScreenTexture>(kManager + "/Throttle").GetTexture()->Name(), "touch/throttle");
     EXPECT_EQ(Get<ScreenTexture>(kManager + "/Pause").GetTexture()->Name(), "touch/pause");
     EXPECT_EQ(Get<ScreenTexture>(kManager + "/Misc1").GetTexture()->Name(), "touch/misc1");
     const auto& wheel = Get<TapcraftPro::TouchWheel>(kManager + "/Wheel").WheelTexture;
     ASSERT_TRUE(wheel);
     EXPECT_EQ(wheel->Name(), "touch/wheel");
-    EXPECT_EQ(Vector2(static_cast<float>(wheel->Width()), static_cast<float>(wheel->Height())), Vector2(256, 256));
+    EXPECT_EQ(Vector2(static_cast<float>(wheel->Width()), static_cast<float>(wheel->Height())),
+              Vector2(256, 256));
 
     // Clear corners, a see-through plate and bright glyph lines, never fully opaque.
     for (const char* item : {"Throttle", "Brake", "SteerLeft", "ShiftUp", "Camera", "Reset"}) {

@@ -26,7 +26,8 @@ protected:
     void TearDown() override;
 
     // Loads tests/fixtures/touch/FIXTURE with the field overrides given
-    // ("_TapcraftProManager/TapcraftManager.FlipPositions=true").
+    // ("_TapcraftProManager/TapcraftManager.FlipPositions=true"), and runs one frame without input
+    // so that every start step has run.
     void Load(const std::string& fixture, std::initializer_list<std::string> overrides = {});
     void Frame(int count = 1) { engine->RunFrames(count); }
 
@@ -36,10 +37,12 @@ protected:
     static void Move(int finger, Vector2 to) { InputState::Current().FingerMoved(finger, to); }
     static void Up(int finger, Vector2 at) { InputState::Current().FingerUp(finger, at); }
 
+    // The object at PATH ("_TapcraftProManager/Throttle"), also when it is switched off.
+    static Object* ObjectAt(const std::string& path);
     // The component T on the object at PATH; fails the test when there is none.
     template <class T>
     static T& Get(const std::string& path) {
-        Object* object = FindObject(path);
+        Object* object = ObjectAt(path);
         T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
         if (component == nullptr) {
             ADD_FAILURE() << "no such component on " << path;
@@ -48,7 +51,9 @@ protected:
         return *component;
     }
     // The centre of the screen texture on the object at PATH, bottom-left pixels.
-    static Vector2 CentreOf(const std::string& path) { return Get<ScreenTexture>(path).ScreenRect().center(); }
+    static Vector2 CentreOf(const std::string& path) {
+        return Get<ScreenTexture>(path).ScreenRect().center();
+    }
 
     GuiRecorder& Recorder() { return gui->Recorder(); }
 

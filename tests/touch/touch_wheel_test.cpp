@@ -20,8 +20,8 @@ class TouchWheelTest : public TouchSceneTest {
 protected:
     void SetUp() override {
         TouchSceneTest::SetUp();
-        Load("template_controls.json", {"_TapcraftProManager/TapcraftManager.ControlTemplate=ThrottleBrakeWheel_Steer"});
-        Frame();  // the wheel places itself
+        Load("template_controls.json",
+             {"_TapcraftProManager/TapcraftManager.ControlTemplate=ThrottleBrakeWheel_Steer"});
     }
     TouchWheel& Wheel() { return Get<TouchWheel>("_TapcraftProManager/Wheel"); }
     // The wheel's centre in bottom-left pixels, like touches.

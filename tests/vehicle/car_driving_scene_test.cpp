@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/base/log.h"
 #include "platform/core/node.h"
@@ -60,6 +61,7 @@ TEST_F(SceneCarDriving, FullThrottleAcceleratesShiftsAndReachesAFiniteTopSpeed) 
     bool reachedEveryGearInOrder = true;
     float speedAfter5 = 0.0f;
     float speedAfter35 = 0.0f;
+    float fullestTurbo = 0.0f;
     for (int step = 1; step <= 2000; ++step) {  // 40 s
         Steps(1);
         const int gear = car.engine->isClutch ? car.engine->gearToChange : car.engine->CurrentGear;
@@ -67,12 +69,15 @@ TEST_F(SceneCarDriving, FullThrottleAcceleratesShiftsAndReachesAFiniteTopSpeed) 
         highestGear = std::max(highestGear, gear);
         if (step == 250) speedAfter5 = car.SpeedKmh();
         if (step == 1750) speedAfter35 = car.SpeedKmh();
+        fullestTurbo = std::max(fullestTurbo, car.engine->TurboFill);
+        ASSERT_LE(car.engine->TurboFill, 1.0f);
         ASSERT_TRUE(test::CarStateFinite(car)) << "step " << step;
     }
     const float topSpeed = car.SpeedKmh();
     EXPECT_GT(speedAfter5, 80.0f);
     EXPECT_TRUE(reachedEveryGearInOrder);
-    EXPECT_EQ(highestGear, 7);  // the last of the default gears
+    EXPECT_GT(fullestTurbo, 0.1f);  // filling between the torque and power peaks, emptied at each shift
+    EXPECT_EQ(highestGear, 7);      // the last of the default gears
     // With the rev ceiling in top gear the speed levels off.
     EXPECT_GT(topSpeed, 200.0f);
     EXPECT_LT(topSpeed, 320.0f);
@@ -94,6 +99,8 @@ TEST_F(SceneCarDriving, BrakingStopsTheCarInAStraightLine) {
     const Vector3 start = car.root->GetNode().Position();
     const float heading = Heading(car);
     car.driver->brake = 1.0f;
+    Steps(1);
+    EXPECT_EQ(car.engine->TurboFill, 0.0f);
     Seconds(6.0f);
     EXPECT_LT(car.SpeedKmh(), 1.0f);
     const Vector3 travelled = car.root->GetNode().Position() - start;
@@ -145,6 +152,22 @@ TEST_F(SceneCarDriving, AWheelOverATriggerVolumeStillFindsTheRoad) {
     EXPECT_GT(car.Up().y, 0.9999f);
 }
 
+TEST_F(SceneCarDriving, AWheelNeverStandsOnItsOwnCar) {
+    // A wide floor panel of the car's own body lies across every wheel's ray, below the wheel nodes.
+    Car car = SpawnEditedCar([](nlohmann::json& c) {
+        c["children"].push_back({{"name", "Floor"},
+                                 {"position", {0.0, 0.225, 0.0}},
+                                 {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {2.0, 0.15, 3.0}}}}}}}});
+    });
+    Seconds(2.0f);
+    for (const VtrCar_Wheel* wheel : car.wheels) {
+        EXPECT_TRUE(wheel->onGround) << wheel->GetObject().Name();
+        EXPECT_EQ(wheel->GroundHit().GetObject().Name(), "Ground");
+        EXPECT_NEAR(wheel->compression, 0.5f, 0.02f) << wheel->GetObject().Name();
+    }
+    EXPECT_LT(car.body->Velocity().Magnitude(), 0.1f);
+}
+
 TEST_F(SceneCarDriving, FullLockAtTopSpeedStaysFinite) {
     Log::Capture log;
     Car car = SpawnCar();
@@ -189,6 +212,26 @@ TEST_F(SceneCarDriving, AFlippedCarStaysFinite) {
     for (const VtrCar_Wheel* wheel : car.wheels) EXPECT_FALSE(wheel->onGround);
     EXPECT_LT(car.body->Velocity().Magnitude(), 0.5f);
     EXPECT_LT(car.Up().y, -0.9f);
+}
+
+TEST_F(SceneCarDriving, TheSameDriveTwiceEndsInTheSameState) {
+    // Launch flare, rev flutter and backfires draw random numbers: the engine's seed fixes them.
+    auto drive = [this] {
+        TearDown();
+        SetUp();
+        Car car = SpawnCar();
+        car.driver->throttle = 1.0f;
+        Seconds(4.0f);
+        car.driver->steer = 0.5f;
+        car.driver->brake = 0.3f;
+        Seconds(2.0f);
+        const Vector3 position = car.root->GetNode().Position();
+        return std::vector<float>{position.x, position.y, position.z, car.engine->RPM,
+                                  car.wheels[2]->angularVelocity, static_cast<float>(car.engine->CurrentGear)};
+    };
+    const std::vector<float> first = drive();
+    const std::vector<float> second = drive();
+    EXPECT_EQ(first, second);
 }
 
 }  // namespace

@@ -207,6 +207,41 @@ TEST_F(SceneCarEngine, AGearIndexOutsideTheGearboxIsClampedWithOneWarning) {
     EXPECT_TRUE(test::CarStateFinite(car));
 }
 
+TEST_F(SceneCarEngine, AnEmptyGearboxStaysInNeutralWithOneWarning) {
+    Log::Capture log;
+    Car car = SpawnEditedCar([](nlohmann::json& c) {
+        RootFields(c, "VtrCar_Setup")["EngineData"] = {{"Gears", nlohmann::json::array()}};
+    });
+    car.driver->throttle = 1.0f;
+    Seconds(1.0f);
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "EngineData.Gears is empty"), 1);
+    EXPECT_LT(car.SpeedKmh(), 0.5f);
+    EXPECT_TRUE(test::CarStateFinite(car));
+}
+
+TEST_F(SceneCarEngine, ManualShiftsStayInsideTheGearbox) {
+    Car car = SpawnEditedCar([](nlohmann::json& c) {
+        RootFields(c, "VtrCar_Setup")["EngineData"] = {{"Automatic", false}};
+    });
+    Seconds(0.5f);
+    VtrCar_Engine& engine = *car.engine;
+    engine.ShiftUp();
+    engine.ShiftUp();  // one change at a time
+    EXPECT_EQ(engine.gearToChange, 3);
+    Seconds(0.2f);
+    EXPECT_EQ(engine.CurrentGear, 3);
+    engine.CurrentGear = 7;
+    engine.ShiftUp();
+    EXPECT_FALSE(engine.isClutch);
+    engine.CurrentGear = 0;
+    engine.ShiftDown();
+    EXPECT_FALSE(engine.isClutch);
+    engine.ShiftUp();
+    Seconds(0.2f);
+    EXPECT_EQ(engine.CurrentGear, 1);
+    EXPECT_EQ(engine.GearAuto, "N");
+}
+
 TEST_F(SceneCarEngine, ATrailerIdlesAndDrivesNothingEvenWithWheelsPoweredInTheScene) {
     Car car = SpawnEditedCar([](nlohmann::json& c) {
         RootFields(c, "VtrCar_Setup")["Drive"] = "Trailer";
@@ -314,8 +349,9 @@ TEST_F(SceneCarEngine, SurfaceSoundsReachTheAudioOnTheSecondSightAndDragFollowsT
 
 TEST_F(SceneCarEngine, TotalSlipIsTheMeanSlipSpeedAndZeroWithoutWheels) {
     Car car = SpawnCar();
-    Car bare = SpawnEditedCar([](nlohmann::json& c) { RootFields(c, "VtrCar_Setup")["Wheels"] = nlohmann::json::array(); },
-                              Vector3(10.0f, 0.0f, 0.0f));
+    Car bare = SpawnEditedCar(
+        [](nlohmann::json& c) { RootFields(c, "VtrCar_Setup")["Wheels"] = nlohmann::json::array(); },
+        Vector3(10.0f, 0.0f, 0.0f));
     Steps(1);
     float sum = 0.0f;
     for (const VtrCar_Wheel* wheel : car.wheels) sum += wheel->slipVelo;

@@ -8,6 +8,8 @@
 #include "platform/base/log.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
+#include "platform/core/scene_writer.h"
+#include "platform/core/template.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/vehicle/car_test_support.h"
@@ -93,8 +95,9 @@ TEST_F(SceneCarSetup, OutOfRangeMassAndInertiaFactorAreClampedAndWrittenBack) {
 }
 
 TEST_F(SceneCarSetup, DriveModesMarkWheelsPoweredAndNeverClearThem) {
-    Car trailer = SpawnEditedCar([](nlohmann::json& c) { RootFields(c, "VtrCar_Setup")["Drive"] = "Trailer"; },
-                                 Vector3(10.0f, 0.0f, 0.0f));
+    Car trailer =
+        SpawnEditedCar([](nlohmann::json& c) { RootFields(c, "VtrCar_Setup")["Drive"] = "Trailer"; },
+                       Vector3(10.0f, 0.0f, 0.0f));
     Car car = SpawnCar();
     Steps(1);
     for (const VtrCar_Wheel* wheel : trailer.wheels) EXPECT_FALSE(wheel->isPowered);
@@ -148,12 +151,15 @@ TEST_F(SceneCarSetup, SurfaceEffectsLookupReplacesTheSkidMarkLookup) {
 
     Object& effects = CreateObject("_EarthFX");
     effects.AddComponent<EarthFX>();
-    Car withEffects = SpawnEditedCar([](nlohmann::json& c) {
-        RootFields(c, "VtrCar_Setup")["UseEarthFX"] = true;
-        RootFields(c, "VtrCar_Setup")["SkidmarkObjectName"] = "Marks";
-    }, Vector3(10.0f, 0.0f, 0.0f));
-    Car plain = SpawnEditedCar([](nlohmann::json& c) { RootFields(c, "VtrCar_Setup")["SkidmarkObjectName"] = "Marks"; },
-                               Vector3(-10.0f, 0.0f, 0.0f));
+    Car withEffects = SpawnEditedCar(
+        [](nlohmann::json& c) {
+            RootFields(c, "VtrCar_Setup")["UseEarthFX"] = true;
+            RootFields(c, "VtrCar_Setup")["SkidmarkObjectName"] = "Marks";
+        },
+        Vector3(10.0f, 0.0f, 0.0f));
+    Car plain = SpawnEditedCar(
+        [](nlohmann::json& c) { RootFields(c, "VtrCar_Setup")["SkidmarkObjectName"] = "Marks"; },
+        Vector3(-10.0f, 0.0f, 0.0f));
     Steps(1);
     ASSERT_TRUE(withEffects.setup->EarthFX);
     EXPECT_EQ(withEffects.wheels[0]->EarthFX.Get(), withEffects.setup->EarthFX.Get());
@@ -187,6 +193,49 @@ TEST_F(SceneCarSetup, WingAndAirFrictionActOnlyInLiveTuning) {
     EXPECT_NEAR(b.y - a.y, -0.06f, 0.01f);
     EXPECT_NEAR(b.z - a.z, -0.006f, 0.002f);
     EXPECT_FLOAT_EQ(a.z, 30.0f);
+}
+
+// The car's own components of a saved object tree, by object path.
+nlohmann::json CarComponents(const nlohmann::json& object, const std::string& path = "") {
+    nlohmann::json found = nlohmann::json::object();
+    for (const nlohmann::json& component : object["components"]) {
+        const std::string type = component["type"];
+        if (type.rfind("VtrCar_", 0) == 0) found[path + "/" + type] = component["fields"];
+    }
+    if (object.contains("children")) {
+        for (const nlohmann::json& child : object["children"]) {
+            found.update(CarComponents(child, path + "/" + child["name"].get<std::string>()));
+        }
+    }
+    return found;
+}
+
+TEST_F(SceneCarSetup, EveryFieldSurvivesASaveAndALoad) {
+    Car car = SpawnEditedCar([](nlohmann::json& c) {
+        nlohmann::json& setup = RootFields(c, "VtrCar_Setup");
+        setup["CarMass"] = 1234.5;
+        setup["Drive"] = "AWD";
+        setup["WheelData"] = {{"FrontBrakeTorque", 2100.0}, {"ShowForces", true}, {"WheelBase", "Wheels"}};
+        setup["EngineData"] = {{"Gears", {-3.5, 0.0, 3.2, 2.1, 1.4, 1.0}}, {"LimitEngineSpeed", true}};
+        setup["LightsData"] = {{"HeadlightsLightObjects", {"Body"}}, {"LightsOn", true}};
+        setup["AeroDynamicsData"] = {{"AirFrictionCoef", {0.5, 0.6, 0.07}}};
+        setup["MiscFX"] = {{"ExhaustBackfire", "Body"}, {"BackfireSeconds", 0.3}};
+        setup["SkidmarkObjectName"] = "Nowhere";
+        RootFields(c, "VtrCar_Engine")["engineOrientation"] = {0.0, 0.0, 1.0};
+        WheelFields(c, "FL")["slipFactor"] = 8.0;
+        WheelFields(c, "FL")["DiskModelOffset"] = {0.0, 0.1, 0.0};
+    });
+    Steps(1);
+    const nlohmann::json saved = SaveObject(*car.root, car.root);
+    const Template again("templates/car_saved", "saved", saved);
+    Object& copy = Instantiate(again, Vector3(10.0f, 0.0f, 0.0f), Quaternion::Identity());
+    Steps(1);
+    const nlohmann::json first = CarComponents(saved);
+    const nlohmann::json second = CarComponents(SaveObject(copy, &copy));
+    EXPECT_EQ(first.size(), 6u);  // set-up, engine and four wheels
+    EXPECT_EQ(first, second);
+    EXPECT_FLOAT_EQ(copy.GetComponent<VtrCar_Setup>()->CarMass, 1234.5f);
+    EXPECT_EQ(copy.GetComponent<VtrCar_Setup>()->EngineData.Gears.size(), 6u);
 }
 
 }  // namespace

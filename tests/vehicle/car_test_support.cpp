@@ -21,8 +21,12 @@ namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(VANTOR_SOURCE_DIR) / "tests/fixtures/vehicle";
 
-bool Finite(float v) { return std::isfinite(v); }
-bool Finite(const Vector3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+bool Finite(const Vector3& v) {
+    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
 
 }  // namespace
 
@@ -38,9 +42,15 @@ void ScriptedDriver::OnPhysicsStep() {
     if (hook) hook();
 }
 
-float Car::SpeedKmh() const { return body->Velocity().Magnitude() * 3.6f; }
-Vector3 Car::Forward() const { return root->GetNode().Forward(); }
-Vector3 Car::Up() const { return root->GetNode().Up(); }
+float Car::SpeedKmh() const {
+    return body->Velocity().Magnitude() * 3.6f;
+}
+Vector3 Car::Forward() const {
+    return root->GetNode().Forward();
+}
+Vector3 Car::Up() const {
+    return root->GetNode().Up();
+}
 
 void CarScene::SetUp() {
     EngineConfig config;
@@ -55,7 +65,9 @@ void CarScene::SetUp() {
     ASSERT_TRUE(engine->LoadSceneNow("scenes/flat_ground.json"));
 }
 
-void CarScene::TearDown() { engine.reset(); }
+void CarScene::TearDown() {
+    engine.reset();
+}
 
 Car CarScene::SpawnCar(const Vector3& position, const Quaternion& rotation) {
     const std::shared_ptr<Template> car = LoadTemplate("templates/car");
@@ -82,7 +94,8 @@ Car CarScene::PartsOf(Object& root) {
     car.driver = &root.AddComponent<ScriptedDriver>();
     const char* names[4] = {"Wheels/FL", "Wheels/FR", "Wheels/RL", "Wheels/RR"};
     for (int i = 0; i < 4; ++i) {
-        if (Node* node = root.GetNode().Find(names[i])) car.wheels[i] = node->GetObject().GetComponent<VtrCar_Wheel>();
+        if (Node* node = root.GetNode().Find(names[i]))
+            car.wheels[i] = node->GetObject().GetComponent<VtrCar_Wheel>();
     }
     return car;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/particle_emitter.h"
 #include "tests/vehicle/car_test_support.h"
 #include "vehicle/car_setup.h"
@@ -179,13 +180,30 @@ TEST_F(SceneCarWheel, CamberIsTheTiltAgainstTheCarAndShortTravelIsRaised) {
     EXPECT_FLOAT_EQ(car.wheels[2]->suspensionHeight, 0.05f);
 }
 
+TEST_F(SceneCarWheel, TheForceLineShowsTheSuspensionForceWhenAsked) {
+    Car car = SpawnCar();
+    Seconds(1.0f);
+    LineRenderer* line = car.wheels[0]->suspensionLineRenderer.Get();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->Enabled());
+    car.setup->WheelData.ShowForces = true;
+    car.setup->updateVehicleConfig();
+    Steps(1);
+    EXPECT_TRUE(line->Enabled());
+    EXPECT_FALSE(line->UseWorldSpace());
+    ASSERT_EQ(line->PositionCount(), 2);
+    EXPECT_NEAR(line->positions[1].y, car.wheels[0]->suspensionForce.y * 0.0005f, 1e-5f);
+    EXPECT_GT(line->positions[1].y, 1.0f);  // about a quarter of 1500 kg × 9.81 m/s² × 0.0005
+}
+
 TEST_F(SceneCarWheel, LockedWheelsLaySmokeFromTheSkidMarkObject) {
     Object& marks = CreateObject("Skidmarks");
     marks.AddComponent<VtrCar_Skidmarks>();
     Object& smoke = CreateObject("Smoke");
     smoke.GetNode().SetParent(&marks.GetNode());
     ParticleEmitter& emitter = smoke.AddComponent<ParticleEmitter>();
-    Car car = SpawnEditedCar([](nlohmann::json& c) { RootFields(c, "VtrCar_Setup")["SkidmarkObjectName"] = "Skidmarks"; });
+    Car car = SpawnEditedCar(
+        [](nlohmann::json& c) { RootFields(c, "VtrCar_Setup")["SkidmarkObjectName"] = "Skidmarks"; });
     Seconds(0.5f);
     EXPECT_EQ(car.wheels[2]->SkidSmoke.Get(), &emitter);
     car.driver->throttle = 1.0f;

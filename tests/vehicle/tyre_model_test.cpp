@@ -12,7 +12,9 @@ namespace {
 using Tyre::kDefaultLateral;
 using Tyre::kDefaultLongitudinal;
 
-Tyre::MagicFormula DefaultLongitudinal(float fz) { return Tyre::LongitudinalCurve(kDefaultLongitudinal, fz); }
+Tyre::MagicFormula DefaultLongitudinal(float fz) {
+    return Tyre::LongitudinalCurve(kDefaultLongitudinal, fz);
+}
 Tyre::MagicFormula DefaultLateral(float fz, float sideGrip = 1.0f, float camber = 0.0f) {
     return Tyre::LateralCurve(kDefaultLateral, fz, sideGrip, camber);
 }
@@ -55,9 +57,12 @@ TEST(TyreFormula, PeaksOfTheDefaultTyreAtTheScanLoad) {
 TEST(TyreFormula, CurvesMatchTheTermByTermFormula) {
     for (float fz : {500.0f, 2000.0f, 4000.0f, 9000.0f}) {
         for (float x : {-0.3f, -0.05f, 0.0f, 0.02f, 0.114f, 0.5f}) {
-            EXPECT_NEAR(DefaultLongitudinal(fz)(x), LongitudinalByHand(fz, x), 0.05f) << fz << " N, slip " << x;
-            EXPECT_NEAR(DefaultLateral(fz, 1.0f, 0.0f)(x), LateralByHand(fz, x, 0.0f), 0.05f) << fz << " N, " << x;
-            EXPECT_NEAR(DefaultLateral(fz, 1.0f, 3.0f)(x), LateralByHand(fz, x, 3.0f), 0.05f) << fz << " N, " << x;
+            EXPECT_NEAR(DefaultLongitudinal(fz)(x), LongitudinalByHand(fz, x), 0.05f)
+                << fz << " N, slip " << x;
+            EXPECT_NEAR(DefaultLateral(fz, 1.0f, 0.0f)(x), LateralByHand(fz, x, 0.0f), 0.05f)
+                << fz << " N, " << x;
+            EXPECT_NEAR(DefaultLateral(fz, 1.0f, 3.0f)(x), LateralByHand(fz, x, 3.0f), 0.05f)
+                << fz << " N, " << x;
         }
     }
 }
@@ -93,7 +98,7 @@ TEST(TyreSlip, SlipRatioFadesBelowFourMetresPerSecond) {
     EXPECT_EQ(Tyre::SlipRatio(0.0f, 10.0f), 0.0f);
     EXPECT_FLOAT_EQ(Tyre::SlipRatio(10.0f, 12.0f), 0.2f);
     EXPECT_FLOAT_EQ(Tyre::SlipRatio(-10.0f, -12.0f), -0.2f);
-    EXPECT_FLOAT_EQ(Tyre::SlipRatio(2.0f, 3.0f), 0.25f);  // (1 / 2) × 2 / 4
+    EXPECT_FLOAT_EQ(Tyre::SlipRatio(2.0f, 3.0f), 0.25f);   // (1 / 2) × 2 / 4
     EXPECT_FLOAT_EQ(Tyre::SlipRatio(10.0f, 0.0f), -1.0f);  // locked
     // A vanishing road speed cannot overflow the division.
     EXPECT_FLOAT_EQ(Tyre::SlipRatio(std::numeric_limits<float>::denorm_min(), 10.0f), 2.5f);
@@ -114,12 +119,13 @@ TEST(TyreSubSteps, CountFollowsTheWheelSpin) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {0.0f, 10.0f, 10},  {95.0f, 10.0f, 1},  {-95.0f, 10.0f, 1}, {89.0f, 10.0f, 1},     {40.0f, 10.0f, 6},
-        {300.0f, 10.0f, 1}, {0.0f, 0.0f, 100},  {0.0f, -3.0f, 1},   {0.0f, 1e-9f, 100},    {inf, 10.0f, 1},
-        {std::nanf(""), 10.0f, 1},
+        {0.0f, 10.0f, 10},  {95.0f, 10.0f, 1},  {-95.0f, 10.0f, 1},        {89.0f, 10.0f, 1},
+        {40.0f, 10.0f, 6},  {300.0f, 10.0f, 1}, {0.0f, 0.0f, 100},         {0.0f, -3.0f, 1},
+        {0.0f, 1e-9f, 100}, {inf, 10.0f, 1},    {std::nanf(""), 10.0f, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Tyre::SubStepCount(c.spin, c.slipFactor), c.expected) << c.spin << " rad/s, factor " << c.slipFactor;
+        EXPECT_EQ(Tyre::SubStepCount(c.spin, c.slipFactor), c.expected)
+            << c.spin << " rad/s, factor " << c.slipFactor;
     }
 }
 
@@ -176,8 +182,8 @@ TEST_F(TyreCombined, ALockedWheelPushesStraightAgainstItsSliding) {
 }
 
 TEST_F(TyreCombined, AMissingPeakLeavesThatDirectionOut) {
-    const Vector3 noLongitudinal = Tyre::CombinedForce(lateral, longitudinal, maxAngle, 0.0f, 0.1f, 0.05f,
-                                                       {0.0f, 0.0f, 10.0f}, flat);
+    const Vector3 noLongitudinal =
+        Tyre::CombinedForce(lateral, longitudinal, maxAngle, 0.0f, 0.1f, 0.05f, {0.0f, 0.0f, 10.0f}, flat);
     EXPECT_EQ(noLongitudinal.z, 0.0f);
     EXPECT_NEAR(noLongitudinal.x, lateral(0.05f), 0.01f);
     const Vector3 none =

@@ -171,13 +171,13 @@ def verges(samples, total, closed):
         kerbed = samples[i].kerb and samples[j].kerb
         for side in (-1, 1):
             is_gravel = a.gravel in ("both", "left" if side < 0 else "right")
-            mesh = gravel if is_gravel else grass
             e_a, e_b = _verge_edge(a, side, kerbed), _verge_edge(b, side, kerbed)
             f_a, f_b = barrier_offset(a, side), barrier_offset(b, side)
             g_a = a.inner_limit(f_a + side * VERGE_BEHIND)
             g_b = b.inner_limit(f_b + side * VERGE_BEHIND)
             rings = [(e_a, e_b, -0.03), (f_a, f_b, -0.05), (g_a, g_b, -VERGE_DROP)]
-            for (u0a, u0b, l0), (u1a, u1b, l1) in zip(rings, rings[1:]):
+            for ring, ((u0a, u0b, l0), (u1a, u1b, l1)) in enumerate(zip(rings, rings[1:])):
+                mesh = (gravel if is_gravel else grass) if ring == 0 else grass  # behind the barrier: grass
                 ua0, ua1 = (u1a, u0a) if side < 0 else (u0a, u1a)
                 ub0, ub1 = (u1b, u0b) if side < 0 else (u0b, u1b)
                 lo, hi = (l1, l0) if side < 0 else (l0, l1)
@@ -230,6 +230,25 @@ def barriers(samples, total, closed, skip=None):
                 _face(mesh, fb0, fb1, fa1, fa0, vb, va)
                 _face(mesh, ba0, ba1, bb1, bb0, va, vb)
                 _face(mesh, fa1, fb1, bb1, ba1, va, vb, top=True)
+    if not closed:
+        # Walls across both ends of an open road, facing the road.
+        for s, facing in ((samples[0], 1), (samples[-1], -1)):
+            left, right = barrier_offset(s, -1), barrier_offset(s, 1)
+            back = facing * -BARRIER_THICKNESS
+            p = [s.lateral(u) for u in (left, right)]
+            q = [(c[0] + s.t[0] * back, c[1], c[2] + s.t[2] * back) for c in p]
+            lo, hi = -0.1, BARRIER_HEIGHT
+            span = (right - left) / 4.0
+
+            def up(c, h):
+                return (c[0], c[1] + h, c[2])
+
+            if facing > 0:  # the road lies ahead (+t): the face looks forward
+                _face(mesh, up(p[0], lo), up(p[0], hi), up(p[1], hi), up(p[1], lo), 0.0, span)
+                _face(mesh, up(q[1], lo), up(q[1], hi), up(q[0], hi), up(q[0], lo), 0.0, span)
+            else:
+                _face(mesh, up(p[1], lo), up(p[1], hi), up(p[0], hi), up(p[0], lo), 0.0, span)
+                _face(mesh, up(q[0], lo), up(q[0], hi), up(q[1], hi), up(q[1], lo), 0.0, span)
     return mesh
 
 

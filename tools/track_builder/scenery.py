@@ -7,7 +7,7 @@ import random
 
 from geometry import MeshBuilder, add, normalize, rotate_y
 
-GROUND_CELL = 16.0  # m
+GROUND_CELL = 20.0  # m
 GROUND_MARGIN = 220.0  # m of ground around the track's bounds
 GROUND_TILE = 8.0  # m per grass texture repeat
 SINK = 1.0  # m the ground lies below the road near it (the verges cover the step)
@@ -151,23 +151,24 @@ def prism(mesh, base, radius, height, sides, yaw=0.0, cap=True):
 
 
 def trees(samples, nearest, grid, count, seed, keep_clear):
-    """COUNT trees in clumps outside the barriers. KEEP_CLEAR(x, z) tells spots taken by props."""
+    """COUNT trees in clumps beside the track, most within a hundred metres of the barriers so
+    they frame the view. KEEP_CLEAR(x, z) tells spots taken by props."""
     rng = random.Random(seed)
     foliage = MeshBuilder("tree_foliage")
     trunks = MeshBuilder("tree_trunks")
-    x0, z0, nx, nz, _ = grid
-    x1 = x0 + (nx - 1) * GROUND_CELL
-    z1 = z0 + (nz - 1) * GROUND_CELL
     placed = 0
     attempts = 0
     while placed < count and attempts < count * 40:
         attempts += 1
-        # Clumps: a centre, then a few trees around it.
-        cx, cz = rng.uniform(x0 + 20, x1 - 20), rng.uniform(z0 + 20, z1 - 20)
-        for _ in range(rng.randint(3, 8)):
-            x, z = cx + rng.gauss(0, 12), cz + rng.gauss(0, 12)
-            s, d = nearest.find(x, z)
-            if d < s.w + max(s.runoff_left, s.runoff_right) + 12.0 or keep_clear(x, z):
+        # A clump centre beside a random point of the line, then a few trees around it.
+        s = rng.choice(samples)
+        side = rng.choice((-1, 1))
+        out = s.w + max(s.runoff_left, s.runoff_right) + 16.0 + rng.expovariate(1.0 / 45.0)
+        cx, cz = s.p[0] + s.r[0] * side * out, s.p[2] + s.r[2] * side * out
+        for _ in range(rng.randint(3, 9)):
+            x, z = cx + rng.gauss(0, 9), cz + rng.gauss(0, 9)
+            q, d = nearest.find(x, z)
+            if d < q.w + max(q.runoff_left, q.runoff_right) + 12.0 or keep_clear(x, z):
                 continue
             h = ground_height(grid, x, z)
             size = rng.uniform(0.8, 1.35)
@@ -184,16 +185,17 @@ def trees(samples, nearest, grid, count, seed, keep_clear):
 def grandstand(mesh_seats, mesh_roof, base, yaw, length_m, rows):
     """Stepped seating facing the road (yaw = direction the spectators look), with a roof."""
     depth_row, rise = 1.2, 0.55
-    for r in range(rows):
-        centre = add(base, rotate_y((0.0, rise * (r + 0.5), -depth_row * (r + 0.5)), yaw))
+    top = rise * rows
+    for r in range(rows):  # each row a block from the ground up to its seat
+        centre = add(base, rotate_y((0.0, rise * (r + 1) / 2, -depth_row * (r + 0.5)), yaw))
         mesh_seats.box(centre, (length_m, rise * (r + 1), depth_row), yaw, uv_scale=0.5)
-    back = add(base, rotate_y((0.0, rise * rows + 2.5, -depth_row * rows), yaw))
-    mesh_seats.box(back, (length_m, 5.0, 0.3), yaw, uv_scale=0.5)
-    roof = add(base, rotate_y((0.0, rise * rows + 5.0, -depth_row * rows / 2), yaw))
-    mesh_roof.box(roof, (length_m + 1.0, 0.25, depth_row * rows + 2.0), yaw, uv_scale=0.25)
+    back = add(base, rotate_y((0.0, (top + 3.0) / 2, -depth_row * rows - 0.15), yaw))
+    mesh_roof.box(back, (length_m, top + 3.0, 0.3), yaw, uv_scale=0.5)
+    roof = add(base, rotate_y((0.0, top + 3.0, -depth_row * rows / 2), yaw))
+    mesh_roof.box(roof, (length_m + 1.0, 0.25, depth_row * rows + 1.5), yaw, uv_scale=0.25)
     for f in (-0.5, 0.0, 0.5):
-        post = add(base, rotate_y((f * length_m, (rise * rows + 5.0) / 2, 0.4), yaw))
-        mesh_roof.box(post, (0.25, rise * rows + 5.0, 0.25), yaw)
+        post = add(base, rotate_y((f * length_m, (top + 3.0) / 2, 0.3), yaw))
+        mesh_roof.box(post, (0.25, top + 3.0, 0.25), yaw)
 
 
 def gantry(mesh_frame, mesh_board, left, right, yaw, height):

@@ -61,9 +61,10 @@ def build(description, out):
     road.mark_kerbs(samples, total, closed)
     ribbon = centreline.thinned(samples, closed)
     grid_marks = [(slot_point(layout, slot), slot["yaw"], 1.2) for slot in layout.grid]
-    start_line = road.start_line(lambda ds: layout.at(layout.finish_s + ds)[2])
+    start_line = MeshBuilder("start_line")
+    for line_s in ([layout.finish_s] if closed else [layout.start_s, layout.finish_s]):
+        start_line.merge(road.start_line(lambda ds: layout.at(line_s + ds)[2]))
     grass, gravel = road.verges(ribbon, total, closed)
-    gantry_s = layout.finish_s
     parts = [
         ("Asphalt", road.asphalt(ribbon, total, closed), "asphalt", "Road", True),
         ("Lines", road.lines(ribbon, total, closed, grid_marks), "line_white", "Road", False),
@@ -78,7 +79,7 @@ def build(description, out):
     ground, grid = scenery.ground(samples, nearest, description.get("hills", 5.0), description.get("seed", 1))
     parts.append(("Ground", ground, "grass", "Terrain", True))
     prop_meshes = {k: MeshBuilder(k) for k in ("stand_seats", "stand_roof", "gantry_frame", "hoarding", "tyres")}
-    keep_clear = build_props(description.get("props", []), layout, prop_meshes, gantry_s)
+    keep_clear = build_props(description.get("props", []), layout, prop_meshes)
     foliage, trunks = scenery.trees(samples, nearest, grid, description.get("trees", 200), description.get("seed", 1) + 5,
                                     keep_clear)
     parts += [
@@ -132,7 +133,7 @@ def slot_point(layout, slot):
     return p
 
 
-def build_props(entries, layout, meshes, gantry_s):
+def build_props(entries, layout, meshes):
     """Places the described props; returns a test for spots the trees must leave free."""
     taken = []  # (x, z, radius)
 
@@ -145,9 +146,10 @@ def build_props(entries, layout, meshes, gantry_s):
         kind = e["type"]
         side = -1 if e.get("side", "left") == "left" else 1
         if kind == "gantry":
-            q = layout.at(gantry_s)[2]
-            left, yaw, _ = layout.at(gantry_s, -(q.w + 1.8))
-            right, _, _ = layout.at(gantry_s, q.w + 1.8)
+            at = {"finish": layout.finish_s, "start": layout.start_s}[e.get("at", "finish")]
+            q = layout.at(at)[2]
+            left, yaw, _ = layout.at(at, -(q.w + 1.8))
+            right, _, _ = layout.at(at, q.w + 1.8)
             scenery.gantry(meshes["gantry_frame"], meshes["hoarding"], left, right, yaw, 6.0)
         elif kind == "grandstand":
             s = e["at"] * layout.total if layout.closed else layout.start_s + e["at"] * (layout.finish_s - layout.start_s)

@@ -1,0 +1,7 @@
+#include "drivers/ai_brain.h"
+
+namespace vtr {
+
+VTR_COMPONENT(AI_Brain);
+
+}  // namespace vtr

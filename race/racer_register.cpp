@@ -1,0 +1,454 @@
+#include "race/racer_register.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "control/vtr_car_ai_controller.h"
+#include "control/vtr_car_human_controller.h"
+#include "drivers/ai_basic.h"
+#include "drivers/ai_brain.h"
+#include "drivers/vtr_racer_basic_ai.h"
+#include "platform/base/debug.h"
+#include "platform/base/log.h"
+#include "platform/base/parse.h"
+#include "platform/base/text.h"
+#include "platform/core/fields.h"
+#include "platform/core/node.h"
+#include "platform/core/object.h"
+#include "platform/core/project_settings.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/io/settings.h"
+#include "platform/math/mathf.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/text_mesh_3d.h"
+#include "presentation/race_audio.h"
+#include "race/race_manager.h"
+#include "race/racer_detail.h"
+#include "race/vtr_messages.h"
+#include "track/check_point_item.h"
+#include "track/container_order.h"
+
+namespace vtr {
+
+VTR_COMPONENT(Racer_Register);
+
+namespace {
+
+constexpr std::string_view kIgnoreLayer = "IGNORE";
+constexpr std::string_view kPlayerTag = "Player";
+constexpr std::string_view kCheckPointTag = "CheckPoint";
+constexpr std::string_view kPlayerNameKey = "KelvaneUserName";
+
+// Triggers are ignored for this long after the start trigger, seconds.
+constexpr float kTriggerLockSeconds = 1.0f;
+// The target point advances once it is at most this far ahead of the car, world units.
+constexpr float kAdvanceWithin = 1.0f;
+// |AngleDif| in this band (degrees) means the car faces away from the track.
+constexpr float kRotatedBackFrom = 80.0f;
+constexpr float kRotatedBackTo = 270.0f;
+// |AngleDif| in this band above kWrongWayAboveKmh means the car drives against the track.
+constexpr float kWrongWayFrom = 120.0f;
+constexpr float kWrongWayTo = 230.0f;
+constexpr float kWrongWayAboveKmh = 10.0f;
+constexpr float kKmhPerMetrePerSecond = 3.6f;
+
+bool InBand(float value, float from, float to) {
+    const float magnitude = std::fabs(value);
+    return magnitude >= from && magnitude <= to;
+}
+
+void SetLayerBelow(const Node& node, int layer) {
+    for (Node* child : node.Children()) {
+        child->GetObject().SetLayer(layer);
+        SetLayerBelow(*child, layer);
+    }
+}
+
+std::vector<Ref<Node>> AsRefs(const std::vector<Node*>& nodes) {
+    return {nodes.begin(), nodes.end()};
+}
+
+const std::string& NameOf(const Ref<Node>& node) {
+    return node->GetObject().Name();
+}
+
+TextMesh3D* LabelAt(const Node& car, std::string_view path) {
+    const Node* label = car.Find(path);
+    return label != nullptr ? label->GetObject().GetComponent<TextMesh3D>() : nullptr;
+}
+
+}  // namespace
+
+void Racer_Register::Fields(FieldVisitor& f) {
+    f("RacerName", RacerName);
+}
+
+void Racer_Register::OnCreate() {
+    // A component disabled at creation looks up on its start step, when it is first enabled.
+    if (Enabled()) FindRaceManager();
+}
+
+void Racer_Register::FindRaceManager() {
+    raceManagerLookedUp_ = true;
+    if (Object* managerObject = FindObject("_RaceManager")) {
+        RaceManager = managerObject->GetComponent<Race_Manager>();
+    }
+    if (GetObject().CompareTag(kPlayerTag)) {
+        RacerName = Settings::GetString(kPlayerNameKey);
+        IsPlayer = true;
+    }
+}
+
+void Racer_Register::OnStart() {
+    if (!raceManagerLookedUp_) FindRaceManager();
+    Race_Manager* manager = RaceManager.Get();
+    const Node& car = GetNode();
+
+    GamerDistanceChecker = car.Find("_DistancePoint");
+    if (!GamerDistanceChecker) {
+        Log::Error(VtrMessages::DistanceCheckerMissing);
+        Debug::Break();
+    }
+    body_ = GetComponent<Rigidbody>();
+
+    if (manager != nullptr && manager->CheckPoints) {
+        CheckpointArray = AsRefs(ContainerOrder(manager->CheckPoints.Get()));
+        if (!CheckpointArray.empty()) {
+            IsCheckPointSystemEnabled = true;
+            CheckpointArrow = FindObject("CheckpointArrow");
+            if (CheckpointArrow && manager->EnableCheckpointArrow) CheckpointArrow->SetActiveRecursively(true);
+        }
+    }
+    if (manager != nullptr) DistanceArray = AsRefs(ContainerOrder(manager->DistanceTransformContainer.Get()));
+    DistanceArrayLenght = static_cast<int32_t>(DistanceArray.size());
+
+    if (car.Find("_RacerTag") != nullptr) {
+        RacerTagName = LabelAt(car, "_RacerTag/Name");
+        RacerTagPlace = LabelAt(car, "_RacerTag/Place");
+    } else {
+        RacerTagNotFound = true;
+        if (!IsPlayer) Log::Warning(VtrMessages::RacerTagObjectsMissing);
+    }
+
+    if (manager == nullptr) return;
+    Register();
+}
+
+void Racer_Register::Register() {
+    Race_Manager& manager = *RaceManager;
+    RacerDetail = std::make_shared<Racer_Detail>();
+    RacerDetail->ID = manager.NewRacerID();
+    RacerID = RacerDetail->ID;
+    RacerDetail->RacerLap = GamerCurrentLap;
+    RaceManagerRacerIndex = manager.RegisterToGame(RacerDetail);
+
+    if (IsPlayer) {
+        RacerDetail->RacerName = RacerName;
+        RacerDetail->IsPlayer = true;
+    } else {
+        RacerDetail->RacerName = manager.GetNameForRacer(RacerName);
+        RacerName = RacerDetail->RacerName;
+    }
+
+    ShowStanding();
+    if (TextMesh3D* name = RacerTagName.Get()) name->SetText(RacerDetail->RacerName);
+}
+
+void Racer_Register::ShowStanding() {
+    // The float's own text ("3" for a whole number); short enough to need no allocation.
+    if (TextMesh3D* place = RacerTagPlace.Get()) place->SetText(FloatText(RacerDetail->RacerStanding));
+}
+
+void Racer_Register::OnFrame() {
+    Race_Manager* manager = RaceManager.Get();
+    if (manager == nullptr || !RacerDetail) return;
+    Racer_Detail& record = *RacerDetail;
+
+    // The race manager knocks cars out and ends time-attack races through the record.
+    if (record.RacerDestroyed != IsRacerDestroyed) {
+        IsRacerDestroyed = record.RacerDestroyed;
+        DisableAI();
+    }
+    if (record.RacerFinished != IsRacerFinished) IsRacerFinished = record.RacerFinished;
+
+    // The root keeps its layer, so this runs again every frame while the car is knocked out.
+    if (IsRacerDestroyed && manager->MoveKickedRacerToIgnoreLayer &&
+        GetObject().Layer() != ProjectSettings::Current().NameToIndex(kIgnoreLayer)) {
+        ChangeLayersRecursively(GetNode(), kIgnoreLayer);
+    }
+
+    record.RacerDistance = CalculateRemainingDistance() +
+                           static_cast<float>(manager->RaceLaps - GamerCurrentLap) * manager->RaceLength;
+    ShowStanding();
+    record.RacerPostionOnMap = GetNode().Position();
+    record.RacerRotationOnMap = GetNode().Rotation();
+    record.RacerDestroyed = IsRacerDestroyed;
+    RacerStanding = Mathf::RoundToInt(record.RacerStanding);
+
+    if (IsPlayer) {
+        if (manager->EnableCheckpointArrow) UpdateCheckPointArrow();
+        // Last frame's state: the wrong-way test follows.
+        manager->ShowWrongWayForPlayer(IsWrongWay);
+    }
+    UpdateWrongWay();
+
+    if (isTriggerLocked) {
+        triggerLockTime -= Time::FrameTime();
+        if (triggerLockTime <= 0.0f) {
+            isTriggerLocked = false;
+            triggerLockTime = kTriggerLockSeconds;
+        }
+    }
+
+    if (IsPlayer && manager->RaceType == RaceTypeEnum::TimeAttack && manager->IsRaceFinished) {
+        IsRacerFinished = true;
+    }
+}
+
+void Racer_Register::UpdateWrongWay() {
+    const float kmh = body_ ? body_->Velocity().Magnitude() * kKmhPerMetrePerSecond : 0.0f;
+    if (InBand(AngleDif, kWrongWayFrom, kWrongWayTo) && kmh > kWrongWayAboveKmh) {
+        IsWrongWay = true;
+        RacerDetail->RacerWrongWay = true;
+    }
+    // Between the bands the state holds.
+    if (!RotatedBack) {
+        IsWrongWay = false;
+        RacerDetail->RacerWrongWay = false;
+    }
+}
+
+float Racer_Register::CalculateRemainingDistance() {
+    if (IsRacerFinished && !IsRacerDestroyed) return 0.0f;
+    const Node* checker = GamerDistanceChecker.Get();
+    const int n = std::min(DistanceArrayLenght, static_cast<int32_t>(DistanceArray.size()));
+    if (checker == nullptr || n < 1) return 0.0f;
+    for (int i = 0; i < n; ++i) {
+        if (!DistanceArray[static_cast<size_t>(i)]) return 0.0f;  // the points went with their race
+    }
+    auto point = [this](int i) -> const Node& { return *DistanceArray[static_cast<size_t>(i)]; };
+
+    int32_t& cur = CurrentDistancePointIndex;
+    int32_t& last = LastDistancePointIndex;
+    if (!IsRacerStarted) {
+        cur = 0;
+        last = 0;
+    }
+    cur = Mathf::Clamp(cur, 0, n - 1);
+    if (cur == n - 1) DistanceCheckingStuffLocked = true;
+
+    const Node& car = GetNode();
+    const Vector3 carPosition = car.Position();
+    const Vector3 target = point(cur).Position();
+    RelativeDPPosition = car.InverseTransformPoint(Vector3(target.x, carPosition.y, target.z));
+    // Each point looks towards the next one, so its yaw is the track direction there.
+    AngleOfDP = point(cur).EulerAngles().y;
+    AngleOfVH = car.EulerAngles().y;
+    AngleDif = AngleOfDP - AngleOfVH;
+    RotatedBack = InBand(AngleDif, kRotatedBackFrom, kRotatedBackTo);
+
+    if (RelativeDPPosition.z <= kAdvanceWithin && !RotatedBack && !HitLastDP) {
+        ClosestDP = GetClosestDP(DistanceArray);
+        if (cur + 1 == n) {
+            if (DistanceCheckingStuffLocked) {
+                cur = 0;
+                last = 0;
+                HitLastDP = false;
+            }
+        } else if (cur < last) {
+            if (cur != 0) {
+                cur = last;
+                From4 = true;
+            } else if (last == n - 2) {
+                // A new lap began at the finish line.
+                last = 0;
+                HitLastDP = false;
+            }
+        } else {
+            const std::string& closestName = ClosestDP->GetObject().Name();
+            const std::optional<int> k = ParseInt(closestName);
+            int j = 0;
+            while (j < n - 1 && NameOf(DistanceArray[static_cast<size_t>(j)]) != closestName) ++j;
+            // The last point has no point after it to compare, so it is tested first.
+            const bool atTarget =
+                (k && *k == n - 1) || (j + 1 < n && NameOf(DistanceArray[static_cast<size_t>(cur + 1)]) ==
+                                                        NameOf(DistanceArray[static_cast<size_t>(j + 1)]));
+            last = cur;
+            if (From4 || !atTarget) {
+                cur = j;
+                From4 = false;
+            } else {
+                ++cur;
+                if (cur == n - 1) HitLastDP = true;
+            }
+        }
+    }
+
+    float remaining = Vector3::Distance(checker->Position(), point(cur).Position());
+    for (int i = cur; i <= n - 2; ++i) remaining += Vector3::Distance(point(i + 1).Position(), point(i).Position());
+    return remaining;
+}
+
+Node* Racer_Register::GetClosestDP(const std::vector<Ref<Node>>& DPs) const {
+    const Node* checker = GamerDistanceChecker.Get();
+    if (checker == nullptr) return nullptr;
+    const Vector3 from = checker->Position();
+    Node* closest = nullptr;
+    float closestDistance = 0.0f;
+    for (const Ref<Node>& dp : DPs) {
+        Node* node = dp.Get();
+        if (node == nullptr) continue;
+        const float distance = Vector3::Distance(node->Position(), from);
+        if (closest == nullptr || distance < closestDistance) {
+            closest = node;
+            closestDistance = distance;
+        }
+    }
+    return closest;
+}
+
+void Racer_Register::OnTriggerEnter(Collider& other) {
+    CheckTriggeredThings(other);
+}
+
+void Racer_Register::CheckTriggeredThings(Collider& Trigger) {
+    Race_Manager* manager = RaceManager.Get();
+    if (manager == nullptr || !RacerDetail) return;
+    Racer_Detail& record = *RacerDetail;
+    const Object& trigger = Trigger.GetObject();
+    const bool racing = IsRacerStarted && !IsRacerFinished;
+    if (racing && isTriggerLocked) return;
+
+    if (racing) {
+        const Object* finish = manager->FinishPoint.Get();
+        if (finish != nullptr && trigger.Name() == finish->Name() && HitLastDP) {
+            DistanceCheckingStuffLocked = false;
+            CurrentDistancePointIndex = 0;
+            HitLastDP = false;
+            ++GamerCurrentLap;
+            record.RacerLap = GamerCurrentLap;
+
+            const float lapTime = manager->TimeTotal - MyTimeFix;
+            record.RacerLapTimes.push_back(lapTime);
+            if (GamerCurrentLap > manager->RaceLaps) {
+                IsRacerFinished = true;
+                record.RacerTotalTime = manager->TimeTotal;
+                record.RacerFinished = true;
+                if (IsPlayer && manager->PlayerContinuesAfterFinish) SwitchToAIMode();
+            }
+            MyTimeFix += lapTime;
+
+            // The car the lap knockout marked last leaves the race at this crossing.
+            if (record.ID == manager->LastRacerID) {
+                Log::Info(record.RacerName + " destroyed");
+                record.RacerTotalTime = manager->TimeTotal;
+                record.RacerFinished = true;
+                record.RacerDestroyed = true;
+                IsRacerFinished = true;
+                IsRacerDestroyed = true;
+            }
+
+            record.RacerLastTime = lapTime;
+            if (record.RacerBestTime == 0.0f || record.RacerBestTime > lapTime) record.RacerBestTime = lapTime;
+
+            if (IsPlayer) {
+                manager->CurrentTimeFixForPlayer = MyTimeFix;
+                manager->TimePlayerLast = lapTime;
+                manager->TimePlayerBest = record.RacerBestTime;
+                if (!IsRacerFinished) ++manager->RaceActiveLap;
+            }
+        }
+
+        // Speed samples come from checkpoints only: the start and finish triggers would count in
+        // speed-trap rankings otherwise.
+        if (IsCheckPointSystemEnabled && trigger.CompareTag(kCheckPointTag)) {
+            if (!record.RacerSectorSpeedAndTime) record.RacerSectorSpeedAndTime.emplace();
+            const float kmh = body_ ? body_->Velocity().Magnitude() * kKmhPerMetrePerSecond : 0.0f;
+            record.RacerSectorSpeedAndTime->push_back({GamerCurrentLap, 0.0f, kmh});
+            if (IsPlayer && CurrentCheckpointIndexInContainer < static_cast<int32_t>(CheckpointArray.size())) {
+                const Node* expected = CheckpointArray[static_cast<size_t>(CurrentCheckpointIndexInContainer)].Get();
+                if (expected != nullptr && trigger.Name() == expected->GetObject().Name()) {
+                    SetNextCheckPoint(CurrentCheckpointIndexInContainer);
+                }
+            }
+        }
+    }
+
+    const Object* start = manager->StartPoint.Get();
+    if (start != nullptr && trigger.Name() == start->Name()) {
+        IsRacerStarted = true;
+        isTriggerLocked = true;
+    }
+}
+
+void Racer_Register::SetNextCheckPoint(int PassedCheckpointIndex) {
+    (void)PassedCheckpointIndex;
+    Race_Manager* manager = RaceManager.Get();
+    const int32_t count = static_cast<int32_t>(CheckpointArray.size());
+    if (manager == nullptr || CurrentCheckpointIndexInContainer < 0 || CurrentCheckpointIndexInContainer >= count) {
+        return;
+    }
+    const Node* checkpoint = CheckpointArray[static_cast<size_t>(CurrentCheckpointIndexInContainer)].Get();
+    CheckPointItem* item = checkpoint != nullptr ? checkpoint->GetObject().GetComponent<CheckPointItem>() : nullptr;
+    if (item != nullptr) {
+        manager->TimeTotalCheckPoint += item->CheckpointBonus;
+        if (IVtrUI* hud = manager->GameUIComponent.Get()) hud->PlayerCheckPointPassed(*item);
+    }
+    if (Race_Audio* audio = manager->GameAudioComponent.Get()) audio->PlayCheckPointAudio();
+    CurrentCheckpointIndexInContainer = (CurrentCheckpointIndexInContainer + 1) % count;
+}
+
+void Racer_Register::UpdateCheckPointArrow() {
+    const Race_Manager* manager = RaceManager.Get();
+    if (manager == nullptr || IsRacerFinished || !manager->EnableCheckpointArrow || !IsCheckPointSystemEnabled ||
+        CheckpointArray.empty()) {
+        return;
+    }
+    if (!IsRacerStarted) CurrentCheckpointIndexInContainer = 0;
+    Object* arrow = CheckpointArrow.Get();
+    const int32_t count = static_cast<int32_t>(CheckpointArray.size());
+    if (arrow == nullptr || CurrentCheckpointIndexInContainer < 0 || CurrentCheckpointIndexInContainer >= count) {
+        return;
+    }
+    if (const Node* next = CheckpointArray[static_cast<size_t>(CurrentCheckpointIndexInContainer)].Get()) {
+        arrow->GetNode().LookAt(next->Position());
+    }
+}
+
+void Racer_Register::SwitchToAIMode() {
+    Vtr_Racer_Basic_AI* driver = GetComponent<Vtr_Racer_Basic_AI>();
+    VtrCar_AIController* controller = GetComponent<VtrCar_AIController>();
+    if (driver == nullptr || controller == nullptr) return;
+    driver->SetEnabled(true);
+    controller->SetEnabled(true);
+    if (VtrCar_HumanController* human = GetComponent<VtrCar_HumanController>()) human->SetEnabled(false);
+}
+
+void Racer_Register::DisableAI() {
+    if (AI_Basic* basic = GetComponent<AI_Basic>()) basic->SetEnabled(false);
+    if (AI_Brain* brain = GetComponent<AI_Brain>()) brain->SetEnabled(false);
+}
+
+void Racer_Register::ChangeLayersRecursively(Node& trans, std::string_view LayerName) {
+    const int layer = ProjectSettings::Current().NameToIndex(LayerName);
+    if (layer < 0) {
+        if (!missingLayerWarned_) {
+            Log::Warning("VANTOR WARNING\r\nLayer " + std::string(LayerName) +
+                         " is not defined in the project settings! Car \"" + GetObject().Name() +
+                         "\" keeps its layers");
+            missingLayerWarned_ = true;
+        }
+        return;
+    }
+    SetLayerBelow(trans, layer);
+}
+
+std::vector<Node*> Racer_Register::GetChildTransforms(const Node* RootTransform) {
+    return RootTransform != nullptr ? ContainerOrder(*RootTransform) : std::vector<Node*>{};
+}
+
+}  // namespace vtr

@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Builds the car templates (resources/scenes/templates/car_*.json) from tools/track_builder/
+cars.json: each car's low-poly model, materials, wheels, helper nodes and tuning blocks.
+docs/tracks.md describes the description.
+
+    python3 tools/track_builder/car_builder.py          # write everything
+    python3 tools/track_builder/car_builder.py --check  # fail if a built file is stale
+"""
+
+import argparse
+import copy
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import car_models  # noqa: E402
+import output  # noqa: E402
+import textures  # noqa: E402
+from materials import material_json  # noqa: E402
+from scene_objects import comp, obj, r, vec  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RESOURCES = os.path.abspath(os.path.join(HERE, "..", "..", "resources"))
+MATERIALS = "materials/cars"
+WHEELS = (("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1))  # name, side, axle (1 front)
+
+SHARED_MATERIALS = {
+    "glass": ("Diffuse", [0.1, 0.13, 0.17], None),
+    "trim": ("Diffuse", [0.07, 0.07, 0.08], None),
+    "tyre": ("Diffuse", [0.09, 0.09, 0.1], None),
+    "rim": ("Diffuse", [0.78, 0.79, 0.82], None),
+    "brake_disc": ("Diffuse", [0.45, 0.45, 0.47], None),
+    "caliper": ("Diffuse", [0.75, 0.1, 0.08], None),
+    "wheel_blur": ("Diffuse", [1, 1, 1], "textures/cars/wheel_blur"),
+    "headlamp": ("Lamp", [1.0, 0.97, 0.85], None),
+    "taillamp": ("Lamp", [0.85, 0.05, 0.05], None),
+    "reverselamp": ("Lamp", [0.95, 0.95, 0.95], None),
+    "backfire": ("Unlit", [1.0, 0.55, 0.1], None),
+}
+
+
+def deep_merge(base, extra):
+    result = copy.deepcopy(base)
+    for key, value in extra.items():
+        if isinstance(value, dict) and isinstance(result.get(key), dict):
+            result[key] = deep_merge(result[key], value)
+        else:
+            result[key] = copy.deepcopy(value)
+    return result
+
+
+def resolve(cars):
+    """Cars with "like" take every value of the named car and change what they list."""
+    resolved = {}
+    for name, car in cars.items():
+        if "like" in car:
+            base = cars[car["like"]]
+            car = deep_merge(base, {k: v for k, v in car.items() if k != "like"})
+        resolved[name] = car
+    return resolved
+
+
+def write_shape_meshes(out, shape_name, shape):
+    folder = "meshes/cars/" + shape_name
+    radius, width = shape["wheelRadius"], shape["tyreWidth"]
+    parts = {
+        "body": car_models.body(shape),
+        "glass": car_models.glass(shape),
+        "roof": car_models.roof(shape),
+        "trim": car_models.trim(shape),
+        "tyre": car_models.tyre(radius, width),
+        "rim": car_models.rim(radius, width),
+        "wheel_blur": car_models.blur_disc(radius, width),
+        "brake_disc": car_models.brake_disc(radius * 0.6),
+        "caliper": car_models.caliper(radius * 0.6),
+    }
+    for name, mesh in parts.items():
+        out.text(folder + "/" + name + ".obj", mesh.obj_text())
+    return {name: folder + "/" + name for name in parts}, {name: m.triangle_count() for name, m in parts.items()}
+
+
+def drawn(name, mesh, material, position=None, rotation=None, scale=None, active=None):
+    return obj(name, position=position, rotation=rotation, scale=scale, active=active, components=[
+        comp("MeshFilter", {"mesh": mesh}), comp("MeshRenderer", {"materials": [material]})])
+
+
+def template(name, car, shape, meshes):
+    role = car["role"]
+    setup = copy.deepcopy(car["setup"])
+    radius, suspension = shape["wheelRadius"], shape["suspension"]
+    wheel_y = radius + 0.5 * suspension  # the car rests on the ground at half compression
+    half_base, half_track = shape["wheelbase"] / 2, shape["track"] / 2
+    paint = MATERIALS + "/paint_" + name
+
+    wheels = []
+    for wname, side, axle in WHEELS:
+        wheels.append(obj(wname, position=(side * half_track, wheel_y, axle * half_base), components=[
+            comp("VtrCar_Wheel", {
+                "WheelModel": "Wheels/%s/Model" % wname,
+                "WheelBlurModel": "Wheels/%s/Blur" % wname,
+                "DiskModel": "Wheels/%s/Disc" % wname,
+                "DiskModelOffset": vec((-side * shape["tyreWidth"] * 0.25, 0, 0)),
+                "CaliperModel": "Wheels/%s/Caliper" % wname,
+                "CaliperModelOffset": vec((-side * shape["tyreWidth"] * 0.3, radius * 0.28, -radius * 0.18)),
+                "WheelLocation": "Front" if axle > 0 else "Rear",
+            })], children=[
+                obj("Model", children=[drawn("Tyre", meshes["tyre"], MATERIALS + "/tyre"),
+                                       drawn("Rim", meshes["rim"], MATERIALS + "/rim")]),
+                drawn("Blur", meshes["wheel_blur"], MATERIALS + "/wheel_blur", active=False),
+                drawn("Disc", meshes["brake_disc"], MATERIALS + "/brake_disc"),
+                drawn("Caliper", meshes["caliper"], MATERIALS + "/caliper"),
+        ]))
+
+    lamp_nodes = []
+    lamp_refs = {"head": [], "tail": [], "reverse": []}
+    lamp_material = {"head": "headlamp", "tail": "taillamp", "reverse": "reverselamp"}
+    for kind, boxes in car_models.lamps(shape).items():
+        for lname, centre, size in boxes:
+            lamp_nodes.append(drawn(lname, "primitive:box", MATERIALS + "/" + lamp_material[kind], position=centre,
+                                    scale=size))
+            lamp_refs[kind].append("Body/Lamps/" + lname)
+
+    width, height, length, bottom = shape["collider"]
+    tail_z = shape["body"][0][0]
+    layer = "AI" if role == "ai" else None
+    com = setup.pop("centreOfMass")
+    setup_fields = {
+        "CenterOfMass": "_CenterOfMass",
+        "Wheels": ["Wheels/" + w[0] for w in WHEELS],
+        "LightsData": {"HeadlightsLightObjects": lamp_refs["head"], "BrakelightsLightObjects": lamp_refs["tail"],
+                       "ReverseLightLightObjects": lamp_refs["reverse"]},
+        "MiscFX": {"ExhaustBackfire": "ExhaustBackfire"},
+        "SkidmarkObjectName": "_SkidMarks",
+    }
+    setup_fields.update(setup)
+    wheel_data = setup_fields.setdefault("WheelData", {})
+    wheel_data.update({"FrontWheelRadius": radius, "RearWheelRadius": radius, "SuspensionHeight": suspension})
+    tag_height = height + bottom + 0.9
+
+    components = [
+        comp("Rigidbody", {"mass": setup_fields["CarMass"], "drag": 0, "angularDrag": 0.05}),
+        comp("VtrCar_Setup", setup_fields),
+        comp("VtrCar_Engine"),
+        comp("VtrCar_CarAudioAdvanced"),
+    ]
+    children = [
+        obj("_CenterOfMass", position=com),
+        obj("Collider", layer=layer, position=(0.0, bottom + height / 2, 0.0), components=[
+            comp("BoxCollider", {"size": vec((width, height, length)), "material": {"friction": 0.3}})]),
+        obj("Body", children=[
+            drawn("Paint", meshes["body"], paint),
+            drawn("Roof", meshes["roof"], paint),
+            drawn("Glass", meshes["glass"], MATERIALS + "/glass"),
+            drawn("Trim", meshes["trim"], MATERIALS + "/trim"),
+            obj("Lamps", children=lamp_nodes),
+        ]),
+        obj("Wheels", children=wheels),
+        obj("_DistancePoint", position=(0.0, 0.5, 0.0)),
+        obj("_CameraTarget", position=(0.0, 1.0, 0.0)),
+        obj("_CameraLocations", children=[
+            obj("BackCamera", position=(0.0, 2.1, tail_z - 4.2)),
+            obj("BumperCamera", position=(0.0, 0.62, shape["body"][-1][0] + 0.05)),
+            obj("HoodCamera", position=(0.0, shape["body"][-1][3] + 0.45, shape["glass"][-1][0] + 0.3)),
+            obj("CockpitCamera", position=(-0.36, shape["glass"][1][4] - 0.28, -0.15)),
+        ]),
+        obj("_RacerTag", position=(0.0, tag_height, 0.0), children=[
+            obj("Name", position=(0.0, 0.45, 0.0), components=[
+                comp("TextMesh3D", {"text": "", "color": [1, 1, 1, 1], "characterSize": 0.12, "faceCamera": True})]),
+            obj("Place", components=[
+                comp("TextMesh3D", {"text": "", "color": [1, 0.85, 0.2, 1], "characterSize": 0.18, "faceCamera": True})]),
+        ]),
+        obj("_ReversePoint", position=(0.0, 0.5, tail_z - 1.0)),
+        drawn("ExhaustBackfire", "primitive:sphere", MATERIALS + "/backfire", position=(half_track * 0.5, 0.3, tail_z - 0.12),
+              scale=(0.16, 0.16, 0.3), active=False),
+    ]
+    root = {"name": name}
+    if role == "player":
+        root["tag"] = "Player"
+    if layer:
+        root["layer"] = layer
+    root["components"] = components
+    root["children"] = children
+    return root
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="write nothing; fail when a built file differs")
+    parser.add_argument("--resources", default=RESOURCES, help="resource folder to write into")
+    args = parser.parse_args(argv)
+    with open(os.path.join(HERE, "cars.json"), encoding="utf-8") as f:
+        description = json.load(f)
+    out = output.Writer(args.resources, check=args.check)
+    out.data("textures/cars/wheel_blur.png", textures.png_bytes(64, 64, textures.wheel_blur))
+    for name, (shader, colour, texture) in SHARED_MATERIALS.items():
+        out.text(MATERIALS + "/" + name + ".json", material_json(shader, colour, texture, [1, 1]))
+    shape_meshes = {}
+    for shape_name, shape in description["shapes"].items():
+        shape_meshes[shape_name] = write_shape_meshes(out, shape_name, shape)
+    for name, car in resolve(description["cars"]).items():
+        shape = description["shapes"][car["shape"]]
+        meshes, counts = shape_meshes[car["shape"]]
+        out.text(MATERIALS + "/paint_" + name + ".json", material_json("Diffuse", car["paint"], None, None))
+        out.text("scenes/templates/" + name + ".json", json.dumps(template(name, car, shape, meshes), indent=1) + "\n")
+        # Drawn at once: the body parts, four wheels (the blur drum replaces tyre and rim at speed)
+        # and five lamp boxes of 12 triangles.
+        wheel = sum(counts[k] for k in ("tyre", "rim", "brake_disc", "caliper"))
+        drawn_now = sum(counts[k] for k in ("body", "glass", "roof", "trim")) + 4 * wheel + 5 * 12
+        print(json.dumps({"car": name, "drive": car["setup"]["Drive"], "mass": r(car["setup"]["CarMass"]),
+                          "drawn_triangles": drawn_now}))
+    return out.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
