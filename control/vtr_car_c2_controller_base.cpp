@@ -10,6 +10,7 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/light.h"
 #include "vehicle/car_engine.h"
 #include "vehicle/car_setup.h"
 #include "vehicle/car_wheel.h"

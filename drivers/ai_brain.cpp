@@ -1,7 +1,294 @@
 #include "drivers/ai_brain.h"
 
+#include <cmath>
+
+#include "drivers/closest_approach.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/core/gizmos.h"
+#include "platform/core/node.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/math/mathf.h"
+#include "platform/physics/physics.h"
+#include "vehicle/step_order.h"
+
 namespace vtr {
 
-VTR_COMPONENT(AI_Brain);
+VTR_COMPONENT_ORDERED(AI_Brain, StepOrder::kCarDriver);
+
+namespace {
+
+constexpr std::string_view kDistancePointMissing =
+    "VANTOR WARNING\nDistance checker object not found! Be sure _DistancePoint named object placed under child!";
+constexpr std::string_view kReversePointMissing = "Reverse Point Missing!";
+// Rival lists rarely hold more entries than this; reserving them keeps the radar from allocating.
+constexpr size_t kExpectedRadarEntries = 16;
+
+}  // namespace
+
+void AI_Brain::Fields(FieldVisitor& f) {
+    f("AiConfigFile", AiConfigFile);
+    f("EnableDebugMessages", EnableDebugMessages);
+    f("CachedDistancePoint", CachedDistancePoint);
+    f("CachedReversePoint", CachedReversePoint);
+    f("myTransform", myTransform);
+    f("ShowNavDebugLines", ShowNavDebugLines);
+    f("DrawCollisonGizmo", DrawCollisonGizmo);
+    f("RandomizeBehaviors", RandomizeBehaviors);
+    f("AILevelBehavior", AILevelBehavior);
+    f("AIStateBehavior", AIStateBehavior);
+    f("AIStressBehavior", AIStressBehavior);
+    f("AIRacerDedectionLayer", AIRacerDedectionLayer);
+    f("ObstacleDedectionLayer", ObstacleDedectionLayer);
+    f("DetectDisabledVehicles", DetectDisabledVehicles);
+    f("DedectionRadius", DedectionRadius);
+    f("DedectionFrequency", DedectionFrequency);
+    f("DedectionFrequencyOriginal", DedectionFrequencyOriginal);
+    f("NextDedectionCycle", NextDedectionCycle);
+    f("CollisionAvoidAngle", CollisionAvoidAngle);
+    f("CollisionAvoidAngleCos", CollisionAvoidAngleCos);
+    f("CollisionAvoidTime", CollisionAvoidTime);
+    f("CollisionAvoidFactor", CollisionAvoidFactor);
+    f("CollisionAvoidSteer", CollisionAvoidSteer);
+    f("WillReCalculate", WillReCalculate);
+    f("AICurrentRoadPosition", AICurrentRoadPosition);
+    f("AIOldRoadPosition", AIOldRoadPosition);
+    f("AIAvoidingRivalAvoidPosition", AIAvoidingRivalAvoidPosition);
+    f("AIAvoidingRivalRoadPosition", AIAvoidingRivalRoadPosition);
+    f("AISpeedFactor", AISpeedFactor);
+    f("AISteerFactor", AISteerFactor);
+    f("AIEscapeFactor", AIEscapeFactor);
+    f("AISoftBrakeFactor", AISoftBrakeFactor);
+    f("AIHardBrakeFactor", AIHardBrakeFactor);
+    f("AISoftBraking", AISoftBraking);
+    f("AIHardBraking", AIHardBraking);
+    f("ForwardSensorDistance", ForwardSensorDistance);
+    f("ForwardSensorDistanceOriginal", ForwardSensorDistanceOriginal);
+    f("ForwardSensorAngle", ForwardSensorAngle);
+    f("ForwardSensorWide", ForwardSensorWide);
+    f("SideSensorDistance", SideSensorDistance);
+    f("SideSensorAngle", SideSensorAngle);
+    f("SideSensorWide", SideSensorWide);
+    f("WallSensorDistance", WallSensorDistance);
+    f("ReverseSensorDistance", ReverseSensorDistance);
+    f("AIReversing", AIReversing);
+    f("ReverseLockedbyObstacle", ReverseLockedbyObstacle);
+    f("AIWillAvoid", AIWillAvoid);
+    f("AICanEscape", AICanEscape);
+    f("AIWillEscape", AIWillEscape);
+    f("SteerFactor", SteerFactor);
+    f("VehicleSpeed", VehicleSpeed);
+    f("PredictedCollisionTime", PredictedCollisionTime);
+    f("LeftSensorOK", LeftSensorOK);
+    f("RightSensorOK", RightSensorOK);
+    f("ObstacleAvoidingEnabled", ObstacleAvoidingEnabled);
+    f("ObstacleDetectionDistance", ObstacleDetectionDistance);
+    f("ObstacleAvoidFactor", ObstacleAvoidFactor);
+    f("ObstacleAvoidToLeft", ObstacleAvoidToLeft);
+    f("ObstacleAvoidToRight", ObstacleAvoidToRight);
+    f("ObstacleIsAvoiding", ObstacleIsAvoiding);
+    f("OverlappedCount", OverlappedCount);
+    f("DedectedRacerCount", DedectedRacerCount);
+    f("Steer", Steer);
+    f("UseSideCorrection", UseSideCorrection);
+    f("NewEscape", NewEscape);
+    f("CalcEscape", CalcEscape);
+    f("PredictedCollisionTimeOld", PredictedCollisionTimeOld);
+}
+
+void AI_Brain::OnGizmos(Gizmos& gizmos) {
+    if (!DrawCollisonGizmo) return;
+    gizmos.SetColor(Color::green);
+    gizmos.DrawWireSphere(Position(), DedectionRadius);
+}
+
+void AI_Brain::Initialize_AI() {
+    if (!myTransform) myTransform = &GetNode();
+    AICurrentRoadPosition = eAIRoadPosition::UnKnown;
+    AIOldRoadPosition = eAIRoadPosition::UnKnown;
+    // Taken before the configuration loads: the radar and sensor resets return to the component's
+    // own values.
+    DedectionFrequencyOriginal = DedectionFrequency;
+    ForwardSensorDistanceOriginal = ForwardSensorDistance;
+    if (RandomizeBehaviors) {
+        AILevelBehavior = static_cast<eAIProLevel>(Random::Global().RangeIntInclusive(0, 1));
+        AIStateBehavior = static_cast<eAIBehavior>(Random::Global().RangeIntInclusive(0, 1));
+    }
+    BuildAICoefficiencies();
+    DedectedObjects.reserve(kExpectedRadarEntries);
+    ThreatRivals.reserve(kExpectedRadarEntries);
+
+    CachedDistancePoint = GetNode().Find("_DistancePoint");
+    CachedReversePoint = GetNode().Find("_ReversePoint");
+    if (!CachedDistancePoint) Log::Warning(kDistancePointMissing);
+    if (!CachedReversePoint) Log::Warning(kReversePointMissing);
+}
+
+void AI_Brain::ExecuteRadar() {
+    CollisionAvoidAngleCos = std::cos(CollisionAvoidAngle * Mathf::Deg2Rad);
+    NextDedectionCycle -= Time::FrameTime();
+    if (NextDedectionCycle > 0.0f) return;
+    NextDedectionCycle = DedectionFrequency;
+    Detect();
+    FilterDetected();
+    CalculateStress();
+    SteerFactor = CalculateSteerFactor();
+    AIWillAvoid = SteerFactor != 0.0f;
+    CalculateEscaping();
+    ReCalculateDedection();
+}
+
+void AI_Brain::Detect() {
+    Physics::OverlapSphere(OwnTransform().Position(), DedectionRadius, DedectedObjects, AIRacerDedectionLayer,
+                           QueryTriggers::Ignore);
+    OverlappedCount = static_cast<float>(DedectedObjects.size());
+}
+
+void AI_Brain::FilterDetected() {
+    ThreatRivals.clear();
+    const Object& own = GetObject();
+    for (Collider* collider : DedectedObjects) {
+        Object& root = GetParent(collider->GetNode());
+        if (&root == &own) continue;
+        IVtrRacer* racer = root.GetComponent<IVtrRacer>();
+        if (racer == nullptr) continue;
+        // Once per collider: a car with several colliders in range is listed several times.
+        ThreatRivals.push_back(racer);
+        if (ShowNavDebugLines) DebugDraw::Line(OwnTransform().Position(), collider->GetNode().Position(), Color::magenta);
+    }
+    DedectedRacerCount = static_cast<float>(ThreatRivals.size());
+}
+
+void AI_Brain::CalculateStress() {
+    if (ThreatRivals.empty()) {
+        AIStressBehavior = eAIStress::Normal;
+    } else if (ThreatRivals.size() == 1) {
+        AIStressBehavior = eAIStress::Awared;
+    } else {
+        AIStressBehavior = eAIStress::Stressed;
+    }
+}
+
+void AI_Brain::ReCalculateDedection() {
+    if (!(DedectionFrequency > 0.0f)) return;
+    // One rival halves the period, more than two cut it to a third; two keep the base period.
+    if (ThreatRivals.size() == 1) {
+        DedectionFrequency = DedectionFrequencyOriginal * 0.5f;
+    } else if (ThreatRivals.size() > 2) {
+        DedectionFrequency = DedectionFrequencyOriginal / 3.0f;
+    } else {
+        DedectionFrequency = DedectionFrequencyOriginal;
+    }
+}
+
+float AI_Brain::CalculateSteerFactor() {
+    Steer = 0.0f;
+    float best = CollisionAvoidTime;
+    const IVtrRacer* threat = nullptr;
+    Vector3 threatFuture;
+    for (const IVtrRacer* entry : ThreatRivals) {
+        if (entry == this) continue;
+        const float t = PredictNearestApproachTime(*entry);
+        if (!(t >= 0.0f && t < best)) continue;
+        Vector3 ours;
+        Vector3 his;
+        const float distance = ComputeNearestApproachPositions(*entry, t, ours, his);
+        if (distance < DedectionRadius) {
+            threat = entry;
+            best = t;
+            threatFuture = his;
+        }
+    }
+    if (threat == nullptr) {
+        AIAvoidingRivalAvoidPosition = eAIRivalPosition::NoRival;
+        return 0.0f;
+    }
+
+    const Node& own = OwnTransform();
+    const Node* threatNode = threat->CachedTransform();
+    const Vector3 threatForward = threatNode != nullptr ? threatNode->Forward() : Vector3::zero;
+    const Vector3 position = own.Position();
+    const Vector3 right = own.Right();
+    const float facing = Vector3::Dot(own.Forward(), threatForward);
+    const float k = CollisionAvoidAngleCos;
+    if (facing < -k) {
+        // Head-on: steer away from where the rival will be.
+        Steer = Vector3::Dot(threatFuture - position, right) > 0.0f ? -CollisionAvoidFactor : CollisionAvoidFactor;
+    } else if (facing > k) {
+        // Same direction: steer away from where the rival is now.
+        const float side = Vector3::Dot(threat->Position() - position, right);
+        Steer = side > 0.0f ? -CollisionAvoidFactor : CollisionAvoidFactor;
+        AIAvoidingRivalAvoidPosition = side > 0.0f ? eAIRivalPosition::Right : eAIRivalPosition::Left;
+        AIAvoidingRivalRoadPosition = threat->CurrentRoadPosition();
+    } else {
+        // Crossing: the faster car with the larger object identity keeps its line, the other one
+        // turns away from the rival's direction of travel.
+        const Object* threatObject = threat->CachedSceneObject();
+        const int threatId = threatObject != nullptr ? threatObject->InstanceId() : 0;
+        const bool keepsLine =
+            VehicleSpeed >= threat->Speed() && threat->Speed() != 0.0f && GetObject().InstanceId() >= threatId;
+        if (!keepsLine) Steer = Vector3::Dot(right, threat->Velocity()) > 0.0f ? -1.0f : 1.0f;
+    }
+    return Steer;
+}
+
+float AI_Brain::PredictNearestApproachTime(const IVtrRacer& other) const {
+    return ClosestApproach::NearestApproachTime(Position(), Velocity(), other.Position(), other.Velocity());
+}
+
+float AI_Brain::PredictCollisionTime(const Object& other) const {
+    const Node& obstacle = other.GetNode();
+    return ClosestApproach::NearestApproachTime(Position(), Velocity(), obstacle.Position(), obstacle.Forward());
+}
+
+float AI_Brain::ComputeNearestApproachPositions(const IVtrRacer& other, float time, Vector3& ourPosition,
+                                                Vector3& hisPosition) const {
+    return ComputeNearestApproachPositions(other, time, ourPosition, hisPosition, VehicleSpeed,
+                                           OwnTransform().Forward());
+}
+
+float AI_Brain::ComputeNearestApproachPositions(const IVtrRacer& other, float time, Vector3& ourPosition,
+                                                Vector3& hisPosition, float ourSpeed,
+                                                const Vector3& ourForward) const {
+    const Node* otherNode = other.CachedTransform();
+    const Vector3 otherForward = otherNode != nullptr ? otherNode->Forward() : Vector3::zero;
+    const ClosestApproach::Positions positions = ClosestApproach::NearestApproachPositions(
+        Position(), ourForward, ourSpeed, other.Position(), otherForward, other.Speed(), time);
+    ourPosition = positions.ours;
+    hisPosition = positions.his;
+    return positions.distance;
+}
+
+Object& AI_Brain::GetParent(const Node& node) {
+    const Node* top = &node;
+    while (top->Parent() != nullptr) top = top->Parent();
+    return top->GetObject();
+}
+
+void AI_Brain::WriteToConsole(std::string_view text) const {
+    if (EnableDebugMessages) Log::Info(text);
+}
+
+const Node& AI_Brain::OwnTransform() const {
+    const Node* node = myTransform.Get();
+    return node != nullptr ? *node : GetNode();
+}
+
+Vector3 AI_Brain::Position() const {
+    return OwnTransform().Position();
+}
+
+Node* AI_Brain::CachedTransform() const {
+    return &GetNode();
+}
+
+Object* AI_Brain::CachedSceneObject() const {
+    return &GetObject();
+}
+
+Vector3 AI_Brain::Velocity() const {
+    return OwnTransform().Forward() * VehicleSpeed;
+}
 
 }  // namespace vtr

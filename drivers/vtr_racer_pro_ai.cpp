@@ -1,7 +1,346 @@
 #include "drivers/vtr_racer_pro_ai.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "control/ai_race_phase.h"
+#include "drivers/driver_step_guard.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/core/gizmos.h"
+#include "platform/core/node.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/math/mathf.h"
+#include "platform/physics/rigidbody.h"
+#include "race/race_manager.h"
+#include "race/racer_register.h"
+#include "track/way_point_item.h"
+#include "vehicle/step_order.h"
+
 namespace vtr {
 
-VTR_COMPONENT(Vtr_Racer_Pro_AI);
+VTR_COMPONENT_ORDERED(Vtr_Racer_Pro_AI, StepOrder::kCarDriver);
+
+namespace {
+
+constexpr float kKmPerHourPerMetrePerSecond = 3.6f;
+// Below this distance (m) to the aim point its direction means nothing: steer and throttle terms
+// are 0.
+constexpr float kAimPointEpsilon = 1e-4f;
+constexpr float kThrottleCutSteer = 1.5f;    // from this steer size on the throttle is cut
+constexpr float kStopReversingAhead = 25.0f;  // m the aim point must lie ahead to stop backing up
+constexpr float kWaypointReachSpread = 3.0f;  // m of random spread on the reach radius
+constexpr float kStuckSpeed = 1.0f;           // km/h
+
+const WayPointItem& DefaultWaypointItem() {
+    // Never destroyed: a component outlives nothing at program exit.
+    static const WayPointItem* defaults = new WayPointItem();
+    return *defaults;
+}
+
+float RandomBetween(float a, float b) {
+    return Random::Global().RangeFloatInclusive(a, b);
+}
+
+}  // namespace
+
+void SmoothingBase::Fields(FieldVisitor& f) {
+    f("Min", Min);
+    f("Max", Max);
+}
+
+void SmootingData::Fields(FieldVisitor& f) {
+    f("m_0_30FPS", m_0_30FPS);
+    f("m_30_45FPS", m_30_45FPS);
+    f("m_45_60FPS", m_45_60FPS);
+    f("m_60_NFPS", m_60_NFPS);
+}
+
+const SmoothingBase& SmootingData::Band(float framesPerSecond) const {
+    if (framesPerSecond <= 30.0f) return m_0_30FPS;
+    if (framesPerSecond <= 45.0f) return m_30_45FPS;
+    if (framesPerSecond <= 60.0f) return m_45_60FPS;
+    return m_60_NFPS;
+}
+
+void Vtr_Racer_Pro_AI::Fields(FieldVisitor& f) {
+    AI_Brain::Fields(f);
+    RecoveryFields(f);
+    f("currentWaypoint", currentWaypoint);
+    f("VtrSteer", VtrSteer);
+    f("VtrThrottle", VtrThrottle);
+    f("VtrHandbrake", VtrHandbrake);
+    f("UseSteerSmoothing", UseSteerSmoothing);
+    f("SteerSmoothingMode", SteerSmoothingMode);
+    f("FPSBasedSmoothingdata", FPSBasedSmoothingdata);
+    f("SteerSmoothingLow", SteerSmoothingLow);
+    f("SteerSmoothingHigh", SteerSmoothingHigh);
+    f("UseLerp", UseLerp);
+    f("SteerSmoothingReleaseCoef", SteerSmoothingReleaseCoef);
+    f("CarSpeedKm", CarSpeedKm);
+    f("SoftBrakeSpeed", SoftBrakeSpeed);
+    f("HardBrakeSpeed", HardBrakeSpeed);
+    f("IsBraking", IsBraking);
+    f("RaceManager", RaceManager);
+    f("RaceRegister", RaceRegister);
+    f("StuckResetTimer", StuckResetTimer);
+    f("StuckResetWait", StuckResetWait);
+    f("ProbableWaypointPosition", ProbableWaypointPosition);
+    f("RelativeWaypointPosition", RelativeWaypointPosition);
+    f("ProbableWaypointPositionNew", ProbableWaypointPositionNew);
+    f("RelativeWaypointPositionNew", RelativeWaypointPositionNew);
+    f("NextWPDis", NextWPDis);
+    f("EscapeDistance", EscapeDistance);
+    f("VtrSteerFirst", VtrSteerFirst);
+    f("VtrSteerCorrectionFactor", VtrSteerCorrectionFactor);
+    f("IsReversing", IsReversing);
+    f("isSteeringLocked", isSteeringLocked);
+    f("VtrCarController", VtrCarController);
+    f("ReverseTimeRoadPosition", ReverseTimeRoadPosition);
+    f("nextWPCoef", nextWPCoef);
+}
+
+void Vtr_Racer_Pro_AI::OnStart() {
+    Initialize_AI();
+    Object* raceManagerObject = FindObject("_RaceManager");
+    RaceManager = raceManagerObject != nullptr ? raceManagerObject->GetComponent<Race_Manager>() : nullptr;
+    if (!RaceManager) Log::Warning("Racemanager not found!");
+    RaceRegister = GetComponent<Racer_Register>();
+    if (!RaceRegister) Log::Warning("Race Register not found!");
+    VtrCarController = GetComponent<IVtrCarController>();
+    if (!VtrCarController) Log::Warning("Car Controller not found!");
+    if (Race_Manager* raceManager = RaceManager.Get()) waypointContainer = raceManager->Waypoints;
+    GetWaypoints();
+    missingItemWarned_.assign(waypoints.size(), 0);
+    body_ = GetComponent<Rigidbody>();
+    if (RaceManager && waypoints.empty()) {
+        Log::Warning("VANTOR WARNING\r\nVtr_Racer_Pro_AI on \"" + GetObject().Name() +
+                     "\" found no waypoints below the race manager's Waypoints; the car is not driven");
+    }
+    // Every driving step needs all of these; which one is missing was reported above.
+    ready_ = RaceManager && RaceRegister && VtrCarController && !waypoints.empty();
+}
+
+void Vtr_Racer_Pro_AI::OnPhysicsStep() {
+    RunGuardedDriverStep([this] { DrivingStep(); });
+}
+
+void Vtr_Racer_Pro_AI::DrivingStep() {
+    const Rigidbody* body = body_.Get();
+    CarSpeedKm = Mathf::RoundToEven(body != nullptr ? body->Velocity().Magnitude() * kKmPerHourPerMetrePerSecond : 0.0f);
+    SetSpeed(CarSpeedKm);
+    if (!ready_) return;
+    DriveController();
+    CheckIsCarStuck();
+    ExecuteRadar();
+    CalculateRoute();
+}
+
+void Vtr_Racer_Pro_AI::DriveController() {
+    IVtrCarController* controller = VtrCarController.Get();
+    const Race_Manager* raceManager = RaceManager.Get();
+    const Racer_Register* raceRegister = RaceRegister.Get();
+    if (controller == nullptr || raceManager == nullptr || raceRegister == nullptr) {
+        throw Error("the car's controller, race manager or registration is gone");
+    }
+    if (raceManager->IsRaceStarted && !raceRegister->IsRacerFinished) controller->ShiftGears();
+    const bool handbrake = VtrHandbrake != 0.0f;
+    if (VtrThrottle >= 0.0f) {
+        controller->ApplyDrive(VtrThrottle, 0.0f, handbrake);
+    } else {
+        controller->ApplyDrive(0.0f, -VtrThrottle, handbrake);
+    }
+    controller->ApplySteer(VtrSteer);
+    controller->SetIsReversing(AIReversing);
+    controller->SetIsBraking(IsBraking);
+}
+
+Node& Vtr_Racer_Pro_AI::WaypointAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(waypoints.size())) {
+        throw Error("waypoint index " + std::to_string(index) + " is outside the " +
+                    std::to_string(waypoints.size()) + " waypoints");
+    }
+    Node* node = waypoints[static_cast<size_t>(index)].Get();
+    if (node == nullptr) throw Error("waypoint " + std::to_string(index) + " was destroyed");
+    return *node;
+}
+
+Vtr_Racer_Pro_AI::WaypointZone Vtr_Racer_Pro_AI::ZoneOf(int index) {
+    const Node& node = WaypointAt(index);
+    const WayPointItem* item = node.GetObject().GetComponent<WayPointItem>();
+    if (item == nullptr) {
+        // A node without an item (a marker child, say) drives like a plain waypoint.
+        uint8_t& warned = missingItemWarned_[static_cast<size_t>(index)];
+        if (!warned) {
+            Log::Warning("VANTOR WARNING\r\nWaypoint \"" + node.GetObject().Name() +
+                         "\" has no WayPointItem! It counts as a waypoint without speed zones and with the "
+                         "default road widths");
+            warned = 1;
+        }
+        item = &DefaultWaypointItem();
+    }
+    return {item->SoftBrakeSpeed, item->HardBrakeSpeed, item->LeftWide, item->RightWide};
+}
+
+void Vtr_Racer_Pro_AI::CalculateRoute() {
+    IsBraking = false;
+    const Node& car = OwnTransform();
+    const Vector3 carPosition = car.Position();
+
+    // 1. A new waypoint: its zones and widths, and the escape point beside it.
+    if (WillReCalculate) {
+        const WaypointZone zone = ZoneOf(currentWaypoint);
+        SoftBrakeSpeed = zone.softBrakeSpeed;
+        HardBrakeSpeed = zone.hardBrakeSpeed;
+        const Vector3 waypoint = WaypointAt(currentWaypoint).Position();
+        ProbableWaypointPosition = Vector3(waypoint.x, carPosition.y, waypoint.z);
+        RelativeWaypointPosition = car.InverseTransformPoint(ProbableWaypointPosition);
+        NextWPDis = Vector3::Distance(carPosition, ProbableWaypointPosition);
+        // The lateral coordinate (m) taken as an angle in degrees: a small proposal that grows
+        // with the distance.
+        EscapeDistance = std::sin(RelativeWaypointPosition.x * Mathf::Deg2Rad) * NextWPDis;
+        EscapeDistance = ThinkNewEscapePoint(zone.leftWide, zone.rightWide, currentWaypoint, EscapeDistance,
+                                             RelativeWaypointPosition.x, AIOldRoadPosition);
+        WillReCalculate = false;
+    }
+
+    // 2. The aim point: the escape distance is added to the world z coordinate.
+    const Vector3 waypoint = WaypointAt(currentWaypoint).Position();
+    ProbableWaypointPositionNew = Vector3(waypoint.x, carPosition.y, waypoint.z + EscapeDistance);
+    RelativeWaypointPositionNew = car.InverseTransformPoint(ProbableWaypointPositionNew);
+    const float d = RelativeWaypointPositionNew.Magnitude();
+    const bool aimed = d > kAimPointEpsilon;
+    const float n = aimed ? RelativeWaypointPositionNew.x / d : 0.0f;  // sine of the angle to the aim point
+    const float ahead = RelativeWaypointPositionNew.z;
+
+    VtrSteerFirst = SmoothedSteer(n);
+
+    // 3. Back up when the aim point falls behind, unless an obstacle behind stopped it.
+    if (ahead < 0.0f && !ReverseLockedbyObstacle) {
+        AIReversing = true;
+        IsReversing = true;
+    }
+
+    // 4. Steer.
+    if (!AIReversing) {
+        ReverseTimeRoadPosition = AICurrentRoadPosition;
+        VtrSteer = VtrSteerFirst + SteerFactor;
+    } else {
+        if (!isSteeringLocked) {
+            VtrSteerCorrectionFactor = VtrSteer > 0.0f ? 1.0f : -1.0f;
+            if (ReverseTimeRoadPosition == eAIRoadPosition::Right) VtrSteerCorrectionFactor = -VtrSteerCorrectionFactor;
+            isSteeringLocked = true;
+        }
+        VtrSteer = VtrSteerCorrectionFactor;
+        if (ahead > kStopReversingAhead) {
+            VtrThrottle = 0.0f;
+            isSteeringLocked = false;
+            AIReversing = false;
+            IsReversing = false;
+        }
+    }
+    if (ahead > kStopReversingAhead) ReverseLockedbyObstacle = false;
+
+    // 5. Throttle, speed zones and the brain's braking.
+    if (std::fabs(VtrSteer) >= kThrottleCutSteer) {
+        VtrThrottle = 0.0f;
+    } else {
+        if (AIReversing) {
+            VtrThrottle = -1.0f;  // full brake amount: the controller drives it backwards in reverse
+        } else {
+            VtrThrottle = (aimed ? ahead / d : 0.0f) - 0.5f * std::fabs(VtrSteer) * AISpeedFactor;
+        }
+        if (SoftBrakeSpeed > 0.0f) {
+            if (SoftBrakeSpeed < CarSpeedKm && CarSpeedKm < HardBrakeSpeed) {
+                ApplyBrakeFactor(AISoftBrakeFactor);
+                IsBraking = true;
+            } else if (CarSpeedKm > HardBrakeSpeed) {
+                ApplyBrakeFactor(AIHardBrakeFactor);
+                IsBraking = true;
+            }
+        }
+        if (AISoftBraking) {
+            ApplyBrakeFactor(AISoftBrakeFactor);
+            IsBraking = true;
+        } else if (AIHardBraking) {
+            ApplyBrakeFactor(AIHardBrakeFactor);
+            IsBraking = true;
+        }
+    }
+
+    // 6. Escaping an obstacle behind: full lock forwards.
+    if (ReverseLockedbyObstacle) {
+        VtrSteer = VtrSteer > 0.0f ? 1.0f : -1.0f;
+        isSteeringLocked = true;
+        VtrThrottle = 1.0f;
+    }
+
+    // 7. Waypoint progress, within a radius drawn anew each step.
+    if (d < RandomBetween(nextWPCoef, nextWPCoef + kWaypointReachSpread)) {
+        currentWaypoint = currentWaypoint + 1 >= static_cast<int>(waypoints.size()) ? 0 : currentWaypoint + 1;
+        WillReCalculate = true;
+    }
+
+    if (ShowNavDebugLines) {
+        DebugDraw::Line(carPosition, ProbableWaypointPosition, Color::cyan);
+        DebugDraw::Line(carPosition, ProbableWaypointPositionNew, Color::yellow);
+    }
+}
+
+float Vtr_Racer_Pro_AI::SmoothedSteer(float n) const {
+    if (AIWillEscape || !UseSteerSmoothing) return n;
+    const float dt = Time::FrameTime();
+    const bool small = std::fabs(n) < SteerSmoothingReleaseCoef;
+    if (!UseLerp) return small ? n * dt * RandomBetween(SteerSmoothingLow, SteerSmoothingHigh) : n;
+    if (small) return n;
+    if (SteerSmoothingMode == eSteerSmoothingMode::FPSBased) {
+        const float fps = RaceManager ? RaceManager->WorkingFPS : 0.0f;
+        const SmoothingBase& band = FPSBasedSmoothingdata.Band(fps);
+        return n * dt * RandomBetween(band.Min, band.Max);
+    }
+    // Basic: interpolate from the previous steer, restarting from 0 when the side changes.
+    float previous = VtrSteerFirst;
+    if (n * previous < 0.0f) previous = 0.0f;
+    const float t = Mathf::Clamp01(dt * RandomBetween(SteerSmoothingLow / 10.0f, SteerSmoothingHigh / 10.0f));
+    return previous + (n - previous) * t;
+}
+
+void Vtr_Racer_Pro_AI::ApplyBrakeFactor(float factor) {
+    if (VtrThrottle > 0.0f) {
+        VtrThrottle *= factor;
+    } else {
+        VtrThrottle = std::min(VtrThrottle, factor);
+    }
+}
+
+void Vtr_Racer_Pro_AI::CheckIsCarStuck() {
+    const Racer_Register* raceRegister = RaceRegister.Get();
+    const float dt = Time::FrameTime();
+    if (raceRegister != nullptr && raceRegister->IsRacerStarted && !raceRegister->IsRacerFinished &&
+        !raceRegister->IsRacerDestroyed) {
+        StuckResetTimer = CarSpeedKm < kStuckSpeed ? StuckResetTimer + dt : 0.0f;
+        if (StuckResetTimer > StuckResetWait) RecoverCar();
+    }
+    layerChangeForIgnoreProcessor(GetNode(), dt);
+}
+
+void Vtr_Racer_Pro_AI::RecoverCar() {
+    // The waypoint last passed.
+    const Node& target = WaypointAt(currentWaypoint < 1 ? 0 : currentWaypoint - 1);
+    VtrThrottle = 0.0f;
+    VtrSteer = 0.0f;
+    AIReversing = false;
+    IsReversing = false;
+    if (IVtrCarController* controller = VtrCarController.Get()) {
+        controller->SetGear(kFirstGear);
+        controller->ApplyDrive(0.0f, 0.0f, false);
+    }
+    RecoverCar(GetNode(), body_.Get(), target);
+    StuckResetTimer = 0.0f;
+}
 
 }  // namespace vtr

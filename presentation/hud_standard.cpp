@@ -79,7 +79,8 @@ void StandardRaceHud::OnStart() {
     iScreenHeigt = static_cast<float>(Screen::Height());
     Race_Manager* manager = GetComponent<Race_Manager>();
     if (manager == nullptr) {
-        Log::Warning("VANTOR WARNING\r\nRace HUD found no Race_Manager on its object \"" + GetObject().Name() +
+        Log::Warning("VANTOR WARNING\r\nRace HUD found no Race_Manager on its object \"" +
+                     GetObject().Name() +
                      "\"! Put the HUD on the _RaceManager object. The HUD will not be drawn.");
         return;
     }
@@ -131,7 +132,8 @@ void StandardRaceHud::OnGui() {
     if (UISkin) Gui::SetSkin(UISkin);
 
     if (_ShowPlacementWindow)
-        windowPlacement = DrawWindow(ids_.placement, windowPlacement, placementContent_, "PlacementWindowStyle", "");
+        windowPlacement =
+            DrawWindow(ids_.placement, windowPlacement, placementContent_, "PlacementWindowStyle", "");
     DrawPlacementSpeedWindow();
     if (_ShowTimeWindow) windowTime = DrawWindow(ids_.time, windowTime, timeContent_, "LapWindowStyle", "");
     if (_ShowCharacterCountdown) {
@@ -144,13 +146,15 @@ void StandardRaceHud::OnGui() {
     }
     if (_ShowGoWindow) windowGo = DrawWindow(ids_.go, windowGo, goContent_, "CountDownWindowStyle", "");
     if (_ShowResults) {
-        windowResults = DrawWindow(ids_.results, windowResults, resultsContent_, "ResultsWindowStyle", "RACE RESULTS");
+        windowResults =
+            DrawWindow(ids_.results, windowResults, resultsContent_, "ResultsWindowStyle", "RACE RESULTS");
     }
     if (_ShowCheckPointTimer) {
         windowCheckPointTimer =
             DrawWindow(ids_.checkPointTimer, windowCheckPointTimer, checkPointContent_, "LapWindowStyle", "");
     }
-    if (_ShowWrongWay) windowWrong = DrawWindow(ids_.wrongWay, windowWrong, wrongWayContent_, "TransparentWindow", "");
+    if (_ShowWrongWay)
+        windowWrong = DrawWindow(ids_.wrongWay, windowWrong, wrongWayContent_, "TransparentWindow", "");
 }
 
 Rect StandardRaceHud::DrawWindow(int id, const Rect& rect, const std::function<void(int)>& content,
@@ -226,8 +230,10 @@ void StandardRaceHud::DrawStartLights() {
         return;
     }
     Gui::DrawTexture(Rect(0.0f, 0.0f, 100.0f, 100.0f), StartRedTexture);
-    Gui::DrawTexture(Rect(100.0f, 0.0f, 100.0f, 100.0f), currentCount <= 1.0f ? StartYellowTexture : StartBlankTexture);
-    Gui::DrawTexture(Rect(200.0f, 0.0f, 100.0f, 100.0f), currentCount == 0.0f ? StartGreenTexture : StartBlankTexture);
+    Gui::DrawTexture(Rect(100.0f, 0.0f, 100.0f, 100.0f),
+                     currentCount <= 1.0f ? StartYellowTexture : StartBlankTexture);
+    Gui::DrawTexture(Rect(200.0f, 0.0f, 100.0f, 100.0f),
+                     currentCount == 0.0f ? StartGreenTexture : StartBlankTexture);
 }
 
 void StandardRaceHud::DrawGo() {

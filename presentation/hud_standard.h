@@ -63,7 +63,7 @@ public:
     // The race manager's own racer list, in race order; null without a race manager.
     std::vector<std::shared_ptr<Racer_Detail>>* RacerList = nullptr;
     float currentCount = 0.0f;
-    std::shared_ptr<GuiSkin> UISkin;  // made current at the start of each GUI pass; may be absent
+    std::shared_ptr<GuiSkin> UISkin;        // made current at the start of each GUI pass; may be absent
     float countdown_internal_timer = 1.0f;  // seconds; shared by the two hide timers
     bool isGoShowing = false;               // the "GO!" window's hide timer runs
 

@@ -214,7 +214,8 @@ void Race_Camera::FollowTarget(const Node& followed) {
     const Vector3 targetPosition = followed.Position();
     const float wantedRotationAngle = followed.EulerAngles().y + s.CameraAngle;
     const float wantedHeight = targetPosition.y + s.Height;
-    const float rotationAngle = Mathf::LerpAngle(self.EulerAngles().y, wantedRotationAngle, s.RotationDamping * dt);
+    const float rotationAngle =
+        Mathf::LerpAngle(self.EulerAngles().y, wantedRotationAngle, s.RotationDamping * dt);
     const float height = Mathf::Lerp(self.Position().y, wantedHeight, s.HeightDamping * dt);
     const Quaternion heading = Quaternion::Euler(0.0f, rotationAngle, 0.0f);
     Vector3 position = targetPosition - heading * Vector3::forward * s.Distance;

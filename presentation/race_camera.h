@@ -59,11 +59,11 @@ struct DynamicFoVSettings {
 
 // Shakes: rotations by a random direction, in Euler degrees of half the shake amount.
 struct ShakeSettingsData {
-    bool ShakeOnStart = false;      // shake when pulling away
-    float ShakeFrom = 2.5f;         // start shake strength, tenths of a degree
-    float ShakeFadoutRes = 10.0f;   // seconds per unit of start shake decay; 0 reads 1
-    bool ShakeOnHighspeed = false;  // shake at high speed
-    float MaxShake = 2.5f;          // high-speed shake limit, tenths of a degree
+    bool ShakeOnStart = false;       // shake when pulling away
+    float ShakeFrom = 2.5f;          // start shake strength, tenths of a degree
+    float ShakeFadoutRes = 10.0f;    // seconds per unit of start shake decay; 0 reads 1
+    bool ShakeOnHighspeed = false;   // shake at high speed
+    float MaxShake = 2.5f;           // high-speed shake limit, tenths of a degree
     float ShakeStartSpeed = 200.0f;  // km/h where the high-speed shake starts
 
     void Fields(FieldVisitor& f);
@@ -91,15 +91,15 @@ struct StartUpAnimation {
 
 class Race_Camera : public Component, public IVtrCamera {
 public:
-    Ref<Node> target;        // followed by the chase view; empty while an on-board point is used
-    Ref<Node> target_cache;  // the current target, kept while target is cleared
+    Ref<Node> target;             // followed by the chase view; empty while an on-board point is used
+    Ref<Node> target_cache;       // the current target, kept while target is cleared
     Ref<Camera> CameraComponent;  // found on start on the own object
     std::vector<Ref<Node>> targetObjects;
     bool DisableTargetChange = false;  // ignore "CameraTargetChange"
     int32_t LockFPSTo = 30;            // frame rate asked for on start; 0 or less leaves it
     bool isStartupAnimationEnabled = false;
     int32_t currentCountDown = 0;
-    int32_t currentTarget = 0;  // next index into targetObjects
+    int32_t currentTarget = 0;                                   // next index into targetObjects
     std::vector<Ref<Vtr_CameraPositionHelper>> CameraPositions;  // on-board points of the target
     Ref<Vtr_CameraPositionHelper> BackCameraPosition;            // rear point of the target
     int32_t CurrentCameraPosition = -1;                          // −1 chase view, else a point

@@ -397,8 +397,8 @@ void Race_Manager::CreateDistanceMeasurementTransforms() {
     SplineInterpolator* spline = GetComponent<SplineInterpolator>();
     if (spline == nullptr) {
         Log::Warning(
-            "VANTOR WARNING\r\nSplineInterpolator not found on _RaceManager! No distance points are built and "
-            "race progress is not measured");
+            "VANTOR WARNING\r\nSplineInterpolator not found on _RaceManager! No distance points are built "
+            "and race progress is not measured");
         return;
     }
 
@@ -422,7 +422,7 @@ void Race_Manager::CreateDistanceMeasurementTransforms() {
     finishPoint.SetParent(&container.GetNode());
     finishPoint.SetPositionAndRotation(finish->GetNode().Position(), finish->GetNode().Rotation());
 
-    const std::vector<Node*> chain = ContainerOrder(container);
+    const std::vector<Node*> chain = ContainerOrder(&container);
     DistanceMeasurementObjects.assign(chain.begin(), chain.end());
     for (size_t i = 1; i < chain.size(); ++i) {
         RaceLength += Vector3::Distance(chain[i - 1]->Position(), chain[i]->Position());
@@ -440,7 +440,9 @@ void Race_Manager::FixDistancePointRotations() {
 void Race_Manager::OnGizmos(Gizmos& gizmos) {
     const Object* container = DistanceTransformContainer.Get();
     if (!ShowDistanceGizmos || container == nullptr) return;
-    for (const Node* point : container->GetNode().Children()) gizmos.DrawIcon(point->Position(), "distance point");
+    for (const Node* point : container->GetNode().Children()) {
+        gizmos.DrawIcon(point->Position(), "distance point");
+    }
 }
 
 }  // namespace vtr

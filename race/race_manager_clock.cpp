@@ -32,18 +32,17 @@ bool HasFinishedPlace(const Racer_Detail& racer) {
     return racer.RacerFinished && !racer.RacerDestroyed;
 }
 
-// One ranking pass, which keeps the standings a permutation of 1 .. N. The leading run of
-// finished racers keeps its places. Of the rest, the racers not knocked out are sorted by ORDER
-// and take the standings of their positions; knocked-out racers go behind them and keep their
-// last standing. Then the whole list is sorted by standing, which makes it the race order.
+// One ranking pass. The leading run of finished racers keeps its places. Behind it, the racers
+// not knocked out are sorted by ORDER and take the standings of their positions; knocked-out
+// racers are put after them and keep their last standing. Then the whole list is sorted by
+// standing, which makes it the race order.
 //
-// Only the leading run is fixed, and knocked-out racers are kept out of the positions being
-// ranked. A racer that finished behind one still driving (it passed that car and crossed the line
-// within one frame; a speed-trap finisher slower than a car still driving) is ranked with the rest
-// and takes the place it earned, and a knocked-out car coasting past another takes no place from
-// it: otherwise two racers would share a standing, or a car still driving would stay frozen in
-// front. In the usual race, finishers form the leading run and knocked-out cars are last, so
-// nothing of them moves.
+// Only the leading run is fixed: a racer that finished behind one still driving (it passed that
+// car and crossed the line within one frame, or a speed-trap finisher slower than a car still
+// driving) is ranked with the rest and takes the place it earned. Knocked-out racers take no
+// position from the ranked ones, so one coasting past another car leaves no two racers on one
+// standing. In the usual race the finishers are the leading run and knocked-out cars are last,
+// and nothing of them moves.
 template <class Comparer>
 void RankUnplaced(RacerList& racers, const Comparer& order) {
     const auto unplaced = std::find_if_not(racers.begin(), racers.end(),
@@ -60,6 +59,13 @@ void RankUnplaced(RacerList& racers, const Comparer& order) {
     std::sort(racers.begin(), racers.end(), [](const auto& a, const auto& b) {
         return CompareFloat(a->RacerStanding, b->RacerStanding) < 0;
     });
+}
+
+// Some racer passed a checkpoint above 0 km/h. Before that a speed trap has nothing to rank by, and
+// the list keeps its order; both speed orders ask this of the highest speed.
+bool HasSpeedSample(const RacerList& racers) {
+    return std::any_of(racers.begin(), racers.end(),
+                       [](const auto& racer) { return racer->RacerHighestSpeed() > 0.0f; });
 }
 
 // The race type's member name for the HUD; a value outside the enumeration as its number.
@@ -81,7 +87,7 @@ void Race_Manager::OnFrame() {
     const float smoothed = Time::SmoothedFrameTime();
     if (smoothed != 0.0f) WorkingFPS = 1.0f / smoothed;
 
-    if (isCounting) CountDownForGameStart();
+    CountDownForGameStart();
 
     switch (RaceType) {
         case RaceTypeEnum::Sprint:
@@ -145,17 +151,11 @@ void Race_Manager::CalculateStandingsByDistance() {
 }
 
 void Race_Manager::CalculateStandingsByHighSpeed() {
-    // Before the first speed sample there is nothing to rank by: the list keeps its order.
-    const bool sampled = std::any_of(ListRacers.begin(), ListRacers.end(),
-                                     [](const auto& racer) { return racer->RacerHighestSpeed() > 0.0f; });
-    if (sampled) RankUnplaced(ListRacers, kByHighSpeed);
+    if (HasSpeedSample(ListRacers)) RankUnplaced(ListRacers, kByHighSpeed);
 }
 
 void Race_Manager::CalculateStandingsByTotalHighSpeed() {
-    // The highest speed tells whether any positive sample exists, as for the other speed order.
-    const bool sampled = std::any_of(ListRacers.begin(), ListRacers.end(),
-                                     [](const auto& racer) { return racer->RacerHighestSpeed() > 0.0f; });
-    if (sampled) RankUnplaced(ListRacers, kByTotalHighSpeed);
+    if (HasSpeedSample(ListRacers)) RankUnplaced(ListRacers, kByTotalHighSpeed);
 }
 
 void Race_Manager::GetLastRacer() {
@@ -202,9 +202,10 @@ void Race_Manager::CalculateCheckPointTime() {
 }
 
 void Race_Manager::CheckIsRaceFinished() {
-    // Only a race the player finished with a time of their own has a score. Reporting 0 for the
-    // other ends, a knocked-out player's time or a time that went bad would put a best time on a
-    // lower-is-better board that no race ever gave.
+    // The score is the player's race time when the race ended through the player's finish
+    // (StopRaceOnPlayerFinish); every other end has none. Reporting 0 for those, a knocked-out
+    // player's time or a time that went bad would put a best time on a lower-is-better board that
+    // no race gave.
     std::optional<float> score;
     if (IsRaceStarted && !IsRaceFinished) {
         const auto player =

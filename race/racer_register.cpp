@@ -120,7 +120,8 @@ void Racer_Register::OnStart() {
         if (!CheckpointArray.empty()) {
             IsCheckPointSystemEnabled = true;
             CheckpointArrow = FindObject("CheckpointArrow");
-            if (CheckpointArrow && manager->EnableCheckpointArrow) CheckpointArrow->SetActiveRecursively(true);
+            if (CheckpointArrow && manager->EnableCheckpointArrow)
+                CheckpointArrow->SetActiveRecursively(true);
         }
     }
     if (manager != nullptr) DistanceArray = AsRefs(ContainerOrder(manager->DistanceTransformContainer.Get()));
@@ -289,7 +290,8 @@ float Racer_Register::CalculateRemainingDistance() {
     }
 
     float remaining = Vector3::Distance(checker->Position(), point(cur).Position());
-    for (int i = cur; i <= n - 2; ++i) remaining += Vector3::Distance(point(i + 1).Position(), point(i).Position());
+    for (int i = cur; i <= n - 2; ++i)
+        remaining += Vector3::Distance(point(i + 1).Position(), point(i).Position());
     return remaining;
 }
 
@@ -353,7 +355,8 @@ void Racer_Register::CheckTriggeredThings(Collider& Trigger) {
             }
 
             record.RacerLastTime = lapTime;
-            if (record.RacerBestTime == 0.0f || record.RacerBestTime > lapTime) record.RacerBestTime = lapTime;
+            if (record.RacerBestTime == 0.0f || record.RacerBestTime > lapTime)
+                record.RacerBestTime = lapTime;
 
             if (IsPlayer) {
                 manager->CurrentTimeFixForPlayer = MyTimeFix;
@@ -369,8 +372,10 @@ void Racer_Register::CheckTriggeredThings(Collider& Trigger) {
             if (!record.RacerSectorSpeedAndTime) record.RacerSectorSpeedAndTime.emplace();
             const float kmh = body_ ? body_->Velocity().Magnitude() * kKmhPerMetrePerSecond : 0.0f;
             record.RacerSectorSpeedAndTime->push_back({GamerCurrentLap, 0.0f, kmh});
-            if (IsPlayer && CurrentCheckpointIndexInContainer < static_cast<int32_t>(CheckpointArray.size())) {
-                const Node* expected = CheckpointArray[static_cast<size_t>(CurrentCheckpointIndexInContainer)].Get();
+            if (IsPlayer &&
+                CurrentCheckpointIndexInContainer < static_cast<int32_t>(CheckpointArray.size())) {
+                const Node* expected =
+                    CheckpointArray[static_cast<size_t>(CurrentCheckpointIndexInContainer)].Get();
                 if (expected != nullptr && trigger.Name() == expected->GetObject().Name()) {
                     SetNextCheckPoint(CurrentCheckpointIndexInContainer);
                 }
@@ -389,11 +394,13 @@ void Racer_Register::SetNextCheckPoint(int PassedCheckpointIndex) {
     (void)PassedCheckpointIndex;
     Race_Manager* manager = RaceManager.Get();
     const int32_t count = static_cast<int32_t>(CheckpointArray.size());
-    if (manager == nullptr || CurrentCheckpointIndexInContainer < 0 || CurrentCheckpointIndexInContainer >= count) {
+    if (manager == nullptr || CurrentCheckpointIndexInContainer < 0 ||
+        CurrentCheckpointIndexInContainer >= count) {
         return;
     }
     const Node* checkpoint = CheckpointArray[static_cast<size_t>(CurrentCheckpointIndexInContainer)].Get();
-    CheckPointItem* item = checkpoint != nullptr ? checkpoint->GetObject().GetComponent<CheckPointItem>() : nullptr;
+    CheckPointItem* item =
+        checkpoint != nullptr ? checkpoint->GetObject().GetComponent<CheckPointItem>() : nullptr;
     if (item != nullptr) {
         manager->TimeTotalCheckPoint += item->CheckpointBonus;
         if (IVtrUI* hud = manager->GameUIComponent.Get()) hud->PlayerCheckPointPassed(*item);
@@ -404,14 +411,15 @@ void Racer_Register::SetNextCheckPoint(int PassedCheckpointIndex) {
 
 void Racer_Register::UpdateCheckPointArrow() {
     const Race_Manager* manager = RaceManager.Get();
-    if (manager == nullptr || IsRacerFinished || !manager->EnableCheckpointArrow || !IsCheckPointSystemEnabled ||
-        CheckpointArray.empty()) {
+    if (manager == nullptr || IsRacerFinished || !manager->EnableCheckpointArrow ||
+        !IsCheckPointSystemEnabled || CheckpointArray.empty()) {
         return;
     }
     if (!IsRacerStarted) CurrentCheckpointIndexInContainer = 0;
     Object* arrow = CheckpointArrow.Get();
     const int32_t count = static_cast<int32_t>(CheckpointArray.size());
-    if (arrow == nullptr || CurrentCheckpointIndexInContainer < 0 || CurrentCheckpointIndexInContainer >= count) {
+    if (arrow == nullptr || CurrentCheckpointIndexInContainer < 0 ||
+        CurrentCheckpointIndexInContainer >= count) {
         return;
     }
     if (const Node* next = CheckpointArray[static_cast<size_t>(CurrentCheckpointIndexInContainer)].Get()) {

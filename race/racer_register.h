@@ -47,29 +47,29 @@ public:
     Ref<TextMesh3D> RacerTagName;       // the label above the car with its name
     Ref<TextMesh3D> RacerTagPlace;      // the label above the car with its position
     bool RacerTagNotFound = false;
-    Ref<Node> GamerDistanceChecker;  // the child "_DistancePoint", from which distances are measured
+    Ref<Node> GamerDistanceChecker;          // the child "_DistancePoint", from which distances are measured
     std::vector<Ref<Node>> DistanceArray;    // the distance points in container order
     std::vector<Ref<Node>> CheckpointArray;  // the checkpoints in container order
     Ref<Object> CheckpointArrow;             // the scene object "CheckpointArrow"
     int32_t CurrentCheckpointIndexInContainer = 0;  // the next checkpoint the player has to pass
     bool IsCheckPointSystemEnabled = false;
-    float triggerLockTime = 1.0f;  // seconds left of the trigger lock
-    bool isTriggerLocked = false;  // triggers are ignored for a second after the start trigger
-    int32_t CurrentDistancePointIndex = 0;  // the target: the next distance point ahead
-    int32_t LastDistancePointIndex = 0;     // the target before the last advance
-    bool DistanceCheckingStuffLocked = false;  // the target reached the last point of the lap
+    float triggerLockTime = 1.0f;                // seconds left of the trigger lock
+    bool isTriggerLocked = false;                // triggers are ignored for a second after the start trigger
+    int32_t CurrentDistancePointIndex = 0;       // the target: the next distance point ahead
+    int32_t LastDistancePointIndex = 0;          // the target before the last advance
+    bool DistanceCheckingStuffLocked = false;    // the target reached the last point of the lap
     Vector3 RelativeDPPosition = Vector3::zero;  // the target at the car's height, car frame
-    float AngleOfDP = 0.0f;  // degrees, yaw of the target point (the track direction there)
-    float AngleOfVH = 0.0f;  // degrees, yaw of the car
-    float AngleDif = 0.0f;   // degrees, AngleOfDP − AngleOfVH
+    float AngleOfDP = 0.0f;    // degrees, yaw of the target point (the track direction there)
+    float AngleOfVH = 0.0f;    // degrees, yaw of the car
+    float AngleDif = 0.0f;     // degrees, AngleOfDP − AngleOfVH
     bool RotatedBack = false;  // the car faces away from the track direction
     bool From4 = false;        // the last advance went back; the next one re-locates
     bool IsWrongWay = false;
     int32_t DistanceArrayLenght = 0;
-    bool HitLastDP = false;   // the target reached the last point step by step; a lap needs it
-    float MyTimeFix = 0.0f;   // seconds, race clock at the start of the current lap
-    std::string RacerID;      // the record's ID
-    Ref<Node> ClosestDP;      // the distance point nearest to the checker at the last advance
+    bool HitLastDP = false;  // the target reached the last point step by step; a lap needs it
+    float MyTimeFix = 0.0f;  // seconds, race clock at the start of the current lap
+    std::string RacerID;     // the record's ID
+    Ref<Node> ClosestDP;     // the distance point nearest to the checker at the last advance
 
     void Fields(FieldVisitor& f) override;
     void OnCreate() override;

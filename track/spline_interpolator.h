@@ -51,8 +51,8 @@ public:
     eEndPointsMode mEndPointsMode = eEndPointsMode::AUTO;
     // The nodes, with any control nodes added; the real nodes are 1 .. count − 2 once started.
     std::vector<SplineNode> mNodes;
-    std::string mState;     // "Reset", "Once", "Loop" or "Stopped"; "Reset" from creation on
-    bool mRotations = false;  // rotations take part (end placement, hemisphere fix-up)
+    std::string mState;            // "Reset", "Once", "Loop" or "Stopped"; "Reset" from creation on
+    bool mRotations = false;       // rotations take part (end placement, hemisphere fix-up)
     OnEndCallback mOnEndCallback;  // runs once when a "Once" run ends
     float mCurrentTime = 0.0f;     // seconds, the running interpolation's clock
     int32_t mCurrentIdx = 1;       // the node that starts the current segment

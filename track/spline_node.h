@@ -9,9 +9,9 @@
 namespace vtr {
 
 struct SplineNode {
-    Vector3 Point;    // world position, metres
-    Quaternion Rot;   // orientation
-    float Time = 0;   // seconds at which the curve passes the node; grows from node to node
+    Vector3 Point;   // world position, metres
+    Quaternion Rot;  // orientation
+    float Time = 0;  // seconds at which the curve passes the node; grows from node to node
     // Easing of the segment that starts here, as fractions 0..1 of the segment: x = end of the
     // ease-in, y = start of the ease-out. (0, 1) is no easing.
     Vector2 EaseIO{0.0f, 1.0f};

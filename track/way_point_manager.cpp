@@ -12,7 +12,8 @@ namespace vtr {
 
 VTR_COMPONENT(WayPointManager);
 
-void SetupWaypointPath(SplineInterpolator& interp, std::span<Node* const> nodes, float duration, bool closed) {
+void SetupWaypointPath(SplineInterpolator& interp, std::span<Node* const> nodes, float duration,
+                       bool closed) {
     interp.Reset();
     const size_t n = nodes.size();
     if (n < 2) return;
@@ -43,7 +44,8 @@ void WayPointManager::OnPhysicsStep() {
     if (node.Position() != Vector3::zero) node.SetPosition(Vector3::zero);
 }
 
-void WayPointManager::SetupSplineInterpolator(SplineInterpolator& interp, std::span<Node* const> trans) const {
+void WayPointManager::SetupSplineInterpolator(SplineInterpolator& interp,
+                                              std::span<Node* const> trans) const {
     SetupWaypointPath(interp, trans, Duration, CloseSpline);
 }
 

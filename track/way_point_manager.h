@@ -28,8 +28,8 @@ public:
     bool ShowHelperSpline = true;  // draw the spline preview in the debug overlay
     bool CloseSpline = false;      // the waypoint line is a closed loop
     Color HelperSplineColor = Color::red;
-    int32_t SplineSoftnessFactor = 10;  // preview segments
-    float Duration = 10.0f;             // seconds of spline time for the preview
+    int32_t SplineSoftnessFactor = 10;      // preview segments
+    float Duration = 10.0f;                 // seconds of spline time for the preview
     Ref<SplineInterpolator> mSplineInterp;  // the interpolator on the same object, found on start
 
     void Fields(FieldVisitor& f) override;

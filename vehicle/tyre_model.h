@@ -5,8 +5,8 @@
 //
 // Frame of every "local" vector here: the steered wheel's own axes, +x to the wheel's right, +y up
 // along the suspension, +z the rolling direction. Loads and forces in newtons, slip ratio without
-// unit (+ when the tyre surface runs faster than the road), slip angle in radians (+ when the road
-// slides to the wheel's left, so a positive angle gives a force to the right).
+// unit (+ when the tyre surface runs faster than the road), slip angle in radians (+ when the wheel
+// slides to its left, local velocity x < 0, so a positive angle gives a force to the right).
 
 #include <array>
 #include <cstddef>

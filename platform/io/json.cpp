@@ -1,5 +1,6 @@
 #include "platform/io/json.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace vtr {
@@ -65,10 +66,25 @@ std::string ParseErrorText(const nlohmann::json::parse_error& error) {
     return Position(1, static_cast<int>(error.byte)) + ": " + std::string(what);
 }
 
+// The position of byte OFFSET, counted as FindTooDeep counts.
+std::string PositionOf(std::string_view text, std::size_t offset) {
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
+    const auto lines = std::count(before.begin(), before.end(), '\n');
+    return Position(static_cast<int>(lines) + 1, static_cast<int>(column));
+}
+
 }  // namespace
 
 JsonParseResult ParseJson(std::string_view text, int maxDepth) {
     JsonParseResult result;
+    // The library takes a NUL byte for the end of the text and would ignore whatever follows it.
+    // A JSON text holds none (not even raw inside a string), so one is refused here.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        result.error = PositionOf(text, nul) + ": a NUL byte, which JSON texts never hold";
+        return result;
+    }
     if (std::optional<std::string> tooDeep = FindTooDeep(text, maxDepth)) {
         result.error = std::move(*tooDeep);
         return result;

@@ -10,9 +10,25 @@ namespace vtr::test {
 using nlohmann::json;
 
 void HudScene::LoadRace(std::string_view type, const json& hudFields, const json& managerFields) {
+    LoadScene(type, hudFields, managerFields);
+    Frame();
+    // From here on the test plays the race manager: it arms the countdown as set-up does, and
+    // the manager's own frame step stays off.
+    Manager().SetEnabled(false);
+    Manager().StartRace();
+    Frame();
+}
+
+void HudScene::LoadRunningRace(std::string_view type, const json& hudFields) {
+    LoadScene(type, hudFields, {{"RaceStartsOnStartup", true}});
+    Frame();
+}
+
+void HudScene::LoadScene(std::string_view type, const json& hudFields, const json& managerFields) {
     json scene = json::parse(R"({"objects": [
       {"name": "_RaceManager", "components": [
-        {"type": "Race_Manager", "fields": {"SpawnPoints": "SpawnPoints", "MoveRespawnToIgnoreLayer": false}},
+        {"type": "Race_Manager", "fields": {"SpawnPoints": "SpawnPoints", "MoveRespawnToIgnoreLayer": false,
+                                            "RaceStartsOnStartup": false}},
         {"type": "", "fields": {"UISkin": "skins/race_hud"}}]},
       {"name": "_GameCamera", "components": [{"type": "Race_Camera", "fields": {"LockFPSTo": 0}}]},
       {"name": "SpawnPoints"}
@@ -22,7 +38,6 @@ void HudScene::LoadRace(std::string_view type, const json& hudFields, const json
     components[1]["type"] = type;
     components[1]["fields"].update(hudFields);
     Load(scene.dump());
-    Frame();
 }
 
 Race_Manager& HudScene::Manager() {
@@ -64,8 +79,9 @@ std::vector<std::string> HudScene::Column(int id, float localX) {
     for (const GuiRecordedItem* item : InWindow(id)) {
         if (std::fabs(item->rect.x - window->rect.x - localX) < 0.01f) cells.push_back(item);
     }
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const GuiRecordedItem* a, const GuiRecordedItem* b) { return a->rect.y < b->rect.y; });
+    std::stable_sort(cells.begin(), cells.end(), [](const GuiRecordedItem* a, const GuiRecordedItem* b) {
+        return a->rect.y < b->rect.y;
+    });
     std::vector<std::string> texts;
     for (const GuiRecordedItem* cell : cells) texts.push_back(cell->text);
     return texts;

@@ -1,7 +1,8 @@
 #pragma once
 // A race scene for the HUD tests: "_RaceManager" with the race manager and a standard HUD, a race
-// camera without a target, and an empty grid, so that set-up arms the countdown with no car. Tests
-// then set the manager's state and its racer records directly, as the race would.
+// camera without a target, and an empty grid. After set-up the manager's frame step is switched
+// off and the countdown armed as set-up does it; tests then set the manager's state and its racer
+// records directly, as the race would.
 
 #include <memory>
 #include <string>
@@ -47,9 +48,13 @@ inline void ExpectRect(const Rect& actual, const Rect& expected) {
 class HudScene : public PresentationScene {
 protected:
     // Loads the race scene with the HUD TYPE; HUDFIELDS and MANAGERFIELDS are added to the scene's
-    // fields of the two components. Runs the first frame (set-up, countdown armed).
+    // fields of the two components. Runs two frames: set-up, then the armed countdown.
     void LoadRace(std::string_view type, const nlohmann::json& hudFields = nlohmann::json::object(),
                   const nlohmann::json& managerFields = nlohmann::json::object());
+
+    // The same with the race manager at work: its set-up arms the countdown and its frame step runs
+    // it. Runs the first frame.
+    void LoadRunningRace(std::string_view type, const nlohmann::json& hudFields = nlohmann::json::object());
 
     Race_Manager& Manager();
     StandardRaceHud& Hud();
@@ -62,6 +67,10 @@ protected:
     const GuiRecordedItem* Window(int id);
     // Texts of the items in window ID whose rectangle starts at window-local x, top to bottom.
     std::vector<std::string> Column(int id, float localX);
+
+private:
+    void LoadScene(std::string_view type, const nlohmann::json& hudFields,
+                   const nlohmann::json& managerFields);
 };
 
 }  // namespace vtr::test

@@ -32,9 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
     Times, HudTimeFormat,
     ::testing::Values(TimeCase{65.05f, true, 2, "01:05:05"},  // the third field is hundredths either way
                       TimeCase{65.05f, true, 1, "01:05:5"}, TimeCase{65.5f, false, 2, "01:05"},
-                      TimeCase{3725.5f, true, 2, "02:05:50"},  // hours are dropped
+                      TimeCase{3725.5f, true, 2, "02:05:50"},   // hours are dropped
                       TimeCase{12.996f, true, 2, "00:12:100"},  // a remainder of 99.5 or more rounds up
-                      TimeCase{0.0f, false, 2, "00:00:00"},      // nothing yet, in every form
+                      TimeCase{0.0f, false, 2, "00:00:00"},     // nothing yet, in every form
                       TimeCase{-3.0f, true, 1, "00:00:00"}, TimeCase{kNaN, true, 2, "00:00:00"},
                       TimeCase{-kInf, true, 2, "00:00:00"},
                       // Huge and infinite times read as the longest time the clock shows.
@@ -63,11 +63,10 @@ TEST_P(HideTimer, HidesOnTheFirstTickAfterTheDelayIsUsedUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, HideTimer,
-                         ::testing::Values(HideCase{1, 0.125f, 8},  // a second less one tick, then hidden
+                         ::testing::Values(HideCase{1, 0.125f, 8},   // a second less one tick, then hidden
                                            HideCase{2, 0.125f, 16},  // the timer restarts at 1
                                            HideCase{0, 0.125f, 0},   // nothing to wait for
-                                           HideCase{-3, 0.125f, 0},
-                                           HideCase{1, 0.5f, 2}));   // long frames
+                                           HideCase{-3, 0.125f, 0}, HideCase{1, 0.5f, 2}));  // long frames
 
 }  // namespace
 }  // namespace vtr

@@ -67,6 +67,7 @@ void PresentationScene::Press(std::string_view button) {
     Hold(button, true);
     Frame();
     Hold(button, false);
+    Frame();
 }
 
 GuiRecorder& PresentationScene::Recorder() {

@@ -44,7 +44,7 @@ protected:
     void Frames(int count) { engine->RunFrames(count); }
     // Holds or releases a named input button from the next frame on.
     void Hold(std::string_view button, bool held);
-    // The button goes down in the next frame and up in the one after.
+    // Runs two frames: the button goes down in the first and up in the second.
     void Press(std::string_view button);
 
     GuiRecorder& Recorder();

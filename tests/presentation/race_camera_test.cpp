@@ -17,6 +17,7 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -186,7 +187,8 @@ TEST_P(RaceCameraViews, HeldButtonsTurnTheChaseView) {
 INSTANTIATE_TEST_SUITE_P(Buttons, RaceCameraViews,
                          ::testing::Values(ViewCase{{"CameraLeft"}, -90.0f}, ViewCase{{"CameraRight"}, 90.0f},
                                            ViewCase{{"CameraBack"}, 180.0f},
-                                           ViewCase{{"CameraLeft", "CameraRight"}, 90.0f},  // the later one wins
+                                           ViewCase{{"CameraLeft", "CameraRight"},
+                                                    90.0f},  // the later one wins
                                            ViewCase{{"CameraRight", "CameraBack"}, 180.0f}));
 
 TEST_F(RaceCameraTest, ShowBackViewLastsOneFrame) {
@@ -276,7 +278,9 @@ class RaceCameraFov : public RaceCameraTest, public ::testing::WithParamInterfac
 
 TEST_P(RaceCameraFov, WidensWithSpeedAlongTheCurve) {
     const FovCase& c = GetParam();
-    LoadCars([this, &c](json& scene) { CameraFields(scene)["DynamicFOVSettings"] = {{"MaxSpeed", c.maxSpeed}}; });
+    LoadCars([this, &c](json& scene) {
+        CameraFields(scene)["DynamicFOVSettings"] = {{"MaxSpeed", c.maxSpeed}};
+    });
     SetSpeed("Car", c.kmh);
     Frames(2);
     EXPECT_NEAR(Cam().SpeedAs, c.kmh, 1e-2f);
@@ -306,15 +310,20 @@ TEST_F(RaceCameraTest, FieldOfViewStaysAtThePointsOnBoardAndStopsWithoutARigidBo
 
 TEST_F(RaceCameraTest, HighSpeedShakeTurnsTheViewOnlyAboveItsStartSpeed) {
     LoadCars([this](json& scene) { CameraFields(scene)["ShakeSettings"] = {{"ShakeOnHighspeed", true}}; });
-    // Degrees between the camera's rotation and a plain look at the target.
+    // Degrees the camera's axes are turned from a plain look at the target (small angles exactly).
     const auto shaken = [this] {
         const Vector3 toTarget = NodeAt("Car/_CameraTarget").Position() - CamNode().Position();
-        return Quaternion::Angle(CamNode().Rotation(), Quaternion::LookRotation(toTarget));
+        const Quaternion plain = Quaternion::LookRotation(toTarget);
+        const auto between = [](Vector3 a, Vector3 b) {
+            return std::atan2(Vector3::Cross(a, b).Magnitude(), Vector3::Dot(a, b)) * Mathf::Rad2Deg;
+        };
+        return std::fmax(between(CamNode().Forward(), plain * Vector3::forward),
+                         between(CamNode().Up(), plain * Vector3::up));
     };
     SetSpeed("Car", 150.0f);
     Frames(5);
     EXPECT_FLOAT_EQ(Cam().currentHighSpeedShake, 0.0f);
-    EXPECT_LT(shaken(), 0.03f);
+    EXPECT_LT(shaken(), 1e-3f);
 
     // At 260 km/h the shake grows 0.5 % of the way to its goal each frame and stops at MaxShake / 10;
     // the camera turns by half of it in a random direction.
@@ -327,7 +336,8 @@ TEST_F(RaceCameraTest, HighSpeedShakeTurnsTheViewOnlyAboveItsStartSpeed) {
 
 TEST_F(RaceCameraTest, StartShakeFadesAfterPullingAwayAndRearmsWhenStopped) {
     LoadCars([this](json& scene) {
-        CameraFields(scene)["ShakeSettings"] = {{"ShakeOnStart", true}, {"ShakeFrom", 2.5}, {"ShakeFadoutRes", 0}};
+        CameraFields(scene)["ShakeSettings"] = {
+            {"ShakeOnStart", true}, {"ShakeFrom", 2.5}, {"ShakeFadoutRes", 0}};
     });
     Race_Camera& cam = Cam();
     EXPECT_FLOAT_EQ(cam.tempShake, 0.25f);  // armed while standing

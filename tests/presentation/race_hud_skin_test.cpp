@@ -17,9 +17,9 @@ TEST(RaceHudSkin, DefinesEveryStyleOfTheStandardHud) {
     Resources::SetRoot({});
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(log.CountAt(LogLevel::Warning), 0);
-    for (const char* name : {"PlacementWindowStyle", "LapWindowStyle", "CountDownWindowStyle", "TransparentWindow",
-                             "ResultsWindowStyle", "CountDownText", "PL_LapLabel_Gray", "PL_LapLabelBig_White",
-                             "PL_Time_White", "PL_Label_White"}) {
+    for (const char* name : {"PlacementWindowStyle", "LapWindowStyle", "CountDownWindowStyle",
+                             "TransparentWindow", "ResultsWindowStyle", "CountDownText", "PL_LapLabel_Gray",
+                             "PL_LapLabelBig_White", "PL_Time_White", "PL_Label_White"}) {
         EXPECT_NE(skin->FindStyle(name), nullptr) << name;
     }
 }

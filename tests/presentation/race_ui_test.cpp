@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -177,11 +179,12 @@ TEST_P(HudMembers, ResultsListEveryRacerInOrderWithTotalAndLapTimes) {
     ASSERT_NE(Window(id), nullptr);
     EXPECT_EQ(Window(id)->text, "RACE RESULTS");
     EXPECT_EQ(Window(id)->style, "ResultsWindowStyle");
-    ExpectRect(Window(id)->rect, Rect(kScreenWidth / 2.0f - 200.0f, kScreenHeight / 2.0f - 125.0f, 400.0f, 250.0f));
+    ExpectRect(Window(id)->rect,
+               Rect(kScreenWidth / 2.0f - 200.0f, kScreenHeight / 2.0f - 125.0f, 400.0f, 250.0f));
     EXPECT_EQ(Column(id, 10.0f), (Texts{"01:35:25", "01:41:00", "DNF", "250m"}));
     EXPECT_EQ(Column(id, 65.0f), (Texts{"1.", "2.", "3.", "4."}));
-    EXPECT_EQ(Column(id, 90.0f), (Texts{"Mara", "[00:30:50 - 00:31:25 - 00:33:50 - ]", "Ostin", "[00:33:0 - ]",
-                                        "Vell", "[]", "Kito", "[]"}));
+    EXPECT_EQ(Column(id, 90.0f), (Texts{"Mara", "[00:30:50 - 00:31:25 - 00:33:50 - ]", "Ostin",
+                                        "[00:33:0 - ]", "Vell", "[]", "Kito", "[]"}));
     EXPECT_FLOAT_EQ(Item("Mara").rect.y, kScreenHeight / 2.0f - 125.0f + 60.0f);
 }
 
@@ -197,7 +200,8 @@ protected:
     Texts Lights(int id) {
         Texts names;
         for (const GuiRecordedItem* item : InWindow(id)) {
-            if (item->kind == GuiItemKind::Texture) names.push_back(item->texture.substr(item->texture.rfind('/') + 1));
+            if (item->kind == GuiItemKind::Texture)
+                names.push_back(item->texture.substr(item->texture.rfind('/') + 1));
         }
         return names;
     }
@@ -228,6 +232,32 @@ TEST_F(StandardHud, StartLightsTurnYellowAtOneGreenAtZeroAndStayUpAfterTheStart)
     EXPECT_GE(frames, 54);
     EXPECT_LE(frames, 57);
     EXPECT_FALSE(hud._ShowImageCountdown);
+}
+
+TEST_F(StandardHud, TheRaceManagersCountdownReachesTheHudEveryStepAndGoComesAtTheStart) {
+    LoadRunningRace("Race_UI");
+    // Each entry: the text shown, in the frame the manager's step changed it.
+    std::vector<std::pair<std::string, int64_t>> shown;
+    int64_t goFrame = -1;
+    int64_t startFrame = -1;
+    for (int frame = 0; frame < 400 && goFrame < 0; ++frame) {
+        for (const GuiRecordedItem* item : InWindow(70)) {
+            if (shown.empty() || shown.back().first != item->text) shown.emplace_back(item->text, frame);
+        }
+        if (Recorder().Find("GO!") != nullptr) goFrame = frame;
+        if (startFrame < 0 && Manager().IsRaceStarted) startFrame = frame;
+        Frame();
+    }
+    std::vector<std::string> texts;
+    for (const auto& entry : shown) texts.push_back(entry.first);
+    EXPECT_EQ(texts, (Texts{"Ready!", "4", "3", "2", "1", "0"}));
+    // One step every 0.9 s at 60 frames a second.
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_NEAR(shown[i].second - shown[i - 1].second, 54, 1) << i;
+    // "GO!" follows the "0" in the next pass; the race starts about then.
+    ASSERT_GT(goFrame, 0);
+    EXPECT_EQ(goFrame, shown.back().second + 1);
+    EXPECT_NEAR(startFrame, goFrame, 1);
+    EXPECT_FALSE(Hud().ShowCountdownWindow());
 }
 
 TEST_F(StandardHud, StartLightsWithoutAllTexturesSayWhatIsMissing) {

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -41,8 +39,8 @@ using test::TestRaceHud;
 const std::filesystem::path kFixtures = std::filesystem::path(VANTOR_SOURCE_DIR) / "tests/fixtures/race";
 constexpr float kFrame = 1.0f / 60.0f;  // the headless frame time
 constexpr float kLapLength = 1000.0f;
-// What the registration component writes for a finished car: no distance left on the lap, and one
-// lap fewer to start than the race has.
+// What the registration component writes for a finished car: nothing left on the lap, with a lap
+// count one above the race's laps, so minus one lap length.
 constexpr float kFinishedDistance = -kLapLength;
 
 std::shared_ptr<AudioClip> Clip(std::string name) {
@@ -73,7 +71,6 @@ protected:
         manager.AIRacerPrefab.clear();
         // The layer collision switches are process-wide; the set-up tests cover them.
         manager.MoveRespawnToIgnoreLayer = false;
-        manager.RaceLength = kLapLength;
         if (configure) configure(manager);
         return manager;
     }
@@ -127,7 +124,7 @@ protected:
     static TestRaceHud& Hud() { return *FindObject("_RaceManager")->GetComponent<TestRaceHud>(); }
     static TestRaceCamera& Camera() { return *FindObject("_GameCamera")->GetComponent<TestRaceCamera>(); }
 
-    // Frames of the race audio's effects player that played CLIP.
+    // The frames in which CLIP started playing.
     std::vector<int64_t> PlayFrames(std::string_view clip) const {
         std::vector<int64_t> frames;
         for (const AudioEvent& event :

@@ -3,14 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,23 +17,27 @@
 #include "platform/core/template.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/physics_module.h"
 #include "presentation/race_audio.h"
 #include "race/race_manager.h"
 #include "race/race_manager_static_data_manager.h"
 #include "race/race_prefab_store.h"
+#include "race/racer_register.h"
 #include "race/vtr_messages.h"
+#include "tests/race/race_scene_support.h"
 #include "tests/race/race_test_doubles.h"
 
 namespace vtr {
 namespace {
 
-using nlohmann::json;
+using test::json;
+using test::kAiLayer;
+using test::kIgnoreLayer;
+using test::ManagerFields;
+using test::ObjectAt;
+using test::RemoveComponent;
 using test::TestRaceCamera;
 using test::TestRaceHud;
-using test::TestRacerEntry;
 
-const std::filesystem::path kFixtures = std::filesystem::path(VANTOR_SOURCE_DIR) / "tests/fixtures/race";
 constexpr std::string_view kLayersMissing =
     "VANTOR WARNING\r\nOne of more required layers (AI,IGNORE or OBSTACLE) not created. Please check "
     "documentation "
@@ -46,90 +45,25 @@ constexpr std::string_view kLayersMissing =
 constexpr std::string_view kRaceAudioMissing =
     "VANTOR WARNING\r\nRace Audio component not found or disabled! Race Audio will not managed by "
     "RaceManager";
-constexpr int kAiLayer = 8;
-constexpr int kIgnoreLayer = 9;
 
-json ReadFixtureScene() {
-    std::ifstream in(kFixtures / "scenes/race_grid.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return json::parse(text.str());
-}
-
-json& ObjectNamed(json& scene, std::string_view name) {
-    for (json& object : scene["objects"]) {
-        if (object["name"] == name) return object;
-    }
-    throw std::runtime_error("fixture has no object " + std::string(name));
-}
-
-json& ComponentOf(json& object, std::string_view type) {
-    for (json& component : object["components"]) {
-        if (component["type"] == type) return component;
-    }
-    throw std::runtime_error("fixture object has no component " + std::string(type));
-}
-
-void RemoveComponent(json& object, std::string_view type) {
-    json& list = object["components"];
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if ((*it)["type"] == type) {
-            list.erase(it);
-            return;
-        }
-    }
-}
-
-json& ManagerFields(json& scene) {
-    return ComponentOf(ObjectNamed(scene, "_RaceManager"), "Race_Manager")["fields"];
-}
-
-// One race scene in a headless engine: the fixture, edited per test, loaded (creation steps) and
-// then started on the first frame.
-class RaceSetup : public ::testing::Test {
+// One race scene in a headless engine: the grid fixture, edited per test, loaded (creation steps)
+// and then started on the first frame.
+class RaceSetup : public test::RaceSceneTest {
 protected:
-    void TearDown() override {
-        engine_.reset();
-        Application::SetPhone(false);
-        Physics::IgnoreLayerCollision(kAiLayer, kIgnoreLayer, false);
-        Physics::IgnoreLayerCollision(kIgnoreLayer, kIgnoreLayer, false);
-    }
-
-    void CreateEngine(const char* project = "project.json") {
-        engine_.reset();
-        EngineConfig config;
-        config.headless = true;
-        config.resourcesDir = kFixtures;
-        config.projectSettingsFile = kFixtures / project;
-        config.seed = 7;
-        engine_ = std::make_unique<Engine>(config);
-        engine_->AddModule(std::make_unique<PhysicsModule>());
-    }
-
-    // Creates an engine (unless one was made for this scene) and loads the edited fixture.
     Race_Manager& Load(const std::function<void(json&)>& edit = {}, const char* project = "project.json") {
-        if (!engine_) CreateEngine(project);
-        json scene = ReadFixtureScene();
-        if (edit) edit(scene);
-        EXPECT_TRUE(engine_->LoadSceneFromText(scene.dump(), "race_grid.json"));
-        Race_Manager* manager = FindObjectOfType<Race_Manager>();
-        if (manager == nullptr) throw std::runtime_error("the fixture scene did not load");
-        return *manager;
+        return RaceSceneTest::Load("race_grid.json", edit, project);
     }
-
-    // Runs the start steps: the race manager's set-up and the spawned cars' registration.
-    void Start() { engine_->RunFrame(); }
 
     static TestRaceCamera& Camera() { return *FindObject("_GameCamera")->GetComponent<TestRaceCamera>(); }
     static TestRaceHud& Hud() { return *FindObject("_RaceManager")->GetComponent<TestRaceHud>(); }
 
     // The spawned cars by grid position (1-based), found by where they stand.
-    static std::vector<TestRacerEntry*> CarsOnGrid() {
-        std::vector<TestRacerEntry*> cars = FindObjectsOfType<TestRacerEntry>();
+    static std::vector<Racer_Register*> CarsOnGrid() {
+        std::vector<Racer_Register*> cars = FindObjectsOfType<Racer_Register>();
         const std::vector<Vector3> grid = {{0, 0, 0},   {4, 0, -6},  {0, 0, -12},
                                            {4, 0, -18}, {0, 0, -24}, {4, 0, -30}};
-        std::vector<TestRacerEntry*> byPosition(grid.size(), nullptr);
-        for (TestRacerEntry* car : cars) {
+        std::vector<Racer_Register*> byPosition(grid.size(), nullptr);
+        for (Racer_Register* car : cars) {
             const Vector3 at = car->GetNode().Position();
             for (size_t i = 0; i < grid.size(); ++i) {
                 if (Vector3::Distance(at, grid[i]) < 1e-4f) byPosition[i] = car;
@@ -138,18 +72,15 @@ protected:
         return byPosition;
     }
 
-    static std::string TemplateOf(const TestRacerEntry* car) {
+    static std::string TemplateOf(const Racer_Register* car) {
         return car == nullptr ? std::string("-") : car->GetObject().Name();
     }
 
     static std::vector<std::string> GridTemplates() {
         std::vector<std::string> names;
-        for (const TestRacerEntry* car : CarsOnGrid()) names.push_back(TemplateOf(car));
+        for (const Racer_Register* car : CarsOnGrid()) names.push_back(TemplateOf(car));
         return names;
     }
-
-    Log::Capture log_;
-    std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(RaceSetup, SixSlotGridSpawnsPlayerAndFiveComputerCars) {
@@ -159,12 +90,12 @@ TEST_F(RaceSetup, SixSlotGridSpawnsPlayerAndFiveComputerCars) {
     manager.PlayerSpawnPosition = 4;
     Start();
 
-    const std::vector<TestRacerEntry*> grid = CarsOnGrid();
-    ASSERT_EQ(FindObjectsOfType<TestRacerEntry>().size(), 6u);
+    const std::vector<Racer_Register*> grid = CarsOnGrid();
+    ASSERT_EQ(FindObjectsOfType<Racer_Register>().size(), 6u);
     std::set<std::string> names;
     for (size_t i = 0; i < grid.size(); ++i) {
         ASSERT_NE(grid[i], nullptr) << "grid position " << i + 1;
-        const Racer_Detail& record = *grid[i]->detail;
+        const Racer_Detail& record = *grid[i]->RacerDetail;
         EXPECT_NEAR(grid[i]->GetNode().EulerAngles().y, 90.0f, 1e-3f) << "grid position " << i + 1;
         EXPECT_EQ(record.IsPlayer, i == 3) << "grid position " << i + 1;
         if (!record.IsPlayer) names.insert(record.RacerName);
@@ -180,13 +111,14 @@ TEST_F(RaceSetup, SixSlotGridSpawnsPlayerAndFiveComputerCars) {
     std::set<std::string> ids;
     for (const auto& racer : manager.RegisteredRacers()) ids.insert(racer->ID);
     EXPECT_EQ(ids.size(), 6u);
-    for (const TestRacerEntry* car : grid) EXPECT_EQ(manager.RegisteredRacers()[car->index], car->detail);
+    for (const Racer_Register* car : grid)
+        EXPECT_EQ(manager.RegisteredRacers()[car->RaceManagerRacerIndex], car->RacerDetail);
 
     // The camera has every car's target and follows the player.
     TestRaceCamera& camera = Camera();
     ASSERT_TRUE(camera.hasTargetList);
     ASSERT_EQ(camera.targets.size(), 6u);
-    for (const TestRacerEntry* car : grid) {
+    for (const Racer_Register* car : grid) {
         Node* target = car->GetNode().Find("_CameraTarget");
         if (target == nullptr) target = &car->GetNode();
         EXPECT_EQ(std::count(camera.targets.begin(), camera.targets.end(), Ref<Node>(target)), 1);
@@ -242,8 +174,8 @@ TEST_F(RaceSetup, FewerSpawnPointsThanPlayers) {
     Race_Manager& manager = Load([](json& scene) { ManagerFields(scene)["RacePlayers"] = 8; });
     manager.PlayerSpawnPosition = 8;
     Start();
-    const std::vector<TestRacerEntry*> grid = CarsOnGrid();
-    EXPECT_EQ(FindObjectsOfType<TestRacerEntry>().size(), 6u);
+    const std::vector<Racer_Register*> grid = CarsOnGrid();
+    EXPECT_EQ(FindObjectsOfType<Racer_Register>().size(), 6u);
     EXPECT_EQ(std::count(grid.begin(), grid.end(), nullptr), 0);
     EXPECT_FALSE(manager.HumanDeployed);
     // With the player's slot beyond the grid the camera follows the last computer car.
@@ -288,8 +220,8 @@ TEST_F(RaceSetup, OrderNamingFollowsTheFile) {
     });
     Start();
     std::vector<std::string> names;
-    for (const TestRacerEntry* car : CarsOnGrid()) {
-        if (car != nullptr) names.push_back(car->detail->RacerName);
+    for (const Racer_Register* car : CarsOnGrid()) {
+        if (car != nullptr) names.push_back(car->RacerDetail->RacerName);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Rossa", "Kemp", "Vell"}));
     EXPECT_EQ(manager.ListRacerNames, (std::vector<std::string>{"Arun", "Moss", "Tally"}));
@@ -298,7 +230,7 @@ TEST_F(RaceSetup, OrderNamingFollowsTheFile) {
 TEST_F(RaceSetup, WithoutPlayerTemplateTheCameraFollowsTheLastComputerCar) {
     Race_Manager& manager = Load([](json& scene) { ManagerFields(scene)["HumanRacerPrefab"] = nullptr; });
     Start();
-    const std::vector<TestRacerEntry*> grid = CarsOnGrid();
+    const std::vector<Racer_Register*> grid = CarsOnGrid();
     ASSERT_EQ(std::count(grid.begin(), grid.end(), nullptr), 0);
     Node* last = grid[5]->GetNode().Find("_CameraTarget");
     EXPECT_EQ(Camera().targetVehicle.Get(), last != nullptr ? last : &grid[5]->GetNode());
@@ -313,13 +245,12 @@ TEST_F(RaceSetup, SetUpStopsWithoutCameraOrSpawnPoints) {
         std::string_view warning;
     };
     const Case cases[] = {
-        {"no _GameCamera object",
-         [](json& scene) { ObjectNamed(scene, "_GameCamera")["name"] = "OtherCamera"; },
+        {"no _GameCamera object", [](json& scene) { ObjectAt(scene, "_GameCamera")["name"] = "OtherCamera"; },
          VtrMessages::GameCameraMissing},
-        {"an inactive _GameCamera", [](json& scene) { ObjectNamed(scene, "_GameCamera")["active"] = false; },
+        {"an inactive _GameCamera", [](json& scene) { ObjectAt(scene, "_GameCamera")["active"] = false; },
          VtrMessages::GameCameraMissing},
         {"_GameCamera without a camera component",
-         [](json& scene) { RemoveComponent(ObjectNamed(scene, "_GameCamera"), "TestRaceCamera"); },
+         [](json& scene) { RemoveComponent(ObjectAt(scene, "_GameCamera"), "TestRaceCamera"); },
          VtrMessages::GameCameraMissing},
         {"SpawnPoints not set", [](json& scene) { ManagerFields(scene)["SpawnPoints"] = nullptr; },
          VtrMessages::SpawnPointsObjectMissing},
@@ -331,7 +262,7 @@ TEST_F(RaceSetup, SetUpStopsWithoutCameraOrSpawnPoints) {
         EXPECT_EQ(log_.Count(LogLevel::Warning, c.warning), 1) << c.what;
         EXPECT_FALSE(manager.IsRaceReady) << c.what;
         EXPECT_FALSE(manager.isCounting) << c.what;
-        EXPECT_TRUE(FindObjectsOfType<TestRacerEntry>().empty()) << c.what;
+        EXPECT_TRUE(FindObjectsOfType<Racer_Register>().empty()) << c.what;
         engine_->RunFrame();
         EXPECT_FALSE(manager.isCounting) << c.what << ": the companion starts no race that is not ready";
         engine_.reset();
@@ -345,7 +276,7 @@ TEST_F(RaceSetup, LayerRulesNeedBothLayers) {
     EXPECT_EQ(log_.Count(LogLevel::Warning, kLayersMissing), 1);
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kAiLayer, kIgnoreLayer));
     // Set-up goes on.
-    EXPECT_EQ(FindObjectsOfType<TestRacerEntry>().size(), 6u);
+    EXPECT_EQ(FindObjectsOfType<Racer_Register>().size(), 6u);
     engine_.reset();
 
     log_.Clear();
@@ -357,7 +288,7 @@ TEST_F(RaceSetup, LayerRulesNeedBothLayers) {
 
 TEST_F(RaceSetup, MissingCompanionsAreWarnedAndSkipped) {
     Race_Manager& manager = Load([](json& scene) {
-        json& managerObject = ObjectNamed(scene, "_RaceManager");
+        json& managerObject = ObjectAt(scene, "_RaceManager");
         RemoveComponent(managerObject, "TestRaceHud");
         RemoveComponent(managerObject, "Race_Audio");
         ManagerFields(scene)["StartMusicAfterCountdown"] = false;
@@ -401,14 +332,14 @@ TEST_F(RaceSetup, CheckpointSystem) {
 
     log_.Clear();
     Race_Manager& bare = Load([](json& scene) {
-        json& checkpoints = ObjectNamed(scene, "Track")["children"][1]["children"];
+        json& checkpoints = ObjectAt(scene, "Track")["children"][1]["children"];
         checkpoints[1].erase("components");  // checkpoint "1" loses its CheckPointItem
     });
     Start();
     EXPECT_TRUE(bare.EnableCheckPointSystem);
     EXPECT_EQ(bare.TimeTotalCheckPoint, 0.0f);
     EXPECT_EQ(log_.CountContaining(LogLevel::Warning, "CheckPointItem"), 1);
-    EXPECT_EQ(FindObjectsOfType<TestRacerEntry>().size(), 6u);
+    EXPECT_EQ(FindObjectsOfType<Racer_Register>().size(), 6u);
 }
 
 TEST_F(RaceSetup, EmptyOrMissingTemplatesLeaveTheirSlotEmpty) {
@@ -469,12 +400,12 @@ TEST_F(RaceSetup, PlayerCarComesFromThePrefabStore) {
 
     log_.Clear();
     Race_Manager& manager =
-        Load([](json& scene) { RemoveComponent(ObjectNamed(scene, "_RaceManager"), "Race_PrefabStore"); });
+        Load([](json& scene) { RemoveComponent(ObjectAt(scene, "_RaceManager"), "Race_PrefabStore"); });
     manager.PlayerSpawnPosition = 2;
     Start();
     EXPECT_EQ(TemplateOf(CarsOnGrid()[1]), "-");
     EXPECT_EQ(log_.CountContaining(LogLevel::Warning, "Race_PrefabStore component not found"), 1);
-    EXPECT_EQ(FindObjectsOfType<TestRacerEntry>().size(), 5u);
+    EXPECT_EQ(FindObjectsOfType<Racer_Register>().size(), 5u);
 }
 
 TEST_F(RaceSetup, StaticDataCompanion) {
@@ -496,7 +427,7 @@ TEST_F(RaceSetup, StaticDataCompanion) {
 
     Race_Manager& alone = Load([](json& scene) {
         ManagerFields(scene)["RaceStartsOnStartup"] = false;
-        RemoveComponent(ObjectNamed(scene, "_RaceManager"), "RaceManagerStaticDataManager");
+        RemoveComponent(ObjectAt(scene, "_RaceManager"), "RaceManagerStaticDataManager");
     });
     engine_->RunFrames(3);
     EXPECT_TRUE(alone.IsRaceReady);
@@ -504,7 +435,7 @@ TEST_F(RaceSetup, StaticDataCompanion) {
     engine_.reset();
 
     log_.Clear();
-    Load([](json& scene) { ObjectNamed(scene, "_RaceManager")["name"] = "RaceManagerElsewhere"; });
+    Load([](json& scene) { ObjectAt(scene, "_RaceManager")["name"] = "RaceManagerElsewhere"; });
     Start();
     EXPECT_EQ(log_.Count(LogLevel::Info, "Cant find RaceManager"), 2);
 }
@@ -512,9 +443,8 @@ TEST_F(RaceSetup, StaticDataCompanion) {
 TEST_F(RaceSetup, DestroyingTheManagerRemovesItsDistancePoints) {
     Race_Manager& manager = Load();
     Start();
-    Object& container = CreateObject("_DistanceContainer");
-    CreateObject("00").GetNode().SetParent(&container.GetNode());
-    manager.DistanceTransformContainer = &container;
+    ASSERT_NE(FindObject("_DistanceContainer"), nullptr);
+    ASSERT_EQ(manager.DistanceTransformContainer.Get(), FindObject("_DistanceContainer"));
     Destroy(manager.GetObject());
     engine_->RunFrame();
     EXPECT_EQ(FindObject("_DistanceContainer"), nullptr);

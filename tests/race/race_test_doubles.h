@@ -1,17 +1,20 @@
 #pragma once
-// Stand-ins of the race's companions for the fixture scenes: a HUD and a camera that record what
-// the race manager tells them, and a racer entry that registers each spawned car the way a car's
-// registration component does (an ID, the name, RegisterToGame).
+// Stand-ins for the fixture scenes: a HUD and a camera that record what the race tells them, and a
+// scripted driver that moves a kinematic car along a path.
 
-#include <memory>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/math/vector3.h"
 #include "race/ivtr_camera.h"
 #include "race/ivtr_ui.h"
-#include "race/racer_detail.h"
+
+namespace vtr {
+class Rigidbody;
+}
 
 namespace vtr::test {
 
@@ -21,6 +24,7 @@ public:
     bool showWrongWay = false;
     float count = -1.0f;
     int countdownShownCalls = 0;
+    int checkpointsPassed = 0;
     std::vector<std::string> finishedRaceTypes;
 
     bool ShowCountdownWindow() const override { return showCountdown; }
@@ -34,7 +38,7 @@ public:
     void SetCurrentCount(float value) override { count = value; }
     void ShowResultsWindow() override {}
     void RaceFinished(const std::string& RaceType) override { finishedRaceTypes.push_back(RaceType); }
-    void PlayerCheckPointPassed(CheckPointItem&) override {}
+    void PlayerCheckPointPassed(CheckPointItem&) override { ++checkpointsPassed; }
 };
 
 class TestRaceCamera : public Component, public IVtrCamera {
@@ -55,14 +59,25 @@ public:
     void SetCurrentCount(int value) override { count = value; }
 };
 
-class TestRacerEntry : public Component {
+// Drives a kinematic car through PATH at SPEED while DRIVING is set: every physics step it sweeps
+// the car's body (MovePosition, MoveRotation) SPEED × step length further along the path, facing
+// the way it moves. After the last point it goes on from the first one.
+class TestPathDriver : public Component {
 public:
-    std::string RacerName = "Dravik";
-    std::shared_ptr<Racer_Detail> detail;
-    int index = -1;
+    std::vector<Vector3> path;  // world points; the car drives from where it stands to path[0]
+    float speed = 20.0f;        // m/s
+    bool driving = false;
 
-    void Fields(FieldVisitor& f) override;
     void OnStart() override;
+    void OnPhysicsStep() override;
+
+    // Drives on from where the car is now along NEWPATH.
+    void Follow(std::vector<Vector3> newPath);
+
+private:
+    Ref<Rigidbody> body_;
+    Vector3 position_;
+    size_t next_ = 0;
 };
 
 }  // namespace vtr::test

@@ -5,13 +5,21 @@
 #include <stdexcept>
 
 #include "platform/io/resources.h"
+#include "platform/io/settings.h"
 
 namespace vtr::test {
 
-TempResources::TempResources() {
+namespace {
+
+std::filesystem::path MakeTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vantor-race-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    dir_ = pattern;
+    return pattern;
+}
+
+}  // namespace
+
+TempResources::TempResources() : dir_(MakeTempDir()) {
     Resources::SetRoot(dir_);
 }
 
@@ -24,6 +32,16 @@ TempResources::~TempResources() {
 void TempResources::Write(std::string_view file, std::string_view text) const {
     std::ofstream out(dir_ / file, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+TempSettings::TempSettings() : dir_(MakeTempDir()) {
+    Settings::Open(dir_);
+}
+
+TempSettings::~TempSettings() {
+    Settings::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
 }
 
 std::filesystem::path ShippedResources() {

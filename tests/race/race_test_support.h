@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the race tests: a resource folder of their own, and checks of log lines.
+// Helpers of the race tests: a resource folder and a settings store of their own.
 
 #include <filesystem>
 #include <string>
@@ -18,6 +18,19 @@ public:
     const std::filesystem::path& Dir() const { return dir_; }
     // Writes FILE (a name with extension) below the folder.
     void Write(std::string_view file, std::string_view text) const;
+
+private:
+    std::filesystem::path dir_;
+};
+
+// A settings store in a fresh folder while the object lives, so that tests never read or write the
+// user's settings.
+class TempSettings {
+public:
+    TempSettings();
+    ~TempSettings();
+    TempSettings(const TempSettings&) = delete;
+    TempSettings& operator=(const TempSettings&) = delete;
 
 private:
     std::filesystem::path dir_;

@@ -155,9 +155,10 @@ TEST_F(SceneCarDriving, AWheelOverATriggerVolumeStillFindsTheRoad) {
 TEST_F(SceneCarDriving, AWheelNeverStandsOnItsOwnCar) {
     // A wide floor panel of the car's own body lies across every wheel's ray, below the wheel nodes.
     Car car = SpawnEditedCar([](nlohmann::json& c) {
-        c["children"].push_back({{"name", "Floor"},
-                                 {"position", {0.0, 0.225, 0.0}},
-                                 {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {2.0, 0.15, 3.0}}}}}}}});
+        c["children"].push_back(
+            {{"name", "Floor"},
+             {"position", {0.0, 0.225, 0.0}},
+             {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {2.0, 0.15, 3.0}}}}}}}});
     });
     Seconds(2.0f);
     for (const VtrCar_Wheel* wheel : car.wheels) {
@@ -226,8 +227,12 @@ TEST_F(SceneCarDriving, TheSameDriveTwiceEndsInTheSameState) {
         car.driver->brake = 0.3f;
         Seconds(2.0f);
         const Vector3 position = car.root->GetNode().Position();
-        return std::vector<float>{position.x, position.y, position.z, car.engine->RPM,
-                                  car.wheels[2]->angularVelocity, static_cast<float>(car.engine->CurrentGear)};
+        return std::vector<float>{position.x,
+                                  position.y,
+                                  position.z,
+                                  car.engine->RPM,
+                                  car.wheels[2]->angularVelocity,
+                                  static_cast<float>(car.engine->CurrentGear)};
     };
     const std::vector<float> first = drive();
     const std::vector<float> second = drive();

@@ -26,11 +26,10 @@ RESOURCES = os.path.abspath(os.path.join(HERE, "..", "..", "resources"))
 MATERIALS = "materials/cars"
 WHEELS = (("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1))  # name, side, axle (1 front)
 
+GLASS = (26, 33, 43)  # sRGB bytes of the atlas blocks
+TRIM = (18, 18, 20)
 SHARED_MATERIALS = {
-    "glass": ("Diffuse", [0.1, 0.13, 0.17], None),
-    "trim": ("Diffuse", [0.07, 0.07, 0.08], None),
-    "tyre": ("Diffuse", [0.09, 0.09, 0.1], None),
-    "rim": ("Diffuse", [0.78, 0.79, 0.82], None),
+    "wheel": ("Diffuse", [1, 1, 1], "textures/cars/wheel"),
     "brake_disc": ("Diffuse", [0.45, 0.45, 0.47], None),
     "caliper": ("Diffuse", [0.75, 0.1, 0.08], None),
     "wheel_blur": ("Diffuse", [1, 1, 1], "textures/cars/wheel_blur"),
@@ -66,16 +65,15 @@ def write_shape_meshes(out, shape_name, shape):
     folder = "meshes/cars/" + shape_name
     radius, width = shape["wheelRadius"], shape["tyreWidth"]
     parts = {
-        "body": car_models.body(shape),
-        "glass": car_models.glass(shape),
-        "roof": car_models.roof(shape),
-        "trim": car_models.trim(shape),
-        "tyre": car_models.tyre(radius, width),
-        "rim": car_models.rim(radius, width),
+        "shell": car_models.shell(shape),
+        "cabin": car_models.cabin(shape),
+        "wheel": car_models.wheel(radius, width),
         "wheel_blur": car_models.blur_disc(radius, width),
         "brake_disc": car_models.brake_disc(radius * 0.6),
         "caliper": car_models.caliper(radius * 0.6),
     }
+    for kind, mesh in car_models.lamp_meshes(shape).items():
+        parts["lamps_" + kind] = mesh
     for name, mesh in parts.items():
         out.text(folder + "/" + name + ".obj", mesh.obj_text())
     return {name: folder + "/" + name for name in parts}, {name: m.triangle_count() for name, m in parts.items()}
@@ -86,13 +84,19 @@ def drawn(name, mesh, material, position=None, rotation=None, scale=None, active
         comp("MeshFilter", {"mesh": mesh}), comp("MeshRenderer", {"materials": [material]})])
 
 
+def camera_point(name, position, pitch, back=False):
+    """An on-board camera point, looking forward and PITCH degrees down."""
+    fields = {"BackCamera": True} if back else None
+    return obj(name, position=position, rotation=(pitch, 0.0, 0.0), components=[comp("Vtr_CameraPositionHelper", fields)])
+
+
 def template(name, car, shape, meshes):
     role = car["role"]
     setup = copy.deepcopy(car["setup"])
     radius, suspension = shape["wheelRadius"], shape["suspension"]
     wheel_y = radius + 0.5 * suspension  # the car rests on the ground at half compression
     half_base, half_track = shape["wheelbase"] / 2, shape["track"] / 2
-    paint = MATERIALS + "/paint_" + name
+    paint = MATERIALS + "/body_" + name
 
     wheels = []
     for wname, side, axle in WHEELS:
@@ -106,21 +110,16 @@ def template(name, car, shape, meshes):
                 "CaliperModelOffset": vec((-side * shape["tyreWidth"] * 0.3, radius * 0.28, -radius * 0.18)),
                 "WheelLocation": "Front" if axle > 0 else "Rear",
             })], children=[
-                obj("Model", children=[drawn("Tyre", meshes["tyre"], MATERIALS + "/tyre"),
-                                       drawn("Rim", meshes["rim"], MATERIALS + "/rim")]),
+                drawn("Model", meshes["wheel"], MATERIALS + "/wheel"),
                 drawn("Blur", meshes["wheel_blur"], MATERIALS + "/wheel_blur", active=False),
                 drawn("Disc", meshes["brake_disc"], MATERIALS + "/brake_disc"),
                 drawn("Caliper", meshes["caliper"], MATERIALS + "/caliper"),
         ]))
 
-    lamp_nodes = []
-    lamp_refs = {"head": [], "tail": [], "reverse": []}
     lamp_material = {"head": "headlamp", "tail": "taillamp", "reverse": "reverselamp"}
-    for kind, boxes in car_models.lamps(shape).items():
-        for lname, centre, size in boxes:
-            lamp_nodes.append(drawn(lname, "primitive:box", MATERIALS + "/" + lamp_material[kind], position=centre,
-                                    scale=size))
-            lamp_refs[kind].append("Body/Lamps/" + lname)
+    lamp_names = {"head": "HeadLamps", "tail": "TailLamps", "reverse": "ReverseLamp"}
+    lamp_nodes = [drawn(lamp_names[k], meshes["lamps_" + k], MATERIALS + "/" + lamp_material[k]) for k in lamp_names]
+    lamp_refs = {k: ["Body/Lamps/" + lamp_names[k]] for k in lamp_names}
 
     width, height, length, bottom = shape["collider"]
     tail_z = shape["body"][0][0]
@@ -144,26 +143,30 @@ def template(name, car, shape, meshes):
         comp("VtrCar_Setup", setup_fields),
         comp("VtrCar_Engine"),
         comp("VtrCar_CarAudioAdvanced"),
+        comp("Racer_Register"),
     ]
+    if role == "ai":
+        components += [comp("VtrCar_C2_AI"), comp("Vtr_Racer_Pro_AI")]
+    else:
+        # Makes the player's car visible to the computer drivers' radar.
+        components.append(comp("Vtr_Racer_AI_Awareness"))
     children = [
         obj("_CenterOfMass", position=com),
         obj("Collider", layer=layer, position=(0.0, bottom + height / 2, 0.0), components=[
             comp("BoxCollider", {"size": vec((width, height, length)), "material": {"friction": 0.3}})]),
         obj("Body", children=[
-            drawn("Paint", meshes["body"], paint),
-            drawn("Roof", meshes["roof"], paint),
-            drawn("Glass", meshes["glass"], MATERIALS + "/glass"),
-            drawn("Trim", meshes["trim"], MATERIALS + "/trim"),
+            drawn("Shell", meshes["shell"], paint),
+            drawn("Cabin", meshes["cabin"], paint),
             obj("Lamps", children=lamp_nodes),
         ]),
         obj("Wheels", children=wheels),
         obj("_DistancePoint", position=(0.0, 0.5, 0.0)),
         obj("_CameraTarget", position=(0.0, 1.0, 0.0)),
         obj("_CameraLocations", children=[
-            obj("BackCamera", position=(0.0, 2.1, tail_z - 4.2)),
-            obj("BumperCamera", position=(0.0, 0.62, shape["body"][-1][0] + 0.05)),
-            obj("HoodCamera", position=(0.0, shape["body"][-1][3] + 0.45, shape["glass"][-1][0] + 0.3)),
-            obj("CockpitCamera", position=(-0.36, shape["glass"][1][4] - 0.28, -0.15)),
+            camera_point("BackCamera", (0.0, 2.1, tail_z - 4.2), 8.0, back=True),
+            camera_point("BumperCamera", (0.0, 0.62, shape["body"][-1][0] + 0.05), 0.0),
+            camera_point("HoodCamera", (0.0, shape["body"][-1][3] + 0.45, shape["glass"][-1][0] + 0.3), 2.0),
+            camera_point("CockpitCamera", (-0.36, shape["glass"][1][4] - 0.28, -0.15), 2.0),
         ]),
         obj("_RacerTag", position=(0.0, tag_height, 0.0), children=[
             obj("Name", position=(0.0, 0.45, 0.0), components=[
@@ -194,6 +197,7 @@ def main(argv):
         description = json.load(f)
     out = output.Writer(args.resources, check=args.check)
     out.data("textures/cars/wheel_blur.png", textures.png_bytes(64, 64, textures.wheel_blur))
+    out.data("textures/cars/wheel.png", textures.png_bytes(16, 16, textures.two_tone((23, 23, 26), (199, 201, 209))))
     for name, (shader, colour, texture) in SHARED_MATERIALS.items():
         out.text(MATERIALS + "/" + name + ".json", material_json(shader, colour, texture, [1, 1]))
     shape_meshes = {}
@@ -202,14 +206,17 @@ def main(argv):
     for name, car in resolve(description["cars"]).items():
         shape = description["shapes"][car["shape"]]
         meshes, counts = shape_meshes[car["shape"]]
-        out.text(MATERIALS + "/paint_" + name + ".json", material_json("Diffuse", car["paint"], None, None))
+        paint = tuple(round(255 * v) for v in car["paint"])
+        out.data("textures/cars/" + name + ".png", textures.png_bytes(16, 16, textures.car_atlas(paint, TRIM, GLASS)))
+        out.text(MATERIALS + "/body_" + name + ".json",
+                 material_json("Diffuse", [1, 1, 1], "textures/cars/" + name, [1, 1]))
         out.text("scenes/templates/" + name + ".json", json.dumps(template(name, car, shape, meshes), indent=1) + "\n")
-        # Drawn at once: the body parts, four wheels (the blur drum replaces tyre and rim at speed)
-        # and five lamp boxes of 12 triangles.
-        wheel = sum(counts[k] for k in ("tyre", "rim", "brake_disc", "caliper"))
-        drawn_now = sum(counts[k] for k in ("body", "glass", "roof", "trim")) + 4 * wheel + 5 * 12
+        # Drawn at once: shell and cabin, three lamp meshes and four wheels with their discs and
+        # calipers (the blur drum replaces a wheel at speed).
+        wheel = sum(counts[k] for k in ("wheel", "brake_disc", "caliper"))
+        triangles = counts["shell"] + counts["cabin"] + 4 * wheel + sum(counts["lamps_" + k] for k in ("head", "tail", "reverse"))
         print(json.dumps({"car": name, "drive": car["setup"]["Drive"], "mass": r(car["setup"]["CarMass"]),
-                          "drawn_triangles": drawn_now}))
+                          "triangles": triangles, "draws": 2 + 3 + 4 * 3}))
     return out.finish()
 
 

@@ -106,6 +106,56 @@ def trim(shape):
     return mesh
 
 
+# Where each part samples the car's colour texture (textures.car_atlas): the centres of its
+# blocks, so one material paints the whole car.
+ATLAS_PAINT = (0.25, 0.75)
+ATLAS_TRIM = (0.75, 0.75)
+ATLAS_GLASS = (0.25, 0.25)
+WHEEL_TYRE = (0.25, 0.5)  # the wheel texture: dark rubber left, bright metal right
+WHEEL_RIM = (0.75, 0.5)
+
+
+def painted(mesh, uv):
+    """MESH with every texture coordinate at UV: the part takes one colour of an atlas."""
+    mesh.uvs = [uv] * len(mesh.uvs)
+    return mesh
+
+
+def shell(shape):
+    """Painted body and black trim as one mesh coloured through the car's atlas."""
+    mesh = MeshBuilder("shell")
+    mesh.merge(painted(body(shape), ATLAS_PAINT))
+    mesh.merge(painted(trim(shape), ATLAS_TRIM))
+    return mesh
+
+
+def cabin(shape):
+    """The glass house with its painted roof, coloured through the same atlas."""
+    mesh = MeshBuilder("cabin")
+    mesh.merge(painted(glass(shape), ATLAS_GLASS))
+    mesh.merge(painted(roof(shape), ATLAS_PAINT))
+    return mesh
+
+
+def wheel(radius, width):
+    """Tyre and rim as one mesh coloured through the wheel texture."""
+    mesh = MeshBuilder("wheel")
+    mesh.merge(painted(tyre(radius, width), WHEEL_TYRE))
+    mesh.merge(painted(rim(radius, width), WHEEL_RIM))
+    return mesh
+
+
+def lamp_meshes(shape):
+    """One mesh per lamp kind ('head', 'tail', 'reverse'): the controller lights a kind at once."""
+    meshes = {}
+    for kind, boxes in lamps(shape).items():
+        mesh = MeshBuilder("lamps_" + kind)
+        for _, centre, size in boxes:
+            mesh.box(centre, size)
+        meshes[kind] = mesh
+    return meshes
+
+
 def lamps(shape):
     """Lamp boxes by kind: (name, centre, size) lists for 'head', 'tail' and 'reverse'."""
     first, last = shape["body"][0], shape["body"][-1]

@@ -6,7 +6,6 @@ faces the side that cross(b - a, c - a) points to (clockwise as its viewer sees 
 """
 
 import math
-import os
 
 
 def add(a, b):
@@ -38,20 +37,11 @@ def normalize(a):
     return scale(a, 1.0 / n) if n > 1e-12 else (0.0, 0.0, 0.0)
 
 
-def lerp(a, b, t):
-    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t)
-
-
 def rotate_y(v, degrees):
     """Turns V about world up; positive degrees turn +Z towards +X (a right turn seen from above)."""
     r = math.radians(degrees)
     c, s = math.cos(r), math.sin(r)
     return (v[0] * c + v[2] * s, v[1], -v[0] * s + v[2] * c)
-
-
-def yaw_of(direction):
-    """Heading in degrees of a direction: 0 along +Z, 90 along +X."""
-    return math.degrees(math.atan2(direction[0], direction[2]))
 
 
 def catmull_rom(p0, p1, p2, p3, t):
@@ -152,8 +142,6 @@ class MeshBuilder:
             lines.append("f %d/%d/%d %d/%d/%d %d/%d/%d" % (a + 1, a + 1, a + 1, c + 1, c + 1, c + 1, b + 1, b + 1, b + 1))
         return "\n".join(lines) + "\n"
 
-    def write_obj(self, path):
-        write_text(path, self.obj_text())
 
 
 def _num(value):
@@ -161,9 +149,3 @@ def _num(value):
     if "." in text:
         text = text.rstrip("0").rstrip(".")
     return "0" if text in ("-0", "") else text
-
-
-def write_text(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)

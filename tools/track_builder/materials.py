@@ -26,6 +26,7 @@ TRACK_MATERIALS = {
     "hoarding": ("Diffuse", [1, 1, 1], "hoarding", [1, 1]),
     "tyre_wall": ("Diffuse", [0.12, 0.12, 0.13], None, None),
     "arrow": ("Unlit", [1.0, 0.82, 0.1], None, None),
+    "skidmarks": ("Transparent", [0.08, 0.08, 0.08], None, None),
 }
 
 

@@ -124,3 +124,20 @@ def wheel_blur(x, y):
         return (28, 28, 30, 255)  # tyre
     v = 150 + 40 * math.cos(r * 18)  # smeared spokes: rings of light and dark
     return (v, v, v + 4, 255)
+
+
+def car_atlas(paint, trim, glass):
+    """A car's 16 x 16 colour atlas: paint top left, trim top right, glass bottom left (blocks of
+    8 x 8, so mipmaps keep them apart down to 2 x 2)."""
+    def pixel(x, y):
+        if y < 8:
+            c = paint if x < 8 else trim
+        else:
+            c = glass if x < 8 else trim
+        return (c[0], c[1], c[2], 255)
+    return pixel
+
+
+def two_tone(left, right):
+    """A 16 x 16 image, LEFT colour in its left half and RIGHT in its right half."""
+    return lambda x, y: (left + (255,)) if x < 8 else (right + (255,))

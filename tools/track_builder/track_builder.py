@@ -107,6 +107,10 @@ def build(description, out):
         camera_object(description, layout),
         sun_object(description),
         track_object(layout, closed),
+        # The cars' skid mark builder (their SkidmarkObjectName), at the origin unturned.
+        obj("_SkidMarks", components=[comp("VtrCar_Skidmarks"), comp("MeshFilter"),
+                                      comp("MeshRenderer", {"materials": ["materials/track/skidmarks"],
+                                                            "castShadows": False})]),
         obj("Scenery", children=scenery_children),
     ]}
     out.text(description["scene"], json.dumps(scene, indent=1) + "\n")
@@ -198,12 +202,18 @@ def race_manager_object(description, layout):
         "AIRacerPrefab": cars["ai"],
         "DistancePointDensity": max(50, len(layout.waypoints)),
     }
+    # Race_UI is the HUD until the phone HUD (RaceUIMobileSample, which the engine also tells
+    # about the final crash) implements IVtrUI; the manager takes the first IVtrUI it finds.
     return obj("_RaceManager", components=[
         comp("Race_Manager", fields),
+        comp("Race_UI", {"UISkin": "skins/race_hud", "StartRedTexture": "textures/hud/start_red",
+                         "StartYellowTexture": "textures/hud/start_yellow", "StartGreenTexture": "textures/hud/start_green",
+                         "StartBlankTexture": "textures/hud/start_blank", "WrongWayTexture": "textures/hud/wrong_way"}),
         comp("RaceUIMobileSample"),
         comp("Race_Audio"),
         comp("Race_PrefabStore", {"HumanRacerPrefab": cars["player"],
                                   "HumanMobileRacerPrefab": cars.get("playerMobile", cars["player"])}),
+        comp("SplineInterpolator"),
     ])
 
 
@@ -221,6 +231,7 @@ def camera_object(description, layout):
                         "skyTopColor": sky.get("top", [0.22, 0.42, 0.78]),
                         "skyHorizonColor": sky.get("horizon", [0.78, 0.86, 0.94])}),
         comp("AudioListener"),
+        comp("Race_Camera"),
     ], children=[arrow])
 
 
@@ -259,7 +270,8 @@ def track_object(layout, closed):
                    components=[comp(item), trigger_box(t["width"], race_layout.TRIGGER_HEIGHT, race_layout.TRIGGER_DEPTH)])
 
     return obj("Track", children=[
-        obj("Waypoints", components=[comp("WayPointManager", {"CloseSpline": closed})], children=waypoints),
+        obj("Waypoints", components=[comp("WayPointManager", {"CloseSpline": closed}), comp("SplineInterpolator")],
+            children=waypoints),
         obj("SpawnPoints", components=[comp("SpawnPointManager")], children=spawns),
         obj("CheckPoints", components=[comp("CheckPointManager")], children=checkpoints),
         line("StartLine", layout.start_s, "StartPointItem"),

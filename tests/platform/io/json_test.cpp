@@ -36,6 +36,13 @@ TEST(JsonTest, ErrorsNameLineAndColumn) {
     }
 }
 
+TEST(JsonTest, RefusesNulBytes) {
+    // The JSON library alone would stop at the NUL and take {"a": 1}, dropping the rest.
+    const JsonParseResult result = ParseJson(std::string_view("{\"a\": 1}\0{\"b\"", 13));
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error.starts_with("line 1, column 9")) << result.error;
+}
+
 std::string Nested(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') +
            std::string(static_cast<std::size_t>(depth), ']');

@@ -1,0 +1,121 @@
+// The brain's tuning coefficients from a driver configuration file: one JSON object whose numbers
+// are JSON strings holding decimal numbers ("1.0"), read locale-free, and one true/false flag.
+// Comment lines starting with "//" are dropped by ReadJsonFile. The file applies only when it has
+// the marker key "seperation_factor"; the keys are read in the order below, and the first one that
+// is missing or holds no valid number ends the reading: the values stored before it keep their new
+// values, the rest their old ones, and one error line names the file and the key.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "drivers/ai_brain.h"
+#include "platform/base/debug.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/base/parse.h"
+#include "platform/io/json.h"
+#include "platform/io/json_utils.h"
+
+namespace vtr {
+namespace {
+
+constexpr std::string_view kInvalidConfig = "INVALID AI CONFIG FILE!";
+constexpr std::string_view kMarkerKey = "seperation_factor";
+constexpr std::string_view kObstacleFlagKey = "enable_obstacle_avoid";
+
+struct NumberKey {
+    std::string_view key;
+    float AI_Brain::*field;
+};
+
+// Keys in reading order; the obstacle flag is read between the wall and obstacle sensor values.
+constexpr std::array<NumberKey, 15> kNumbersBeforeFlag = {{
+    {"collision_avoid_factor", &AI_Brain::CollisionAvoidFactor},
+    {"speed_factor", &AI_Brain::AISpeedFactor},
+    {"steer_factor", &AI_Brain::AISteerFactor},
+    {"escape_factor", &AI_Brain::AIEscapeFactor},
+    {"softbrake_factor", &AI_Brain::AISoftBrakeFactor},
+    {"hardbrake_factor", &AI_Brain::AIHardBrakeFactor},
+    {"dedection_radius", &AI_Brain::DedectionRadius},
+    {"dedection_frequency", &AI_Brain::DedectionFrequency},
+    {"collision_avoid_angle", &AI_Brain::CollisionAvoidAngle},
+    {"collision_avoid_time", &AI_Brain::CollisionAvoidTime},
+    {"forward_sensor_distance", &AI_Brain::ForwardSensorDistance},
+    {"forward_sensor_angle", &AI_Brain::ForwardSensorAngle},
+    {"side_sensor_distance", &AI_Brain::SideSensorDistance},
+    {"side_sensor_angle", &AI_Brain::SideSensorAngle},
+    {"wall_sensor_distance", &AI_Brain::WallSensorDistance},
+}};
+constexpr std::array<NumberKey, 2> kNumbersAfterFlag = {{
+    {"obstacle_dedection_distance", &AI_Brain::ObstacleDetectionDistance},
+    {"obstacle_avoid_factor", &AI_Brain::ObstacleAvoidFactor},
+}};
+
+void EraseAll(std::string& text, std::string_view part) {
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+}
+
+const nlohmann::json& Field(const nlohmann::json& root, std::string_view key) {
+    const auto found = root.find(key);
+    if (found == root.end()) throw Error("\"" + std::string(key) + "\" is missing");
+    return *found;
+}
+
+float NumberOf(const nlohmann::json& root, std::string_view key) {
+    const nlohmann::json& value = Field(root, key);
+    if (!value.is_string()) {
+        throw Error("\"" + std::string(key) + "\" is not a text holding a number: " + DumpJson(value));
+    }
+    const std::optional<float> number = ParseFloat(value.get_ref<const std::string&>());
+    if (!number) throw Error("\"" + std::string(key) + "\" is not a valid number: " + DumpJson(value));
+    return *number;
+}
+
+}  // namespace
+
+void AI_Brain::BuildAICoefficiencies() {
+    std::string file;
+    switch (AILevelBehavior) {
+        case eAIProLevel::Novice:
+            file = "ai_setup_novice";
+            break;
+        case eAIProLevel::Intermediate:
+            file = "ai_setup_intermediate";
+            break;
+        case eAIProLevel::Pro:
+            file = "ai_setup_pro";
+            break;
+        case eAIProLevel::Custom:
+            if (!AiConfigFile.empty()) LoadAiConfiguration(AiConfigFile);
+            return;
+        default:
+            return;
+    }
+    AiConfigFile = file;
+    LoadAiConfiguration(file);
+}
+
+void AI_Brain::LoadAiConfiguration(std::string_view ConfigurationFile) {
+    try {
+        std::string text = JsonUtils::ReadJsonFile(ConfigurationFile);
+        EraseAll(text, "\r\n");
+        if (text.empty()) return;
+        JsonParseResult parsed = ParseJson(text);
+        if (!parsed) throw Error(parsed.error);
+        const nlohmann::json& root = *parsed.value;
+        if (!root.is_object() || !root.contains(kMarkerKey)) return;
+        for (const NumberKey& entry : kNumbersBeforeFlag) this->*entry.field = NumberOf(root, entry.key);
+        const nlohmann::json& flag = Field(root, kObstacleFlagKey);
+        if (!flag.is_boolean()) {
+            throw Error("\"" + std::string(kObstacleFlagKey) + "\" is not true or false: " + DumpJson(flag));
+        }
+        ObstacleAvoidingEnabled = flag.get<bool>();
+        for (const NumberKey& entry : kNumbersAfterFlag) this->*entry.field = NumberOf(root, entry.key);
+    } catch (const std::exception& failure) {
+        Log::Error(std::string(kInvalidConfig) + "\r\n" + std::string(ConfigurationFile) + ": " + failure.what());
+        Debug::Break();
+    }
+}
+
+}  // namespace vtr

@@ -1,0 +1,188 @@
+// The brain's ray sensors, run after each radar cycle: the racer ahead (brake or plan an escape),
+// obstacles ahead (pass on a free side or brake hard) and the rear sensor of a reversing car.
+//
+// Geometry, in the frame of the distance point D (origin O, local x offset x): the forward ray
+// runs ForwardSensorDistance ahead of O; the two outer front rays start 0.1 m either side and
+// spread by ForwardSensorWide; the side rays start 0.5 m either side and spread by SideSensorWide;
+// the wall rays start there too and point straight sideways for WallSensorDistance.
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "drivers/ai_brain.h"
+#include "platform/base/text.h"
+#include "platform/core/gizmos.h"
+#include "platform/core/node.h"
+#include "platform/core/object.h"
+#include "platform/math/mathf.h"
+#include "platform/physics/physics.h"
+
+namespace vtr {
+namespace {
+
+constexpr float kFrontRayOffset = 0.1f;  // m beside the distance point
+constexpr float kSideRayOffset = 0.5f;   // m beside the distance point
+
+std::optional<RaycastHit> Cast(const Vector3& origin, const Vector3& direction, float distance, LayerMask mask) {
+    return Physics::Raycast(origin, direction, distance, mask, QueryTriggers::Ignore);
+}
+
+struct SensorRays {
+    Vector3 centre;
+    Vector3 frontLeftOrigin, frontRightOrigin, sideLeftOrigin, sideRightOrigin;
+    Vector3 forward, frontLeft, frontRight, sideLeft, sideRight, wallLeft, wallRight;
+};
+
+}  // namespace
+
+void AI_Brain::CalculateEscaping() {
+    const Node* point = CachedDistancePoint.Get();
+    if (point == nullptr) return;
+
+    SideSensorWide = std::tan(SideSensorAngle * Mathf::Deg2Rad) * SideSensorDistance;
+    // The outer front rays spread with the side sensor's length, not the forward one.
+    ForwardSensorWide = std::tan(ForwardSensorAngle * Mathf::Deg2Rad) * SideSensorDistance;
+
+    SensorRays rays;
+    rays.centre = point->Position();
+    const Vector3 right = point->Right();
+    const float x = point->LocalPosition().x;
+    auto beside = [&](float offset) { return rays.centre + right * (x + offset); };
+    rays.frontLeftOrigin = beside(-kFrontRayOffset);
+    rays.frontRightOrigin = beside(kFrontRayOffset);
+    rays.sideLeftOrigin = beside(-kSideRayOffset);
+    rays.sideRightOrigin = beside(kSideRayOffset);
+    rays.forward = point->TransformDirection({0.0f, 0.0f, ForwardSensorDistance});
+    rays.frontLeft = point->TransformDirection({-ForwardSensorWide, 0.0f, ForwardSensorDistance});
+    rays.frontRight = point->TransformDirection({ForwardSensorWide, 0.0f, ForwardSensorDistance});
+    rays.sideLeft = point->TransformDirection({-SideSensorWide, 0.0f, SideSensorDistance});
+    rays.sideRight = point->TransformDirection({SideSensorWide, 0.0f, SideSensorDistance});
+    rays.wallLeft = point->TransformDirection({-WallSensorDistance, 0.0f, 0.0f});
+    rays.wallRight = point->TransformDirection({WallSensorDistance, 0.0f, 0.0f});
+    if (ShowNavDebugLines) {
+        DebugDraw::Line(rays.centre, rays.centre + rays.forward, Color::blue);
+        DebugDraw::Line(rays.frontLeftOrigin, rays.frontLeftOrigin + rays.frontLeft, Color::blue);
+        DebugDraw::Line(rays.frontRightOrigin, rays.frontRightOrigin + rays.frontRight, Color::blue);
+        DebugDraw::Line(rays.sideLeftOrigin, rays.sideLeftOrigin + rays.wallLeft, Color::magenta);
+        DebugDraw::Line(rays.sideRightOrigin, rays.sideRightOrigin + rays.wallRight, Color::magenta);
+    }
+
+    // 1. A racer ahead.
+    std::optional<RaycastHit> ahead = Cast(rays.centre, rays.forward, ForwardSensorDistance, AIRacerDedectionLayer);
+    if (!ahead) ahead = Cast(rays.frontLeftOrigin, rays.frontLeft, ForwardSensorDistance, AIRacerDedectionLayer);
+    if (!ahead) ahead = Cast(rays.frontRightOrigin, rays.frontRight, ForwardSensorDistance, AIRacerDedectionLayer);
+    if (ahead) {
+        // The sensor shortens to the racer ahead until the way is clear.
+        ForwardSensorDistance = ahead->distance;
+        const Node& hitNode = ahead->GetNode();
+        const Object& holder = hitNode.Parent() != nullptr ? hitNode.Parent()->GetObject() : hitNode.GetObject();
+        const AI_Brain* other = holder.GetComponent<AI_Brain>();
+        if (other != nullptr && VehicleSpeed - other->VehicleSpeed > 0.0f) {
+            PredictedCollisionTime = PredictNearestApproachTime(*other);
+            if (!DecideBreaking()) {
+                LeftSensorOK = !Cast(rays.sideLeftOrigin, rays.sideLeft, SideSensorDistance, AIRacerDedectionLayer);
+                RightSensorOK =
+                    !Cast(rays.sideRightOrigin, rays.sideRight, SideSensorDistance, AIRacerDedectionLayer);
+                if (ShowNavDebugLines) {
+                    DebugDraw::Line(rays.sideLeftOrigin, rays.sideLeftOrigin + rays.sideLeft, Color::blue);
+                    DebugDraw::Line(rays.sideRightOrigin, rays.sideRightOrigin + rays.sideRight, Color::blue);
+                }
+                if (LeftSensorOK || RightSensorOK) {
+                    WriteToConsole("I'm faster - looking for escape! ");
+                    AIWillAvoid = true;
+                    AICanEscape = true;
+                    AIWillEscape = true;
+                } else {
+                    // Escaping is given up for good: from now on this brain brakes behind slower racers.
+                    WriteToConsole("I'm faster - Sensors sux");
+                    AICanEscape = false;
+                    AIWillEscape = false;
+                }
+            }
+            if (DecideBreaking()) {
+                WriteToConsole("I'm faster - breaking!");
+                AISoftBraking = true;
+                if (ForwardSensorDistance <= DedectionRadius) {
+                    AIHardBraking = true;
+                    WriteToConsole("I'm faster - HARD  breaking!");
+                }
+            }
+        }
+    } else {
+        ForwardSensorDistance = ForwardSensorDistanceOriginal;
+        AISoftBraking = false;
+        AIHardBraking = false;
+    }
+
+    // 2. Obstacles ahead and beside. While one stays in view the sensor evaluates on every other
+    // cycle and rests on the ones between.
+    if (ObstacleAvoidingEnabled && !AIReversing) {
+        const LayerMask mask = ObstacleDedectionLayer;
+        std::optional<RaycastHit> obstacle = Cast(rays.centre, rays.forward, ObstacleDetectionDistance, mask);
+        if (!obstacle) obstacle = Cast(rays.frontLeftOrigin, rays.frontLeft, ObstacleDetectionDistance, mask);
+        if (!obstacle) obstacle = Cast(rays.frontRightOrigin, rays.frontRight, ObstacleDetectionDistance, mask);
+        if (!obstacle) obstacle = Cast(rays.sideLeftOrigin, rays.wallLeft, WallSensorDistance, mask);
+        if (!obstacle) obstacle = Cast(rays.sideRightOrigin, rays.wallRight, WallSensorDistance, mask);
+        if (obstacle) {
+            const float time = PredictCollisionTime(obstacle->GetObject());
+            if (PredictedCollisionTimeOld != 0.0f) {
+                PredictedCollisionTimeOld = 0.0f;
+            } else {
+                ObstacleIsAvoiding = true;
+                PredictedCollisionTimeOld = time;
+                if (EnableDebugMessages) WriteToConsole("Going to hit something in " + FloatText(time));
+                ObstacleAvoidToLeft = !Cast(rays.sideLeftOrigin, rays.sideLeft, SideSensorDistance, mask);
+                ObstacleAvoidToRight = !Cast(rays.sideRightOrigin, rays.sideRight, SideSensorDistance, mask);
+                if (ShowNavDebugLines) {
+                    DebugDraw::Line(rays.sideLeftOrigin, rays.sideLeftOrigin + rays.sideLeft, Color::magenta);
+                    DebugDraw::Line(rays.sideRightOrigin, rays.sideRightOrigin + rays.sideRight, Color::magenta);
+                }
+            }
+        } else {
+            ObstacleIsAvoiding = false;
+        }
+        if (ObstacleIsAvoiding) DecideObsticleAvoid(false, false, AIAvoidingRivalAvoidPosition);
+    }
+
+    // 3. Behind a reversing car.
+    if (const Node* reversePoint = CachedReversePoint.Get(); reversePoint != nullptr && AIReversing) {
+        const Vector3 origin = reversePoint->Position();
+        const Vector3 backward = -reversePoint->Forward() * ReverseSensorDistance;
+        if (ShowNavDebugLines) DebugDraw::Line(origin, origin + backward, Color::magenta);
+        if (Cast(origin, backward, ReverseSensorDistance, ObstacleDedectionLayer)) {
+            AIReversing = false;
+            ReverseLockedbyObstacle = true;
+        }
+    }
+}
+
+bool AI_Brain::DecideBreaking() const {
+    // An aggressive driver never brakes for stress.
+    return AIStateBehavior == eAIBehavior::UnConfident || !AICanEscape ||
+           (AIStateBehavior == eAIBehavior::Normal && AIStressBehavior == eAIStress::Stressed);
+}
+
+void AI_Brain::DecideObsticleAvoid(bool CanAvoidToLeft, bool CaAvoidToRight, eAIRivalPosition AvoidingRivalPosition) {
+    (void)CanAvoidToLeft;
+    (void)CaAvoidToRight;
+    const bool leftBlocked = !ObstacleAvoidToLeft || AvoidingRivalPosition == eAIRivalPosition::Left;
+    const bool rightBlocked = !ObstacleAvoidToRight || AvoidingRivalPosition == eAIRivalPosition::Right;
+    const float f = ObstacleAvoidFactor;
+    if (!leftBlocked && !rightBlocked) {
+        if (AICurrentRoadPosition == eAIRoadPosition::Right) {
+            SteerFactor -= f;
+        } else if (AICurrentRoadPosition == eAIRoadPosition::Left) {
+            // Replaces the rival-avoidance steer.
+            SteerFactor = f;
+        }
+    } else if (leftBlocked && !rightBlocked) {
+        SteerFactor += f;  // pass on the right
+    } else if (!leftBlocked && rightBlocked) {
+        SteerFactor -= f;  // pass on the left
+    } else {
+        AIHardBraking = true;
+    }
+}
+
+}  // namespace vtr

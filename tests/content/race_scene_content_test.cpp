@@ -1,0 +1,270 @@
+// The shipped race scenes, loaded headless from the real resources with the real project
+// settings: the containers the race reads are complete and lie on the road, the triggers can be
+// told apart, the race defaults are the ones the game announces, and every car template the
+// scene names stands on the grid and drives off it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/node.h"
+#include "platform/core/object.h"
+#include "platform/core/project_settings.h"
+#include "platform/core/template.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_module.h"
+#include "platform/physics/rigidbody.h"
+#include "race/race_manager.h"
+#include "race/race_prefab_store.h"
+#include "tests/vehicle/car_test_support.h"
+#include "track/check_point_item.h"
+#include "track/container_order.h"
+#include "track/track_markers.h"
+#include "track/way_point_item.h"
+#include "track/way_point_manager.h"
+#include "vehicle/car_engine.h"
+#include "vehicle/car_setup.h"
+#include "vehicle/car_wheel.h"
+
+namespace vtr {
+namespace {
+
+const std::filesystem::path kResources = std::filesystem::path(VANTOR_SOURCE_DIR) / "resources";
+
+struct SceneCase {
+    const char* scene;
+    RaceTypeEnum raceType;
+    int laps;
+    bool closed;
+};
+
+const SceneCase kScenes[] = {
+    {"Demo-Circuit", RaceTypeEnum::Circuit, 3, true},
+    {"Demo-Sprint", RaceTypeEnum::Sprint, 1, false},
+};
+
+class SceneRaceContent : public test::CarScene, public ::testing::WithParamInterface<SceneCase> {
+protected:
+    void SetUp() override {
+        EngineConfig config;
+        config.headless = true;
+        config.fixedFrameTime = kStep;
+        config.resourcesDir = kResources;
+        config.projectSettingsFile = kResources / "project.json";
+        config.seed = 5;
+        engine = std::make_unique<Engine>(config);
+        engine->AddModule(std::make_unique<PhysicsModule>());
+        Time::SetStepLength(kStep);
+        ASSERT_TRUE(engine->LoadSceneNow(GetParam().scene));
+        manager = FindObject("_RaceManager")->GetComponent<Race_Manager>();
+        ASSERT_NE(manager, nullptr);
+    }
+
+    int Layer(std::string_view name) const { return engine->Project().NameToIndex(name); }
+
+    // The road surface straight below POINT (within 3 m), or nullptr.
+    const Collider* RoadBelow(const Vector3& point) const {
+        const auto hit = Physics::Raycast(point + Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), 4.0f,
+                                          Physics::DefaultRaycastLayers(), QueryTriggers::Ignore);
+        if (!hit || hit->Layer() != Layer("Road")) return nullptr;
+        return hit->collider;
+    }
+
+    Race_Manager* manager = nullptr;
+};
+
+TEST_P(SceneRaceContent, TheRaceManagerStartsWithTheAnnouncedRace) {
+    EXPECT_EQ(manager->RaceType, GetParam().raceType);
+    EXPECT_EQ(manager->RaceLaps, GetParam().laps);
+    EXPECT_EQ(manager->RacePlayers, 6);
+    EXPECT_NE(manager->HumanRacerPrefab, nullptr);
+    EXPECT_EQ(manager->AIRacerPrefab.size(), 4u);
+    const auto* store = manager->GetComponent<Race_PrefabStore>();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->HumanRacerPrefab.size(), 3u);
+    EXPECT_EQ(store->HumanMobileRacerPrefab.size(), 3u);
+    // The distance chain names its finish point with the density, which must stay a whole number
+    // below 100 and not below the waypoint count.
+    const auto waypoints = ContainerOrder(manager->Waypoints.Get());
+    EXPECT_LT(manager->DistancePointDensity, 100.0f);
+    EXPECT_GE(manager->DistancePointDensity, static_cast<float>(waypoints.size()));
+    EXPECT_EQ(manager->DistancePointDensity, std::floor(manager->DistancePointDensity));
+}
+
+TEST_P(SceneRaceContent, WaypointsAreNumberedInSceneOrderAndLieOnTheRoad) {
+    Object* container = manager->Waypoints.Get();
+    ASSERT_NE(container, nullptr);
+    ASSERT_NE(container->GetComponent<WayPointManager>(), nullptr);
+    EXPECT_EQ(container->GetComponent<WayPointManager>()->CloseSpline, GetParam().closed);
+    const auto& children = container->GetNode().Children();
+    ASSERT_GE(children.size(), 20u);
+    for (size_t i = 0; i < children.size(); ++i) {
+        const Object& waypoint = children[i]->GetObject();
+        // The drivers walk scene order, everyone else the numbers: both must agree.
+        EXPECT_EQ(waypoint.Name(), std::to_string(i + 1));
+        const auto* item = waypoint.GetComponent<WayPointItem>();
+        ASSERT_NE(item, nullptr) << waypoint.Name();
+        EXPECT_GT(item->LeftWide, 1.0f) << waypoint.Name();
+        EXPECT_GT(item->RightWide, 1.0f) << waypoint.Name();
+        if (item->SoftBrakeSpeed > 0.0f) {
+            EXPECT_GE(item->HardBrakeSpeed, item->SoftBrakeSpeed + 10.0f) << waypoint.Name();
+        }
+        EXPECT_NE(RoadBelow(children[i]->Position()), nullptr)
+            << "waypoint " << waypoint.Name() << " is off the road";
+        if (i > 0) {
+            // The drivers reach a waypoint within 13 m: closer ones would be skipped.
+            const float gap = Vector3::Distance(children[i]->Position(), children[i - 1]->Position());
+            EXPECT_GT(gap, 13.0f) << waypoint.Name();
+            EXPECT_LT(gap, 60.0f) << waypoint.Name();
+        }
+    }
+    const auto zoned = std::count_if(children.begin(), children.end(), [](const Node* node) {
+        return node->GetObject().GetComponent<WayPointItem>()->SoftBrakeSpeed > 0.0f;
+    });
+    EXPECT_GT(zoned, 3) << "the computer drivers need braking zones before the slow corners";
+}
+
+TEST_P(SceneRaceContent, EightGridSlotsStandOnTheRoadFacingTheFirstWaypoint) {
+    const auto slots = ContainerOrder(manager->SpawnPoints.Get());
+    ASSERT_EQ(slots.size(), 8u);
+    const Vector3 first = ContainerOrder(manager->Waypoints.Get()).front()->Position();
+    for (const Node* slot : slots) {
+        EXPECT_NE(slot->GetObject().GetComponent<SpawnPointItem>(), nullptr) << slot->GetObject().Name();
+        EXPECT_NE(RoadBelow(slot->Position()), nullptr) << "slot " << slot->GetObject().Name();
+        const Vector3 ahead = Vector3::Normalize(first - slot->Position());
+        EXPECT_GT(Vector3::Dot(slot->Forward(), ahead), 0.9f) << "slot " << slot->GetObject().Name();
+    }
+    for (size_t i = 1; i < slots.size(); ++i) {
+        EXPECT_GT(Vector3::Distance(slots[i]->Position(), slots[i - 1]->Position()), 4.5f);
+    }
+}
+
+TEST_P(SceneRaceContent, TriggersAreTaggedAndUniquelyNamed) {
+    const auto checkpoints = ContainerOrder(manager->CheckPoints.Get());
+    ASSERT_GE(checkpoints.size(), 3u);
+    std::set<std::string> triggerNames;
+    for (size_t i = 0; i < checkpoints.size(); ++i) {
+        const Object& checkpoint = checkpoints[i]->GetObject();
+        EXPECT_EQ(checkpoint.Tag(), "CheckPoint");
+        const auto* item = checkpoint.GetComponent<CheckPointItem>();
+        ASSERT_NE(item, nullptr);
+        EXPECT_GT(item->CheckpointBonus, 0.0f);
+        if (i == 0) {
+            EXPECT_GT(item->CheckpointTime, 10.0f) << "the first checkpoint holds the time-attack allowance";
+        }
+        const auto* collider = checkpoint.GetComponent<Collider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_TRUE(collider->IsTrigger());
+        triggerNames.insert(checkpoint.Name());
+    }
+    for (Object* line : {manager->StartPoint.Get(), manager->FinishPoint.Get()}) {
+        ASSERT_NE(line, nullptr);
+        const auto* collider = line->GetComponent<Collider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_TRUE(collider->IsTrigger());
+        EXPECT_TRUE(triggerNames.insert(line->Name()).second)
+            << line->Name() << " shares its name with a trigger";
+        EXPECT_EQ(FindObject(line->Name()), line) << "a lap is counted by the trigger's object name";
+    }
+    EXPECT_NE(manager->StartPoint->GetComponent<StartPointItem>(), nullptr);
+    EXPECT_NE(manager->FinishPoint->GetComponent<FinishPointItem>(), nullptr);
+}
+
+TEST_P(SceneRaceContent, ACircuitCrossesTheFinishBeforeTheStartTrigger) {
+    // The start trigger locks a car's triggers for a second: on a circuit it must come after the
+    // finish line, or every lap's finish crossing would fall into the lock.
+    const Vector3 finish = manager->FinishPoint->GetNode().Position();
+    const Vector3 start = manager->StartPoint->GetNode().Position();
+    const Node* pole = ContainerOrder(manager->SpawnPoints.Get()).front();
+    const float startAhead = Vector3::Dot(start - pole->Position(), pole->Forward());
+    const float finishAhead = Vector3::Dot(finish - pole->Position(), pole->Forward());
+    EXPECT_GT(startAhead, 0.0f);
+    if (GetParam().closed) {
+        EXPECT_GT(startAhead, finishAhead + 5.0f);
+        EXPECT_GT(finishAhead, 0.0f);
+    } else {
+        // A sprint's finish lies at the far end of the road.
+        EXPECT_GT(Vector3::Distance(finish, start), 1000.0f);
+    }
+}
+
+TEST_P(SceneRaceContent, TheSceneHasItsCameraAndCheckpointArrow) {
+    Object* camera = FindObject("_GameCamera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->Tag(), "MainCamera");
+    EXPECT_NE(FindObject("CheckpointArrow"), nullptr);
+    EXPECT_NE(FindObject("Sun"), nullptr);
+}
+
+// Leaves only what carries the car on the road, so that the scripted driver alone writes the
+// engine's commands: the car's controller, driver and race registration are switched off.
+void KeepOnlyThePhysicalCar(Object& car) {
+    for (const auto& component : car.Components()) {
+        const Component* c = component.get();
+        const bool physical = dynamic_cast<const Rigidbody*>(c) != nullptr ||
+                              dynamic_cast<const VtrCar_Setup*>(c) != nullptr ||
+                              dynamic_cast<const VtrCar_Engine*>(c) != nullptr ||
+                              dynamic_cast<const test::ScriptedDriver*>(c) != nullptr;
+        if (!physical) component->SetEnabled(false);
+    }
+}
+
+TEST_P(SceneRaceContent, EveryCarTemplateStandsOnTheGridAndDrivesOff) {
+    // The grid is ours: the cars the race manager spawned on its start step go.
+    Steps(1);
+    for (VtrCar_Setup* raced : FindObjectsOfType<VtrCar_Setup>()) Destroy(raced->GetObject());
+    Steps(1);
+    std::vector<std::shared_ptr<Template>> cars = manager->AIRacerPrefab;
+    const auto* store = manager->GetComponent<Race_PrefabStore>();
+    cars.insert(cars.end(), store->HumanRacerPrefab.begin(), store->HumanRacerPrefab.end());
+    const auto slots = ContainerOrder(manager->SpawnPoints.Get());
+    ASSERT_GE(slots.size(), cars.size());
+    std::vector<test::Car> spawned;
+    for (size_t i = 0; i < cars.size(); ++i) {
+        ASSERT_NE(cars[i], nullptr);
+        spawned.push_back(PartsOf(Instantiate(*cars[i], slots[i]->Position(), slots[i]->Rotation())));
+        KeepOnlyThePhysicalCar(*spawned.back().root);
+    }
+    Seconds(2.0f);
+    std::vector<Vector3> grid;
+    for (const test::Car& car : spawned) {
+        const std::string name = car.root->Name();
+        for (const VtrCar_Wheel* wheel : car.wheels) {
+            ASSERT_NE(wheel, nullptr) << name;
+            EXPECT_TRUE(wheel->onGround) << name << " " << wheel->GetObject().Name();
+            EXPECT_GT(wheel->compression, 0.2f) << name;
+            EXPECT_LT(wheel->compression, 0.9f) << name;
+        }
+        EXPECT_GT(car.Up().y, 0.99f) << name;
+        EXPECT_LT(car.body->Velocity().Magnitude(), 0.2f) << name;
+        grid.push_back(car.root->GetNode().Position());
+        car.driver->throttle = 1.0f;
+    }
+    Seconds(4.0f);
+    for (size_t i = 0; i < spawned.size(); ++i) {
+        const test::Car& car = spawned[i];
+        const std::string name = car.root->Name();
+        EXPECT_GT(car.SpeedKmh(), 60.0f) << name;
+        EXPECT_GT(Vector3::Dot(car.root->GetNode().Position() - grid[i], slots[i]->Forward()), 25.0f) << name;
+        EXPECT_GT(car.Up().y, 0.97f) << name;
+        EXPECT_TRUE(test::CarStateFinite(car)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneRaceContent, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<SceneCase>& info) {
+                             return std::string(info.param.closed ? "Circuit" : "Sprint");
+                         });
+
+}  // namespace
+}  // namespace vtr
