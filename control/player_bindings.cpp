@@ -15,7 +15,7 @@ void PlayerButtonBindings::ButtonBindingFields(FieldVisitor& f) {
 }
 
 float PlayerButtonBindings::HandbrakeInput() const {
-    return Input::GetAxis(ControlsHandbrakeBinding) > 0.0f ? 1.0f : 0.0f;
+    return Input::GetAxisRaw(ControlsHandbrakeBinding) > 0.0f ? 1.0f : 0.0f;
 }
 
 void PlayerButtonBindings::ShiftOnButtons(VtrCar_Engine& engine) const {

@@ -35,7 +35,8 @@ PlayerPedals MobilePedals(bool AutoThrootle, int gear, bool throttleItem, bool b
     constexpr float kFull = 1.0f;
     if (AutoThrootle) {
         const bool forward = gear >= kNeutralGear;
-        return forward ? Decide(!brakeItem, brakeItem, kFull, kFull) : Decide(brakeItem, !brakeItem, kFull, kFull);
+        return forward ? Decide(!brakeItem, brakeItem, kFull, kFull)
+                       : Decide(brakeItem, !brakeItem, kFull, kFull);
     }
     if (gear >= kNeutralGear) return Decide(throttleItem && !brakeItem, brakeItem, kFull, kFull);
     if (gear == kReverseGear) return Decide(brakeItem, throttleItem && !brakeItem, kFull, kFull);
@@ -53,7 +54,8 @@ PlayerPedals GamePadPedals(float throttleAxis, float brakeAxis, int gear) {
     const bool brakeHeld = brakeAxis < 0.0f;
     const float brakeAmount = std::fabs(brakeAxis);
     if (gear >= kNeutralGear) {
-        return throttleHeld ? Decide(true, false, throttleAxis, 0.0f) : Decide(false, brakeHeld, 0.0f, brakeAmount);
+        return throttleHeld ? Decide(true, false, throttleAxis, 0.0f)
+                            : Decide(false, brakeHeld, 0.0f, brakeAmount);
     }
     if (throttleHeld) return Decide(false, true, 0.0f, throttleAxis);
     return Decide(brakeHeld, false, brakeAmount, 0.0f);

@@ -15,7 +15,8 @@ PlayerRacePhase CurrentPlayerRacePhase(const Race_Manager& raceManager, const Ra
 }
 
 void ApplyPlayerRacePhase(PlayerRacePhase phase, bool automaticWhileRacing, VtrCar_Setup& setup,
-                          VtrCar_Engine& engine, bool& IsFirstGearShifted, float& throttle, float& handbrake) {
+                          VtrCar_Engine& engine, bool& IsFirstGearShifted, float& throttle,
+                          float& handbrake) {
     bool& automatic = setup.EngineData.Automatic;
     switch (phase) {
         case PlayerRacePhase::Racing:

@@ -35,7 +35,8 @@ public:
 
     // Takes CAR (the controller's root node), its body and registration, and the waypoint line of
     // RACEMANAGER's Waypoints (none without a race manager).
-    void AttachRecovery(Node& car, Rigidbody* body, Racer_Register* raceRegister, const Race_Manager* raceManager);
+    void AttachRecovery(Node& car, Rigidbody* body, Racer_Register* raceRegister,
+                        const Race_Manager* raceManager);
 
     // Recovers the car when its registration allows it; true when it did.
     bool CheckIsCarStuck();

@@ -52,10 +52,10 @@ void VtrCar_C2_GamePadRace::OnFrame() {
     if (!racing) steer = 0.0f;
     ApplyPlayerRacePhase(phase, true, *setup, *engine, IsFirstGearShifted, throttle, handbrake);
 
-    GamePadPedals(Input::GetAxis(ControlsThrottleAxisBinding), Input::GetAxis(ControlsBrakeAxisBinding),
+    GamePadPedals(Input::GetAxisRaw(ControlsThrottleAxisBinding), Input::GetAxisRaw(ControlsBrakeAxisBinding),
                   engine->CurrentGear)
         .ApplyTo(*this);
-    steerInput = Input::GetAxis(ControlsSteeringAxisBinding);
+    steerInput = Input::GetAxisRaw(ControlsSteeringAxisBinding);
     // In every phase, over the phase's value: the pad may hold the car on the line itself.
     handbrake = HandbrakeInput();
 

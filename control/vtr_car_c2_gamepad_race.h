@@ -30,8 +30,8 @@ public:
     std::string ControlsThrottleAxisBinding = "Throttle";
     std::string ControlsBrakeAxisBinding = "Brake";
     std::string ControlsSteeringAxisBinding = "Horizontal";
-    bool SmoothThrottle = false;  // copied into smoothThrottle every frame
-    bool SmoothSteering = false;  // copied into smoothSteering every frame
+    bool SmoothThrottle = false;       // copied into smoothThrottle every frame
+    bool SmoothSteering = false;       // copied into smoothSteering every frame
     Ref<Race_Manager> RaceManager;     // of "_RaceManager", found on start
     Ref<Racer_Register> RaceRegister;  // this car's registration, found on start
     bool IsFirstGearShifted = false;   // first gear has been engaged at the start

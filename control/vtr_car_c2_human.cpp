@@ -45,9 +45,10 @@ void VtrCar_C2_Human::OnFrame() {
     ApplyPlayerRacePhase(phase, true, *setup, *engine, IsFirstGearShifted, throttle, handbrake);
 
     const bool reversing = setup->EngineData.Automatic && engine->CurrentGear == kReverseGear;
-    KeyboardPedals(Input::GetAxis(ControlsThrottleBinding), Input::GetAxis(ControlsBrakeBinding), reversing)
+    KeyboardPedals(Input::GetAxisRaw(ControlsThrottleBinding), Input::GetAxisRaw(ControlsBrakeBinding),
+                   reversing)
         .ApplyTo(*this);
-    steerInput = Input::GetAxis(ControlsSteeringBinding);
+    steerInput = Input::GetAxisRaw(ControlsSteeringBinding);
 
     if (racing) {
         handbrake = HandbrakeInput();

@@ -87,7 +87,8 @@ void VtrCar_C2_MobileRace::OnStart() {
     } else {
         tapcraftManager = controls->GetComponent<iVtrTCM>();
         // Either way the controller has nothing to read and stays idle.
-        if (!tapcraftManager) Log::Error(useProTapcraft ? kProManagerWithoutInterface : kKitManagerWithoutInterface);
+        if (!tapcraftManager)
+            Log::Error(useProTapcraft ? kProManagerWithoutInterface : kKitManagerWithoutInterface);
     }
 
     oRaceCam = FindObjectOfType<Race_Camera>();
@@ -145,7 +146,8 @@ float VtrCar_C2_MobileRace::TiltSteering(const Vector3& a) const {
         value = tilt * SteeringSensitivity * kTiltGain * direction;
     } else if (UseXAxis && !InvertAxis) {
         // The curve is read on the size of the tilt and mirrored for a tilt to the left.
-        value = (tilt >= 0.0f ? 1.0f : -1.0f) * Mathf::Clamp(SteeringCurve.Evaluate(std::fabs(tilt)), -1.0f, 1.0f);
+        value = (tilt >= 0.0f ? 1.0f : -1.0f) *
+                Mathf::Clamp(SteeringCurve.Evaluate(std::fabs(tilt)), -1.0f, 1.0f);
     } else {
         value = direction * SteeringCurve.Evaluate(tilt);
     }

@@ -32,16 +32,16 @@ class Racer_Register;
 
 class VtrCar_C2_MobileRace : public VtrCar_C2_ControllerControllerBase, public PlayerRecovery {
 public:
-    Ref<Object> VtrMobileControls;  // the touch manager's scene object, found on start
-    Ref<iVtrTCM> tapcraftManager;   // the touch manager, found on start
-    bool EnableAlphaOnPress = true;  // not read by the controller; the items dim themselves
-    bool SmoothThrottle = true;      // copied into smoothThrottle every frame
-    bool SmoothSteering = false;     // copied into smoothSteering every frame
-    bool AutoThrootle = false;       // accelerate whenever the brake item is not held
-    bool UseAccSteer = false;        // steer by tilting the device
-    bool InvertAxis = false;         // invert the tilt direction
-    bool UseXAxis = false;           // tilt from the device's x axis instead of its y axis
-    bool UseTouchSteer = true;       // steer with the wheel item
+    Ref<Object> VtrMobileControls;     // the touch manager's scene object, found on start
+    Ref<iVtrTCM> tapcraftManager;      // the touch manager, found on start
+    bool EnableAlphaOnPress = true;    // not read by the controller; the items dim themselves
+    bool SmoothThrottle = true;        // copied into smoothThrottle every frame
+    bool SmoothSteering = false;       // copied into smoothSteering every frame
+    bool AutoThrootle = false;         // accelerate whenever the brake item is not held
+    bool UseAccSteer = false;          // steer by tilting the device
+    bool InvertAxis = false;           // invert the tilt direction
+    bool UseXAxis = false;             // tilt from the device's x axis instead of its y axis
+    bool UseTouchSteer = true;         // steer with the wheel item
     float SteeringSensitivity = 1.0f;  // tilt gain
     bool UseCurve = false;             // shape the tilt with SteeringCurve
     AnimationCurve SteeringCurve;      // tilt in g → steer value, set in the scene

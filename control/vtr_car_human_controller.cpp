@@ -20,14 +20,16 @@
 #include "race/race_manager.h"
 #include "race/racer_register.h"
 #include "race/vtr_messages.h"
-#include "touch/touch_order.h"
 #include "vehicle/car_engine.h"
 #include "vehicle/car_setup.h"
 #include "vehicle/car_wheel.h"
+#include "vehicle/step_order.h"
 
 namespace vtr {
 
-VTR_COMPONENT_ORDERED(VtrCar_HumanController, TouchOrder::kController);
+// Right after the set-up in every step: its start sees the set-up's configuration applied, so the
+// centre of mass and inertia it sets are the ones that stay. It reads no touch items.
+VTR_COMPONENT_ORDERED(VtrCar_HumanController, StepOrder::kCarSetup + 1);
 
 namespace {
 
@@ -120,11 +122,11 @@ void VtrCar_HumanController::OnFrame() {
     handbrake = HandbrakeInput();
     ApplyPlayerRacePhase(phase, true, *setup, *engine, IsFirstGearShifted, throttle, handbrake);
     const bool reversing = setup->EngineData.Automatic && engine->CurrentGear == kReverseGear;
-    const PlayerPedals pedals =
-        KeyboardPedals(Input::GetAxis(ControlsThrottleBinding), Input::GetAxis(ControlsBrakeBinding), reversing);
+    const PlayerPedals pedals = KeyboardPedals(Input::GetAxisRaw(ControlsThrottleBinding),
+                                               Input::GetAxisRaw(ControlsBrakeBinding), reversing);
     ThrottlePressed = pedals.ThrottlePressed;
     BrakePressed = pedals.BrakePressed;
-    steerInput = Snapped(Input::GetAxis(ControlsSteeringBinding));
+    steerInput = Snapped(Input::GetAxisRaw(ControlsSteeringBinding));
     if (racing) ShiftOnButtons(*engine);
 
     Smooth(*engine);
@@ -147,8 +149,8 @@ void VtrCar_HumanController::Smooth(const VtrCar_Engine& engine) {
     const VtrCar_Wheel* firstWheel = CarWheels.empty() ? nullptr : CarWheels.front().Get();
     const float lock = firstWheel != nullptr ? firstWheel->maxSteeringAngle : 0.0f;
     const float target = ControllerSmoothing::SlipCorrectionTarget(velocity, GetNode().Forward(), lock);
-    const ControllerSmoothing::SteerTimes times{steerTime, steerReleaseTime, veloSteerTime, veloSteerReleaseTime,
-                                                steerCorrectionFactor};
+    const ControllerSmoothing::SteerTimes times{steerTime, steerReleaseTime, veloSteerTime,
+                                                veloSteerReleaseTime, steerCorrectionFactor};
     steer = ControllerSmoothing::StepSteer(steer, steerInput, target, velocity.Magnitude(), times, dt);
 
     const bool slipping = engine.slipRatio >= ControllerSmoothing::kSlippingSlipRatio;

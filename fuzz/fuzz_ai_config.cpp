@@ -75,7 +75,8 @@ float BrainValue(const AI_Brain& brain, const Key& key) {
 // The file's JSON text as the reader sees it: comment lines dropped, "\r\n" pairs removed.
 std::optional<json> ReadRoot() {
     std::string text = vtr::JsonUtils::ReadJsonFile(kFile);
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 2);
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 2);
     vtr::JsonParseResult parsed = vtr::ParseJson(text);
     if (!parsed) return std::nullopt;
     return std::move(parsed.value);
@@ -90,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)prepared;
-    vtr::fuzz::WriteFile(vtr::fuzz::ProcessDir() / (std::string(kFile) + ".json"), vtr::fuzz::Text(data, size));
+    vtr::fuzz::WriteFile(vtr::fuzz::ProcessDir() / (std::string(kFile) + ".json"),
+                         vtr::fuzz::Text(data, size));
 
     const AI_Brain defaults;
     auto brain = std::make_unique<AI_Brain>();
@@ -111,18 +113,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < kKeyCount; ++i) fileValues[i] = FileValue(*root, kKeys[i]);
     }
     std::size_t applied = 0;
-    while (applied < kKeyCount && fileValues[applied] && BrainValue(*brain, kKeys[applied]) == *fileValues[applied])
+    while (applied < kKeyCount && fileValues[applied] &&
+           BrainValue(*brain, kKeys[applied]) == *fileValues[applied])
         ++applied;
     // Keys after the split point keep their defaults (a file value equal to the default may sit
     // on either side of it, so the split is taken as late as the values allow).
     for (std::size_t i = applied; i < kKeyCount; ++i) {
-        VTR_FUZZ_EXPECT(BrainValue(*brain, kKeys[i]) == BrainValue(defaults, kKeys[i]),
-                        std::string(kKeys[i].name) + " holds neither the file's value nor its default; " + lines);
+        VTR_FUZZ_EXPECT(
+            BrainValue(*brain, kKeys[i]) == BrainValue(defaults, kKeys[i]),
+            std::string(kKeys[i].name) + " holds neither the file's value nor its default; " + lines);
     }
     const bool marked = root && root->is_object() && root->contains("seperation_factor");
     if (!failed) {
-        VTR_FUZZ_EXPECT(!marked || applied == kKeyCount, "read silently, but " + std::string(kKeys[applied].name) +
-                                                             " holds its default; " + lines);
+        VTR_FUZZ_EXPECT(
+            !marked || applied == kKeyCount,
+            "read silently, but " + std::string(kKeys[applied].name) + " holds its default; " + lines);
         if (!marked) {
             for (const Key& key : kKeys) {
                 VTR_FUZZ_EXPECT(BrainValue(*brain, key) == BrainValue(defaults, key),
@@ -134,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The reading stopped at a key to which the file gives no valid value.
     bool badKeyFound = false;
     for (std::size_t i = 0; i <= applied && i < kKeyCount; ++i) badKeyFound |= !fileValues[i].has_value();
-    VTR_FUZZ_EXPECT(!root || (marked && badKeyFound), "an error line for a file that reads or is ignored; " + lines);
+    VTR_FUZZ_EXPECT(!root || (marked && badKeyFound),
+                    "an error line for a file that reads or is ignored; " + lines);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The depth-limited JSON reader and its printer. Beyond not crashing on any text:
 //  - a rejected text gets an error that starts with its "line L, column C" position;
-//  - an accepted value nests no deeper than the limit, and the limit is exact: the text reads
-//    with a limit equal to the value's depth and is refused with one less;
+//  - an accepted value nests no deeper than the limit, and the limit is exact: a printed value
+//    reads with a limit equal to its depth and is refused with one less;
 //  - printing is a fixed point: the printed text reads back and prints the same, compact and
 //    indented alike.
 
@@ -35,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     VTR_FUZZ_EXPECT(parsed.error.empty(), "error beside a value: " + parsed.error);
 
+    // The limit counts the text's brackets; a key given twice keeps only its last value, so the
+    // value may nest less deeply than its text, never more.
     const int depth = Depth(*parsed.value);
     VTR_FUZZ_EXPECT(depth <= vtr::kJsonMaxDepth, "depth " + std::to_string(depth));
-    VTR_FUZZ_EXPECT(vtr::ParseJson(text, depth), "refused at its own depth " + std::to_string(depth));
     if (depth > 0) {
         const vtr::JsonParseResult shallower = vtr::ParseJson(text, depth - 1);
         VTR_FUZZ_EXPECT(!shallower, "read with a limit below its depth " + std::to_string(depth));
@@ -48,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vtr::JsonParseResult reread = vtr::ParseJson(printed);
     VTR_FUZZ_EXPECT(reread, "printed text does not read back: " + reread.error + "\n" + printed);
     VTR_FUZZ_EXPECT(vtr::DumpJson(*reread.value) == printed, "printing changed the value: " + printed);
+    // A printed text has no key twice: its nesting is the value's, and the limit is exact there.
+    VTR_FUZZ_EXPECT(vtr::ParseJson(printed, depth),
+                    "printed text refused at its depth " + std::to_string(depth));
+    if (depth > 0) VTR_FUZZ_EXPECT(!vtr::ParseJson(printed, depth - 1), "printed text read below its depth");
 
     const vtr::JsonParseResult indented = vtr::ParseJson(vtr::DumpJson(*parsed.value, 2));
     VTR_FUZZ_EXPECT(indented, "indented text does not read back: " + indented.error);

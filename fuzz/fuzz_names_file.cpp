@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const vtr::JsonParseResult parsed = vtr::ParseJson(text);
-    VTR_FUZZ_EXPECT(parsed && parsed.value->is_object(), "accepted silently but not a JSON object: " + parsed.error);
+    VTR_FUZZ_EXPECT(parsed && parsed.value->is_object(),
+                    "accepted silently but not a JSON object: " + parsed.error);
     const auto list = parsed.value->find("ainames");
     const std::size_t entries = list == parsed.value->end() ? 0 : list->size();
     VTR_FUZZ_EXPECT(names.size() == entries,

@@ -73,7 +73,8 @@ struct Harness {
         VTR_FUZZ_EXPECT(engine->LoadSceneFromText(kCleanScene, kCleanSource), "the empty scene did not load");
         bool destroyed = false;
         for (vtr::Object* root : engine->PersistentScene().Roots()) {
-            if (std::find(persistentAtStart.begin(), persistentAtStart.end(), root) != persistentAtStart.end())
+            if (std::find(persistentAtStart.begin(), persistentAtStart.end(), root) !=
+                persistentAtStart.end())
                 continue;
             vtr::Destroy(*root);
             destroyed = true;

@@ -8,8 +8,8 @@
 
 #include <cmath>
 #include <functional>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,15 +126,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<Checked> checks = {
         Text({"adverts", "primaryInterstitialId"}, &ServicesConfig::primaryInterstitialId),
         Text({"adverts", "primaryBannerId"}, &ServicesConfig::primaryBannerId),
-        {{"adverts", "testDeviceId"}, isHexId,
+        {{"adverts", "testDeviceId"},
+         isHexId,
          [](const ServicesConfig& c, const json* v) {
              return c.testDeviceId == (v ? v->get<std::string>() : ServicesConfig().testDeviceId);
          }},
-        {{"adverts", "keywords"}, isTexts,
+        {{"adverts", "keywords"},
+         isTexts,
          [](const ServicesConfig& c, const json* v) {
              return c.keywords == (v ? v->get<std::vector<std::string>>() : ServicesConfig().keywords);
          }},
-        {{"adverts", "loadSeconds"}, isNumberIn(0.0, 60.0),
+        {{"adverts", "loadSeconds"},
+         isNumberIn(0.0, 60.0),
          [](const ServicesConfig& c, const json* v) {
              return c.advertLoadSeconds ==
                     (v ? static_cast<float>(v->get<double>()) : ServicesConfig().advertLoadSeconds);
@@ -146,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     v.get<double>() == std::floor(v.get<double>());
          },
          [](const ServicesConfig& c, const json* v) {
-             return c.leaderboardRows == (v ? static_cast<int>(v->get<double>()) : ServicesConfig().leaderboardRows);
+             return c.leaderboardRows ==
+                    (v ? static_cast<int>(v->get<double>()) : ServicesConfig().leaderboardRows);
          }},
         Text({"leaderboard", "playerNameSetting"}, &ServicesConfig::playerNameSetting),
         Text({"leaderboard", "defaultPlayerName"}, &ServicesConfig::defaultPlayerName),
@@ -159,18 +163,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string path = PathOf(check.keys);
         const json* value = At(*parsed.value, check.keys);
         const bool accepted = value != nullptr && check.accepts(*value);
-        VTR_FUZZ_EXPECT(check.holds(config, accepted ? value : nullptr), path + " holds neither the file's value "
-                                                                                "nor the default; " + lines);
-        VTR_FUZZ_EXPECT(WarningsFor(log, path) == (value != nullptr && !accepted ? 1 : 0),
-                        path + (accepted || value == nullptr ? " warned without cause; " : " not warned; ") + lines);
+        VTR_FUZZ_EXPECT(check.holds(config, accepted ? value : nullptr),
+                        path +
+                            " holds neither the file's value "
+                            "nor the default; " +
+                            lines);
+        VTR_FUZZ_EXPECT(
+            WarningsFor(log, path) == (value != nullptr && !accepted ? 1 : 0),
+            path + (accepted || value == nullptr ? " warned without cause; " : " not warned; ") + lines);
     }
 
     const json* boards = At(*parsed.value, {"leaderboard", "boards"});
     if (boards != nullptr && boards->is_object()) {
         std::size_t objects = 0;
         for (const json& board : *boards) objects += board.is_object() ? 1 : 0;
-        VTR_FUZZ_EXPECT(config.boards.size() == objects, std::to_string(config.boards.size()) + " boards of " +
-                                                             std::to_string(objects) + " objects");
+        VTR_FUZZ_EXPECT(
+            config.boards.size() == objects,
+            std::to_string(config.boards.size()) + " boards of " + std::to_string(objects) + " objects");
     }
     return 0;
 }

@@ -125,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string saved = SaveSilently(file);
     {
         const vtr::JsonParseResult parsed = vtr::ParseJson(saved);
-        VTR_FUZZ_EXPECT(parsed && parsed.value->contains("entries"), "saved file: " + parsed.error + "\n" + saved);
+        VTR_FUZZ_EXPECT(parsed && parsed.value->contains("entries"),
+                        "saved file: " + parsed.error + "\n" + saved);
         VTR_FUZZ_EXPECT(parsed.value->at("entries").size() == present,
                         "saved " + std::to_string(parsed.value->at("entries").size()) + " entries of " +
                             std::to_string(present) + " keys\n" + saved);
@@ -134,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         vtr::Log::Capture log;
         Settings::Open(dir);
-        VTR_FUZZ_EXPECT(log.Entries().empty(), "reopening the saved file: " + vtr::fuzz::Lines(log) + "\n" + saved);
+        VTR_FUZZ_EXPECT(log.Entries().empty(),
+                        "reopening the saved file: " + vtr::fuzz::Lines(log) + "\n" + saved);
     }
     std::size_t index = 0;
     for (const std::string& key : keys) {

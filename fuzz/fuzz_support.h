@@ -21,8 +21,8 @@ namespace vtr::fuzz {
 [[noreturn]] void Fail(const char* file, int line, const char* condition, const std::string& detail);
 
 // An expectation of the reader under test; DETAIL is built only when it fails.
-#define VTR_FUZZ_EXPECT(condition, detail)                                               \
-    do {                                                                                 \
+#define VTR_FUZZ_EXPECT(condition, detail)                                             \
+    do {                                                                               \
         if (!(condition)) ::vtr::fuzz::Fail(__FILE__, __LINE__, #condition, (detail)); \
     } while (false)
 

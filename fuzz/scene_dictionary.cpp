@@ -28,7 +28,8 @@ private:
         const vtr::FieldType& type = *field.type;
         switch (type.kind) {
             case vtr::FieldKind::Enum:
-                for (std::size_t i = 0; i < type.enumInfo->count; ++i) names_.insert(std::string(type.enumInfo->entries[i].name));
+                for (std::size_t i = 0; i < type.enumInfo->count; ++i)
+                    names_.insert(std::string(type.enumInfo->entries[i].name));
                 break;
             case vtr::FieldKind::Struct:
                 type.visitStruct(field.field, *this);

@@ -121,7 +121,7 @@ public:
     // curve times, named "00", "01", ..., then the finish point named by the density; each faces
     // the next, and RaceLength grows by the chain's length. Without Waypoints, with fewer than 2
     // waypoints or without a SplineInterpolator on this object the race has no distance points,
-    // with one warning.
+    // with one warning. Runs once, at the end of set-up.
     void CreateDistanceMeasurementTransforms();
     // Adds the checkpoint's bonus to the time-attack allowance. The player's car adds its own
     // bonus; this serves other callers.

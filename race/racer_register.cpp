@@ -120,8 +120,9 @@ void Racer_Register::OnStart() {
         if (!CheckpointArray.empty()) {
             IsCheckPointSystemEnabled = true;
             CheckpointArrow = FindObject("CheckpointArrow");
-            if (CheckpointArrow && manager->EnableCheckpointArrow)
+            if (CheckpointArrow && manager->EnableCheckpointArrow) {
                 CheckpointArrow->SetActiveRecursively(true);
+            }
         }
     }
     if (manager != nullptr) DistanceArray = AsRefs(ContainerOrder(manager->DistanceTransformContainer.Get()));
@@ -290,8 +291,9 @@ float Racer_Register::CalculateRemainingDistance() {
     }
 
     float remaining = Vector3::Distance(checker->Position(), point(cur).Position());
-    for (int i = cur; i <= n - 2; ++i)
+    for (int i = cur; i <= n - 2; ++i) {
         remaining += Vector3::Distance(point(i + 1).Position(), point(i).Position());
+    }
     return remaining;
 }
 
@@ -355,8 +357,9 @@ void Racer_Register::CheckTriggeredThings(Collider& Trigger) {
             }
 
             record.RacerLastTime = lapTime;
-            if (record.RacerBestTime == 0.0f || record.RacerBestTime > lapTime)
+            if (record.RacerBestTime == 0.0f || record.RacerBestTime > lapTime) {
                 record.RacerBestTime = lapTime;
+            }
 
             if (IsPlayer) {
                 manager->CurrentTimeFixForPlayer = MyTimeFix;

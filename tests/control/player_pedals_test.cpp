@@ -44,8 +44,8 @@ TEST(PlayerPedals, TouchItems) {
         {"reverse, both items: the brake item backs up", false, kReverse, true, true, true, false, 1.0f},
     };
     for (const Case& c : cases) {
-        ExpectPedals(MobilePedals(c.autoThrottle, c.gear, c.throttleItem, c.brakeItem, {}), c.throttle, c.brake,
-                     c.input, c.what);
+        ExpectPedals(MobilePedals(c.autoThrottle, c.gear, c.throttleItem, c.brakeItem, {}), c.throttle,
+                     c.brake, c.input, c.what);
     }
 }
 
@@ -53,7 +53,8 @@ TEST(PlayerPedals, TouchItemsKeepTheFlagsBelowReverse) {
     const PlayerPedals previous{true, false, 0.5f};
     ExpectPedals(MobilePedals(false, -1, false, true, previous), true, false, 0.5f, "gear index -1");
     // Automatic throttle decides in every gear below first.
-    ExpectPedals(MobilePedals(true, -1, false, true, previous), true, false, 1.0f, "auto throttle, gear index -1");
+    ExpectPedals(MobilePedals(true, -1, false, true, previous), true, false, 1.0f,
+                 "auto throttle, gear index -1");
 }
 
 TEST(PlayerPedals, KeyboardAxes) {
@@ -75,7 +76,8 @@ TEST(PlayerPedals, KeyboardAxes) {
         {"a negative axis holds nothing", -1.0f, -1.0f, false, false, false, 0.0f},
     };
     for (const Case& c : cases) {
-        ExpectPedals(KeyboardPedals(c.throttleAxis, c.brakeAxis, c.swapped), c.throttle, c.brake, c.input, c.what);
+        ExpectPedals(KeyboardPedals(c.throttleAxis, c.brakeAxis, c.swapped), c.throttle, c.brake, c.input,
+                     c.what);
     }
 }
 
@@ -97,7 +99,8 @@ TEST(PlayerPedals, GamePadAxes) {
         {"reverse, nothing held", 0.0f, 0.0f, kReverse, false, false, 0.0f},
     };
     for (const Case& c : cases) {
-        ExpectPedals(GamePadPedals(c.throttleAxis, c.brakeAxis, c.gear), c.throttle, c.brake, c.input, c.what);
+        ExpectPedals(GamePadPedals(c.throttleAxis, c.brakeAxis, c.gear), c.throttle, c.brake, c.input,
+                     c.what);
     }
 }
 

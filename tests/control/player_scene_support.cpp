@@ -19,6 +19,7 @@
 #include "platform/physics/rigidbody.h"
 #include "race/race_manager.h"
 #include "race/race_prefab_store.h"
+#include "race/racer_detail.h"
 #include "race/racer_register.h"
 #include "vehicle/car_engine.h"
 #include "vehicle/car_setup.h"
@@ -39,7 +40,7 @@ json ReadJson(const std::filesystem::path& file) {
 
 json& Named(json& list, std::string_view name, std::string_view path) {
     for (json& object : list) {
-        if (object["name"] == name) return object;
+        if (object.value("name", "") == name) return object;
     }
     throw std::runtime_error("the fixture has no object " + std::string(path));
 }
@@ -50,7 +51,8 @@ json PlayerCar(std::string_view controller, const json& fields) {
     car["name"] = "PlayerCar";
     car["tag"] = "Player";
     car["components"].push_back({{"type", "Racer_Register"}});
-    car["components"].push_back({{"type", std::string(controller)}, {"fields", fields}});
+    car["components"].push_back(
+        {{"type", std::string(controller)}, {"fields", fields.is_null() ? json::object() : fields}});
     car["children"].push_back({{"name", "_DistancePoint"}, {"position", {0, 0.5, 1}}});
     car["children"].push_back({{"name", "_CameraTarget"}, {"position", {0, 1.5, -4}}});
     return car;
@@ -68,11 +70,10 @@ Vector2 CentreOfItem(std::string_view name) {
 
 json& SceneObject(json& scene, std::string_view path) {
     json* object = nullptr;
-    json* list = &scene["objects"];
     for (size_t begin = 0; begin <= path.size();) {
         const size_t slash = std::min(path.find('/', begin), path.size());
-        object = &Named(*list, path.substr(begin, slash - begin), path);
-        list = &(*object)["children"];
+        json& list = object == nullptr ? scene.at("objects") : object->at("children");
+        object = &Named(list, path.substr(begin, slash - begin), path);
         begin = slash + 1;
     }
     return *object;
@@ -102,12 +103,17 @@ void PlayerScene::TearDown() {
     Screen::SetSize(960, 640);
 }
 
-void PlayerScene::Load(std::string_view controller, json fields, const std::function<void(json&)>& editScene) {
+void PlayerScene::Load(std::string_view controller, json fields, const std::function<void(json&)>& editScene,
+                       const std::function<void(json&)>& editCar) {
     json scene = ReadJson(kFixtures / "scenes/player_race.json");
     if (editScene) editScene(scene);
-    ASSERT_TRUE(engine_->LoadSceneFromText(scene.dump(), "scenes/player_race.json"));
+    ASSERT_TRUE(engine_->LoadSceneFromText(scene.dump(), "scenes/player_race.json"))
+        << "the edited fixture race did not load:\n"
+        << LoggedProblems();
+    json description = PlayerCar(controller, fields);
+    if (editCar) editCar(description);
     auto car = std::make_shared<Template>("templates/player_car", "scenes/templates/player_car.json",
-                                          PlayerCar(controller, fields));
+                                          std::move(description));
     Race_Manager& manager = Manager();
     manager.HumanRacerPrefab = car;
     auto* store = manager.GetComponent<Race_PrefabStore>();
@@ -115,12 +121,30 @@ void PlayerScene::Load(std::string_view controller, json fields, const std::func
     store->HumanRacerPrefab = {car, car, car};
     store->HumanMobileRacerPrefab = {car, car, car};
     Frames(1);
-    ASSERT_NE(FindObject("PlayerCar"), nullptr) << "the race manager spawned no player car";
+    ASSERT_NE(FindObject("PlayerCar"), nullptr) << "the race manager spawned no player car:\n"
+                                                << LoggedProblems();
+}
+
+std::string PlayerScene::LoggedProblems() const {
+    std::string lines;
+    for (const LogEntry& entry : log_.Entries()) {
+        if (entry.level != LogLevel::Info) lines += entry.text + "\n";
+    }
+    return lines;
 }
 
 void PlayerScene::StartRace() {
     Manager().IsRaceStarted = true;
     Register().IsRacerStarted = true;
+}
+
+void PlayerScene::MarkFinished(bool knockedOut) {
+    // The registration takes both flags from its record every frame.
+    Racer_Detail& record = *Register().RacerDetail;
+    record.RacerFinished = true;
+    record.RacerDestroyed = knockedOut;
+    Register().IsRacerFinished = true;
+    Register().IsRacerDestroyed = knockedOut;
 }
 
 Race_Manager& PlayerScene::Manager() const {

@@ -10,8 +10,8 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -50,15 +50,18 @@ protected:
     void TearDown() override;
 
     // Loads the fixture race after EDITSCENE changed it, with the player's car carrying the
-    // component CONTROLLER with FIELDS, and runs the first frame: every start step, the car spawned
-    // at the origin facing +z.
+    // component CONTROLLER with FIELDS (the car's description edited by EDITCAR), and runs the first
+    // frame: every start step, the car spawned at the origin facing +z.
     void Load(std::string_view controller, json fields = json::object(),
-              const std::function<void(json&)>& editScene = {});
+              const std::function<void(json&)>& editScene = {},
+              const std::function<void(json&)>& editCar = {});
     void Frames(int count) { engine_->RunFrames(count); }
     void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
 
     // The race has started and the car has passed the start trigger.
     void StartRace();
+    // The car has finished, or has been knocked out.
+    void MarkFinished(bool knockedOut = false);
 
     Race_Manager& Manager() const;
     Object& Car() const;
@@ -83,6 +86,9 @@ protected:
     // lifting again.
     static void TouchItem(int finger, std::string_view name);
     static void LiftFinger(int finger, std::string_view name);
+
+    // The warnings and errors logged so far, one a line, for failure messages.
+    std::string LoggedProblems() const;
 
     TempSettings settings_;
     Log::Capture log_;

@@ -1,7 +1,7 @@
 #pragma once
 // The drivers' scene harness: a headless engine stepping physics once per frame (0.02 s) on the
 // fixture oval (tests/fixtures/drivers): a flat ground, a closed waypoint line of two 190 m
-// straights along world x joined by bends of 50 m radius, 10 m of road, start and finish triggers,
+// straights along world x joined by bends of 50 m radius (speed zones in and before them), start and finish triggers,
 // and computer cars spawned by the race manager from the fixture car template (VtrCar_C2_AI with
 // Vtr_Racer_Pro_AI). The fixture and the shipped driver configuration files are copied into a
 // temporary resource folder, where a test may change them before the scene loads.
@@ -47,7 +47,8 @@ AiCar PartsOf(Object& root);
 class DriverScene : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.02f;
-    static constexpr float kRoadHalfWidth = 5.0f;  // m either side of the waypoint line
+    // The road is 12 m wide; the waypoints give the drivers 5 m either side, a metre inside its edges.
+    static constexpr float kRoadHalfWidth = 6.0f;  // m either side of the waypoint line
 
     void SetUp() override;
     void TearDown() override;

@@ -1,56 +1,329 @@
-// Computer cars racing the fixture oval.
+// Computer cars racing the fixture oval: laps on the road, braking for speed zones, a faster car
+// behind a slower one, backing away from a wall, recovery of a car stranded off the track, the
+// skill levels, and the error guard.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
+#include <numeric>
 
 #include "control/vtr_car_c2_ai.h"
 #include "drivers/vtr_racer_pro_ai.h"
 #include "platform/base/log.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
+#include "platform/core/project_settings.h"
+#include "platform/core/world.h"
+#include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
-#include "vehicle/car_engine.h"
+#include "race/race_manager.h"
 #include "race/racer_detail.h"
 #include "race/racer_register.h"
 #include "tests/drivers/driver_scene_support.h"
+#include "vehicle/car_engine.h"
 
 namespace vtr::test {
+
+// Counts the collisions of its car with other computer cars.
+class RivalContactCounter : public Component {
+public:
+    int contacts = 0;
+    void OnCollisionEnter(const Collision& collision) override {
+        if (collision.object != nullptr && collision.object->GetComponentInParent<Vtr_Racer_Pro_AI>() != nullptr) {
+            ++contacts;
+        }
+    }
+};
+VTR_COMPONENT(RivalContactCounter);
+
 namespace {
 
-class SceneProDriver : public DriverScene {};
+using nlohmann::json;
+
+json& RaceFields(json& scene) {
+    return ComponentFields(SceneObject(scene, "_RaceManager"), "Race_Manager");
+}
+
+// Puts the car at POSITION on the ground, facing YAW degrees, at rest.
+void Place(const AiCar& car, const Vector3& position, float yawDegrees, float rollDegrees = 0.0f) {
+    car.root->GetNode().SetPositionAndRotation(position, Quaternion::Euler(0.0f, yawDegrees, rollDegrees));
+    car.body->SetVelocity(Vector3::zero);
+    car.body->SetAngularVelocity(Vector3::zero);
+}
+
+// Errors logged, and the text of the first.
+struct ErrorLines {
+    int count = 0;
+    std::string first;
+};
+ErrorLines Errors(const Log::Capture& log) {
+    ErrorLines errors;
+    for (const LogEntry& entry : log.Entries()) {
+        if (entry.level != LogLevel::Error) continue;
+        if (errors.count++ == 0) errors.first = entry.text;
+    }
+    return errors;
+}
+
+float Sum(const std::vector<float>& values) {
+    return std::accumulate(values.begin(), values.end(), 0.0f);
+}
+
+class SceneProDriver : public DriverScene {
+protected:
+    // One car on the grid; the race starts at once.
+    AiCar LoadOneCar(const std::function<void(json&)>& editScene = {}) {
+        LoadOval([&](json& scene) {
+            RaceFields(scene)["RacePlayers"] = 1;
+            RaceFields(scene)["TimerCountdownFrom"] = 0;
+            if (editScene) editScene(scene);
+        });
+        const std::vector<AiCar> cars = Cars();
+        EXPECT_EQ(cars.size(), 1u);
+        return cars.front();
+    }
+    // Total time of three laps of one car of LEVEL alone on the oval.
+    float ThreeLapTime(const char* level) {
+        EditCar([&](json& car) { ComponentFields(car, "Vtr_Racer_Pro_AI")["AILevelBehavior"] = level; });
+        const AiCar car = LoadOneCar();
+        EXPECT_TRUE(RunUntil([&] { return car.registration->IsRacerFinished; }, 200.0f)) << level;
+        EXPECT_EQ(car.registration->RacerDetail->RacerLapTimes.size(), 3u) << level;
+        return Sum(car.registration->RacerDetail->RacerLapTimes);
+    }
+};
 
 TEST_F(SceneProDriver, OneCarDrivesThreeLapsOnTheRoad) {
-    if (const char* level = std::getenv("LEVEL")) {
-        EditCar([&](nlohmann::json& car) { ComponentFields(car, "Vtr_Racer_Pro_AI")["AILevelBehavior"] = level; });
-    }
-    LoadOval([](nlohmann::json& scene) { ComponentFields(SceneObject(scene, "_RaceManager"), "Race_Manager")["RacePlayers"] = 1; });
-    std::vector<AiCar> cars = Cars();
-    ASSERT_EQ(cars.size(), 1u);
-    const AiCar car = cars[0];
-    float worst = 0.0f;
-    float top = 0.0f;
     Log::Capture log;
-    int frame = 0;
-    const bool finished = RunUntil([&] { return car.registration->IsRacerFinished; }, 300.0f, [&] {
-        if (++frame % 25 == 0 && std::getenv("TRACE")) {
-            const Vector3 p = car.Position();
-            std::printf("t %.1f pos %.1f %.1f v %.0f wp %d thr %.2f st %.2f rev %d gear %d off %.1f\n", frame * 0.02f, p.x, p.z,
-                        car.SpeedKmh(), car.driver->currentWaypoint, car.driver->VtrThrottle, car.driver->VtrSteer,
-                        car.driver->AIReversing, car.engine->CurrentGear, DistanceFromLine(p));
-        }
-        if (DistanceFromLine(car.Position()) > worst && std::getenv("TRACE2")) std::printf("worst now %.2f at %.1f %.1f t %.1f v %.0f wp %d esc %.2f\n", DistanceFromLine(car.Position()), car.Position().x, car.Position().z, frame*0.02f, car.SpeedKmh(), car.driver->currentWaypoint, car.driver->EscapeDistance);
-        worst = std::max(worst, DistanceFromLine(car.Position()));
-        top = std::max(top, car.SpeedKmh());
+    const AiCar car = LoadOneCar();
+    float farthest = 0.0f;
+    bool braked = false;
+    const bool finished = RunUntil([&] { return car.registration->IsRacerFinished; }, 200.0f, [&] {
+        farthest = std::max(farthest, DistanceFromLine(car.Position()));
+        braked = braked || car.driver->IsBraking;
     });
-    std::printf("worst %.2f top %.1f laps:", worst, top);
-    if (car.registration->RacerDetail) for (float t : car.registration->RacerDetail->RacerLapTimes) std::printf(" %.2f", t);
-    std::printf("\n");
-    for (const auto& e : log.Entries()) std::printf("LOG %d %s\n", (int)e.level, e.text.c_str());
+    ASSERT_TRUE(finished);
+    const std::vector<float>& laps = car.registration->RacerDetail->RacerLapTimes;
+    ASSERT_EQ(laps.size(), 3u);
+    // A lap of about 830 m at 70 to 140 km/h.
+    for (float lap : laps) {
+        EXPECT_GT(lap, 25.0f);
+        EXPECT_LT(lap, 45.0f);
+    }
+    EXPECT_LT(farthest, kRoadHalfWidth);
+    EXPECT_TRUE(braked) << "the bends are speed zones";
+    EXPECT_EQ(Errors(log).count, 0) << Errors(log).first;
+    // Parked after the finish.
+    Seconds(6.0f);
+    EXPECT_LT(car.SpeedKmh(), 1.0f);
+    EXPECT_EQ(car.engine->CurrentGear, 1);
+}
+
+TEST_F(SceneProDriver, BrakesForAWaypointWhoseHardBrakeSpeedIsBelowItsApproachSpeed) {
+    // The waypoint at x = 220 on the first straight; the car reaches it at well over 100 km/h
+    // without a zone.
+    const auto speedAtTheWaypoint = [this](bool zone) {
+        const AiCar car = LoadOneCar([zone](json& scene) {
+            for (json& waypoint : SceneObject(scene, "Track/Waypoints")["children"]) {
+                json& item = ComponentFields(waypoint, "WayPointItem");
+                item.erase("SoftBrakeSpeed");
+                item.erase("HardBrakeSpeed");
+                if (zone && waypoint["name"] == "6") {
+                    item["SoftBrakeSpeed"] = 40;
+                    item["HardBrakeSpeed"] = 50;
+                }
+            }
+        });
+        EXPECT_TRUE(RunUntil([&] { return car.Position().x > 220.0f; }, 30.0f));
+        return car.SpeedKmh();
+    };
+    const float free = speedAtTheWaypoint(false);
+    const float zoned = speedAtTheWaypoint(true);
+    EXPECT_GT(free, 110.0f);
+    EXPECT_LT(zoned, 70.0f);
+}
+
+TEST_F(SceneProDriver, FasterCarBehindASlowerOneDoesNotRamIt) {
+    // A slow car (limited to 40 km/h) in front, a fast one 20 m behind in the same lane.
+    json slow = ReadFixture("scenes/templates/ai_car.json");
+    json& engine = ComponentFields(slow, "VtrCar_Setup")["EngineData"];
+    engine["LimitEngineSpeed"] = true;
+    engine["LimitSpeedTo"] = 40;
+    WriteResource("scenes/templates/ai_car_slow.json", slow);
+    LoadOval([](json& scene) {
+        RaceFields(scene)["RacePlayers"] = 2;
+        RaceFields(scene)["TimerCountdownFrom"] = 0;
+        RaceFields(scene)["AiSpawnOrder"] = "Order";
+        RaceFields(scene)["AIRacerPrefab"] = {"templates/ai_car_slow", "templates/ai_car"};
+        json& spawns = SceneObject(scene, "Track/SpawnPoints")["children"];
+        spawns[0]["position"] = {80, 0, 0};
+        spawns[1]["position"] = {45, 0, 0};
+    });
+    const std::vector<AiCar> cars = Cars();
+    ASSERT_EQ(cars.size(), 2u);
+    const AiCar& slowCar = cars[0].Position().x > cars[1].Position().x ? cars[0] : cars[1];
+    const AiCar& fastCar = &slowCar == &cars[0] ? cars[1] : cars[0];
+    auto& contacts = slowCar.root->AddComponent<RivalContactCounter>();
+    float closest = 1e9f;
+    bool reacted = false;
+    RunUntil([&] { return fastCar.Position().x > 240.0f || slowCar.Position().x > 240.0f; }, 30.0f, [&] {
+        closest = std::min(closest, Vector3::Distance(fastCar.Position(), slowCar.Position()));
+        reacted = reacted || fastCar.driver->AISoftBraking || fastCar.driver->AIWillEscape ||
+                  fastCar.driver->SteerFactor != 0.0f;
+    });
+    EXPECT_TRUE(reacted) << "the fast car noticed the slow one";
+    EXPECT_EQ(contacts.contacts, 0) << "closest " << closest << " m";
+}
+
+TEST_F(SceneProDriver, CarFacingAWallBacksUpAndDrivesOn) {
+    // The car stands on the first straight facing back the way it came, a wall 3 m ahead; its next
+    // waypoint is behind it.
+    const AiCar car = LoadOneCar([](json& scene) {
+        scene["objects"].push_back({{"name", "Wall"},
+                                    {"layer", "OBSTACLE"},
+                                    {"position", {57, 1, 0}},
+                                    {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {1, 2, 12}}}}}}}});
+    });
+    Place(car, {62.0f, 0.0f, 0.0f}, -90.0f);
+    bool backedUp = false;
+    bool teleported = false;
+    Vector3 last = car.Position();
+    const bool drovenOn = RunUntil([&] { return car.driver->currentWaypoint >= 4 && !car.driver->AIReversing; }, 40.0f,
+                                   [&] {
+                                       backedUp = backedUp || (car.driver->AIReversing && car.engine->CurrentGear == 0);
+                                       teleported = teleported || Vector3::Distance(last, car.Position()) > 3.0f;
+                                       last = car.Position();
+                                   });
+    EXPECT_TRUE(backedUp);
+    EXPECT_TRUE(drovenOn);
+    EXPECT_FALSE(teleported) << "it got away by itself";
+    EXPECT_GT(Vector3::Dot(car.root->GetNode().Forward(), Vector3::right), 0.7f) << "facing along the track";
+    EXPECT_GT(car.SpeedKmh(), 30.0f);
+}
+
+TEST_F(SceneProDriver, CarStrandedOffTheTrackIsPutBack) {
+    const AiCar car = LoadOneCar();
+    ASSERT_TRUE(RunUntil([&] { return car.driver->currentWaypoint == 3; }, 20.0f));
+    ASSERT_TRUE(car.registration->IsRacerStarted);
+    // 60 m off the line, on its roof.
+    Place(car, {130.0f, 1.5f, -60.0f}, 90.0f, 180.0f);
+    const int layerAI = ProjectSettings::Current().NameToIndex("AI");
+    const int layerIgnore = ProjectSettings::Current().NameToIndex("IGNORE");
+    Object& body = car.root->GetNode().Find("Body")->GetObject();
+    float stranded = 0.0f;
+    ASSERT_TRUE(RunUntil([&] { return DistanceFromLine(car.Position()) < 2.0f; }, 5.0f, [&] { stranded += kStep; }));
+    // Two seconds at a standstill (after falling onto its roof), then back on the waypoint last passed.
+    EXPECT_GT(stranded, 2.0f);
+    EXPECT_LT(stranded, 4.0f);
+    EXPECT_NEAR(car.Position().x, 100.1f, 0.5f);
+    EXPECT_GT(car.root->GetNode().Up().y, 0.99f);
+    EXPECT_EQ(car.engine->CurrentGear, 2);
+    // It passes through other cars for 7 s, then its parts are back on its own layer.
+    EXPECT_EQ(body.Layer(), layerIgnore);
+    EXPECT_EQ(car.root->Layer(), layerAI);
+    EXPECT_TRUE(RunUntil([&] { return body.Layer() == layerAI; }, 7.5f));
+    EXPECT_GT(car.SpeedKmh(), 40.0f) << "driving on";
+    EXPECT_GE(car.driver->currentWaypoint, 4);
+}
+
+TEST_F(SceneProDriver, NoRecoveryBeforeTheStart) {
+    const AiCar car = LoadOneCar([](json& scene) { RaceFields(scene)["TimerCountdownFrom"] = 100; });
+    const Vector3 grid = car.Position();
+    Seconds(5.0f);
+    EXPECT_LT(Vector3::Distance(car.Position(), grid), 0.5f);
+    EXPECT_EQ(car.driver->StuckResetTimer, 0.0f);
+}
+
+TEST_F(SceneProDriver, LapTimesFollowTheSkillLevel) {
+    const float novice = ThreeLapTime("Novice");
+    const float intermediate = ThreeLapTime("Intermediate");
+    const float pro = ThreeLapTime("Pro");
+    EXPECT_GT(novice, intermediate);
+    EXPECT_GT(intermediate, pro);
+}
+
+TEST_F(SceneProDriver, SixCarsRaceThreeLaps) {
+    for (const char* level : {"Novice", "Intermediate", "Pro"}) {
+        json car = ReadFixture("scenes/templates/ai_car.json");
+        ComponentFields(car, "Vtr_Racer_Pro_AI")["AILevelBehavior"] = level;
+        WriteResource(std::string("scenes/templates/ai_car_") + level + ".json", car);
+    }
+    Log::Capture log;
+    LoadOval([](json& scene) {
+        RaceFields(scene)["AIRacerPrefab"] = {"templates/ai_car_Pro", "templates/ai_car_Intermediate",
+                                              "templates/ai_car_Novice"};
+    });
+    const std::vector<AiCar> cars = Cars();
+    ASSERT_EQ(cars.size(), 6u);
+    std::vector<float> stillFor(cars.size(), 0.0f);
+    float longestStill = 0.0f;
+    const bool finished = RunUntil(
+        [&] {
+            return std::all_of(cars.begin(), cars.end(), [](const AiCar& car) { return car.registration->IsRacerFinished; });
+        },
+        200.0f,
+        [&] {
+            for (size_t i = 0; i < cars.size(); ++i) {
+                const bool racing = cars[i].registration->IsRacerStarted && !cars[i].registration->IsRacerFinished;
+                stillFor[i] = racing && cars[i].SpeedKmh() < 1.0f ? stillFor[i] + kStep : 0.0f;
+                longestStill = std::max(longestStill, stillFor[i]);
+            }
+        });
     EXPECT_TRUE(finished);
-    EXPECT_LT(worst, kRoadHalfWidth);
+    EXPECT_LT(longestStill, 4.0f) << "nobody stays stuck";
+    for (const AiCar& car : cars) {
+        const std::vector<float>& laps = car.registration->RacerDetail->RacerLapTimes;
+        ASSERT_EQ(laps.size(), 3u);
+        for (float lap : laps) {
+            EXPECT_GT(lap, 25.0f);
+            EXPECT_LT(lap, 60.0f);
+        }
+    }
+    EXPECT_EQ(Errors(log).count, 0) << Errors(log).first;
+}
+
+TEST_F(SceneProDriver, AFailureInTheStepIsLoggedWithItsTraceAndSkipsTheStep) {
+    const AiCar car = LoadOneCar();
+    ASSERT_TRUE(RunUntil([&] { return car.driver->currentWaypoint == 2; }, 20.0f));
+    Log::Capture log;
+    Destroy(*FindObject("Track/Waypoints/3"));
+    Steps(1);
+    const float throttle = car.driver->VtrThrottle;
+    const int waypoint = car.driver->currentWaypoint;
+    Steps(10);
+    const ErrorLines errors = Errors(log);
+    ASSERT_GE(errors.count, 10);
+    const std::string message = "waypoint 2 was destroyed";
+    ASSERT_TRUE(errors.first.starts_with(message + " ")) << errors.first;
+    EXPECT_GT(errors.first.size(), message.size() + 10) << "a stack trace follows";
+    // The rest of each step is skipped: no new decisions.
+    EXPECT_EQ(car.driver->VtrThrottle, throttle);
+    EXPECT_EQ(car.driver->currentWaypoint, waypoint);
+}
+
+TEST_F(SceneProDriver, WaypointWithoutItemDrivesWithTheDefaultsAndOneWarning) {
+    Log::Capture log;
+    const AiCar car = LoadOneCar([](json& scene) {
+        json& waypoint = SceneObject(scene, "Track/Waypoints/3");
+        waypoint.erase("components");
+    });
+    ASSERT_TRUE(RunUntil([&] { return car.driver->currentWaypoint == 5; }, 20.0f));
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "Waypoint \"3\" has no WayPointItem!"), 1);
+    EXPECT_EQ(Errors(log).count, 0) << Errors(log).first;
+}
+
+TEST_F(SceneProDriver, DriversTakeTheWaypointsInSceneOrder) {
+    // "3" listed before "2": the race's container order sorts by number, the drivers keep the
+    // order of the scene.
+    const AiCar car = LoadOneCar([](json& scene) {
+        json& waypoints = SceneObject(scene, "Track/Waypoints")["children"];
+        std::swap(waypoints[1], waypoints[2]);
+    });
+    ASSERT_GE(car.driver->waypoints.size(), 3u);
+    EXPECT_EQ(car.driver->waypoints[0]->GetObject().Name(), "1");
+    EXPECT_EQ(car.driver->waypoints[1]->GetObject().Name(), "3");
+    EXPECT_EQ(car.driver->waypoints[2]->GetObject().Name(), "2");
+    EXPECT_EQ(line[1].x, 100.0f) << "container order: \"2\" second";
 }
 
 }  // namespace

@@ -86,8 +86,9 @@ TEST_F(DistancePoints, StraightLineSamplesCrowdTowardsBothEnds) {
     EXPECT_EQ(chain[49]->GetObject().Name(), "49");
     EXPECT_EQ(chain.back()->GetObject().Name(), "50");
     ASSERT_EQ(manager.DistanceMeasurementObjects.size(), 51u);
-    for (size_t i = 0; i < chain.size(); ++i)
+    for (size_t i = 0; i < chain.size(); ++i) {
         EXPECT_EQ(manager.DistanceMeasurementObjects[i].Get(), chain[i]);
+    }
 
     struct Sample {
         size_t index;

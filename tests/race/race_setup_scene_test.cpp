@@ -111,8 +111,9 @@ TEST_F(RaceSetup, SixSlotGridSpawnsPlayerAndFiveComputerCars) {
     std::set<std::string> ids;
     for (const auto& racer : manager.RegisteredRacers()) ids.insert(racer->ID);
     EXPECT_EQ(ids.size(), 6u);
-    for (const Racer_Register* car : grid)
+    for (const Racer_Register* car : grid) {
         EXPECT_EQ(manager.RegisteredRacers()[car->RaceManagerRacerIndex], car->RacerDetail);
+    }
 
     // The camera has every car's target and follows the player.
     TestRaceCamera& camera = Camera();

@@ -31,6 +31,7 @@
 #include "race/vtr_messages.h"
 #include "tests/race/race_scene_support.h"
 #include "tests/race/race_test_doubles.h"
+#include "track/container_order.h"
 
 namespace vtr {
 namespace {
@@ -48,8 +49,9 @@ void AddTriggers(json& scene) {
     for (const char* path : {"Track/Start", "Track/Finish", "Track/CheckPoints/1", "Track/CheckPoints/2"}) {
         ObjectAt(scene, path)["components"].push_back(Trigger());
     }
-    for (const char* path : {"Track/CheckPoints/1", "Track/CheckPoints/2"})
+    for (const char* path : {"Track/CheckPoints/1", "Track/CheckPoints/2"}) {
         ObjectAt(scene, path)["tag"] = "CheckPoint";
+    }
 }
 
 Collider& TriggerOf(std::string_view path) {
@@ -143,6 +145,9 @@ TEST_F(RacerRegister, RegistersNamesAndLabels) {
         EXPECT_EQ(car->RacerTagName->Text(), record.RacerName);
     }
     EXPECT_EQ(log_.CountAt(LogLevel::Warning), 0);
+    EXPECT_EQ(Racer_Register::GetChildTransforms(&manager.CheckPoints->GetNode()),
+              ContainerOrder(manager.CheckPoints.Get()));
+    EXPECT_TRUE(Racer_Register::GetChildTransforms(nullptr).empty());
 
     // The position label follows the record's standing.
     Racer_Register& computer = Computer();
@@ -388,8 +393,9 @@ TEST_F(RacerRegister, KnockedOutCarMovesToIgnoreAndLosesItsDriver) {
     std::vector<Node*> below;
     car.GetNode().Descendants(below, true);
     ASSERT_GE(below.size(), 4u);
-    for (const Node* node : below)
+    for (const Node* node : below) {
         EXPECT_EQ(node->GetObject().Layer(), test::kIgnoreLayer) << node->GetObject().Name();
+    }
     EXPECT_EQ(car.GetObject().Layer(), 0) << "the root keeps its layer";
     EXPECT_TRUE(car.RacerDetail->RacerDestroyed);
 
