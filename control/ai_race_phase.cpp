@@ -10,7 +10,8 @@ AiRacePhase CurrentAiRacePhase(const Race_Manager& raceManager, const Racer_Regi
     const bool finished = raceRegister != nullptr && raceRegister->IsRacerFinished;
     const bool destroyed = raceRegister != nullptr && raceRegister->IsRacerDestroyed;
     if (started && !finished && !destroyed) return AiRacePhase::Racing;
-    if (finished && !raceManager.AiContinuesAfterFinish && !destroyed && !raceManager.PlayerContinuesAfterFinish) {
+    if (finished && !raceManager.AiContinuesAfterFinish && !destroyed &&
+        !raceManager.PlayerContinuesAfterFinish) {
         return AiRacePhase::Parking;
     }
     if (started && destroyed) return AiRacePhase::Destroyed;

@@ -67,12 +67,14 @@ Vector3 CarRecovery::NearestPoint(const Vector3& lineStart, const Vector3& lineE
     return lineStart + direction * (Vector3::Dot(point - lineStart, direction) / lengthSquared);
 }
 
-Vector3 CarRecovery::NearestPointStrict(const Vector3& lineStart, const Vector3& lineEnd, const Vector3& point) {
+Vector3 CarRecovery::NearestPointStrict(const Vector3& lineStart, const Vector3& lineEnd,
+                                        const Vector3& point) {
     const Vector3 full = lineEnd - lineStart;
     const Vector3 direction = full.Normalized();
     const float lengthSquared = Vector3::Dot(direction, direction);
     if (lengthSquared == 0.0f) return lineStart;
-    const float along = std::clamp(Vector3::Dot(point - lineStart, direction) / lengthSquared, 0.0f, full.Magnitude());
+    const float along =
+        std::clamp(Vector3::Dot(point - lineStart, direction) / lengthSquared, 0.0f, full.Magnitude());
     return lineStart + direction * along;
 }
 

@@ -29,9 +29,9 @@ class Rigidbody;
 
 class CarRecovery {
 public:
-    Ref<Object> waypointContainer;   // the track's waypoint container (the race manager's Waypoints)
-    std::vector<Ref<Node>> waypoints;  // every active node below it, in scene-hierarchy order
-    std::string currentLayerCache;     // name of the root's layer saved at the last recovery
+    Ref<Object> waypointContainer;       // the track's waypoint container (the race manager's Waypoints)
+    std::vector<Ref<Node>> waypoints;    // every active node below it, in scene-hierarchy order
+    std::string currentLayerCache;       // name of the root's layer saved at the last recovery
     float layerChangeTimerValue = 7.0f;  // s, length of the pass-through period
     float layerChangeTimer = 0.0f;       // s left until the saved layer is re-applied
     bool layerChangeStarted = false;     // a recovery happened; the re-apply timer runs

@@ -44,7 +44,8 @@ float StepSteer(float steer, float input, float target, float speed, const Steer
 
 void StepPedals(float& throttle, float& brake, bool throttlePressed, bool brakePressed, bool slipping,
                 const PedalTimes& times, float dt) {
-    const float release = RampShare(dt, slipping ? times.throttleReleaseSpeedOnVel : times.throttleReleaseSpeed);
+    const float release =
+        RampShare(dt, slipping ? times.throttleReleaseSpeedOnVel : times.throttleReleaseSpeed);
     if (throttlePressed) {
         throttle = times.tractionControl ? throttle + RampShare(dt, times.throttleSpeed) : 1.0f;
         brake = 0.0f;

@@ -16,10 +16,10 @@ class Racer_Register;
 
 class VtrCar_C2_AI : public VtrCar_C2_ControllerControllerBase, public IVtrCarController {
 public:
-    Ref<Race_Manager> RaceManager;    // of the scene object "_RaceManager", found on start
-    Ref<Racer_Register> RaceRegister;  // this car's registration, found on start
-    bool isReversing = false;          // set by the driver: back up now
-    bool isBraking = false;            // set by the driver: it is braking
+    Ref<Race_Manager> RaceManager;      // of the scene object "_RaceManager", found on start
+    Ref<Racer_Register> RaceRegister;   // this car's registration, found on start
+    bool isReversing = false;           // set by the driver: back up now
+    bool isBraking = false;             // set by the driver: it is braking
     bool isPreviouslyReversed = false;  // in reverse until first gear is engaged again
     bool IsFirstGearShifted = false;    // first gear has been engaged at the start
 

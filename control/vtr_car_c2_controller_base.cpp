@@ -114,7 +114,8 @@ void VtrCar_C2_ControllerControllerBase::SmoothInputs() {
     throttleInput = FiniteOrZero(throttleInput);
     steerInput = FiniteOrZero(steerInput);
 
-    const Vector3 velocity = body_ != nullptr ? body_->Velocity() : Vector3::zero;
+    const Rigidbody* body = body_.Get();
+    const Vector3 velocity = body != nullptr ? body->Velocity() : Vector3::zero;
     const float speed = velocity.Magnitude();
     // The first wheel's lock converts the slip angle into a steer value; an empty first slot or a
     // wheel without lock (a rear wheel listed first) switches the correction off.

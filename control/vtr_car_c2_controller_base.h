@@ -39,10 +39,10 @@ public:
     float steerInput = 0.0f;     // −1 … +1
 
     // ---- Commands after smoothing.
-    float brake = 0.0f;     // 0 … 1
-    float throttle = 0.0f;  // 0 … 1 (a computer driver's up to 1.5)
-    float steer = 0.0f;     // −1 … +1
-    int32_t gear = 0;       // gear index mirror, written only by the computer-driver controller
+    float brake = 0.0f;      // 0 … 1
+    float throttle = 0.0f;   // 0 … 1 (a computer driver's up to 1.5)
+    float steer = 0.0f;      // −1 … +1
+    int32_t gear = 0;        // gear index mirror, written only by the computer-driver controller
     float handbrake = 0.0f;  // 0, 0.5 or 1
     bool ThrottlePressed = false;
     bool BrakePressed = false;
@@ -91,7 +91,7 @@ public:
     void ProcessLights();
 
 protected:
-    Rigidbody* body_ = nullptr;  // the car's rigid body, found on start
+    Rigidbody* body_ = nullptr;  // the car's rigid body, found on start (it lives as long as the car)
 
 private:
     void SmoothInputs();

@@ -20,7 +20,8 @@ VTR_COMPONENT_ORDERED(AI_Brain, StepOrder::kCarDriver);
 namespace {
 
 constexpr std::string_view kDistancePointMissing =
-    "VANTOR WARNING\nDistance checker object not found! Be sure _DistancePoint named object placed under child!";
+    "VANTOR WARNING\nDistance checker object not found! Be sure _DistancePoint named object placed under "
+    "child!";
 constexpr std::string_view kReversePointMissing = "Reverse Point Missing!";
 // Rival lists rarely hold more entries than this; reserving them keeps the radar from allocating.
 constexpr size_t kExpectedRadarEntries = 16;
@@ -155,7 +156,8 @@ void AI_Brain::FilterDetected() {
         if (racer == nullptr) continue;
         // Once per collider: a car with several colliders in range is listed several times.
         ThreatRivals.push_back(racer);
-        if (ShowNavDebugLines) DebugDraw::Line(OwnTransform().Position(), collider->GetNode().Position(), Color::magenta);
+        if (ShowNavDebugLines)
+            DebugDraw::Line(OwnTransform().Position(), collider->GetNode().Position(), Color::magenta);
     }
     DedectedRacerCount = static_cast<float>(ThreatRivals.size());
 }
@@ -214,7 +216,8 @@ float AI_Brain::CalculateSteerFactor() {
     const float k = CollisionAvoidAngleCos;
     if (facing < -k) {
         // Head-on: steer away from where the rival will be.
-        Steer = Vector3::Dot(threatFuture - position, right) > 0.0f ? -CollisionAvoidFactor : CollisionAvoidFactor;
+        Steer = Vector3::Dot(threatFuture - position, right) > 0.0f ? -CollisionAvoidFactor
+                                                                    : CollisionAvoidFactor;
     } else if (facing > k) {
         // Same direction: steer away from where the rival is now.
         const float side = Vector3::Dot(threat->Position() - position, right);
@@ -226,8 +229,8 @@ float AI_Brain::CalculateSteerFactor() {
         // turns away from the rival's direction of travel.
         const Object* threatObject = threat->CachedSceneObject();
         const int threatId = threatObject != nullptr ? threatObject->InstanceId() : 0;
-        const bool keepsLine =
-            VehicleSpeed >= threat->Speed() && threat->Speed() != 0.0f && GetObject().InstanceId() >= threatId;
+        const bool keepsLine = VehicleSpeed >= threat->Speed() && threat->Speed() != 0.0f &&
+                               GetObject().InstanceId() >= threatId;
         if (!keepsLine) Steer = Vector3::Dot(right, threat->Velocity()) > 0.0f ? -1.0f : 1.0f;
     }
     return Steer;
@@ -239,7 +242,8 @@ float AI_Brain::PredictNearestApproachTime(const IVtrRacer& other) const {
 
 float AI_Brain::PredictCollisionTime(const Object& other) const {
     const Node& obstacle = other.GetNode();
-    return ClosestApproach::NearestApproachTime(Position(), Velocity(), obstacle.Position(), obstacle.Forward());
+    return ClosestApproach::NearestApproachTime(Position(), Velocity(), obstacle.Position(),
+                                                obstacle.Forward());
 }
 
 float AI_Brain::ComputeNearestApproachPositions(const IVtrRacer& other, float time, Vector3& ourPosition,

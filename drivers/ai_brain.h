@@ -36,25 +36,25 @@ class AI_Brain : public Component, public IVtrRacer {
 public:
     std::string AiConfigFile = "ai_setup_novice";  // for Custom: the file to load
     bool EnableDebugMessages = false;              // write the decision messages to the log
-    Ref<Node> CachedDistancePoint;  // child "_DistancePoint": origin of the front sensors
-    Ref<Node> CachedReversePoint;   // child "_ReversePoint": origin of the rear sensor
-    Ref<Node> myTransform;          // the car's node
+    Ref<Node> CachedDistancePoint;                 // child "_DistancePoint": origin of the front sensors
+    Ref<Node> CachedReversePoint;                  // child "_ReversePoint": origin of the rear sensor
+    Ref<Node> myTransform;                         // the car's node
     bool ShowNavDebugLines = true;
-    bool DrawCollisonGizmo = true;  // the radar sphere in the gizmo pass
+    bool DrawCollisonGizmo = true;    // the radar sphere in the gizmo pass
     bool RandomizeBehaviors = false;  // draw level (novice or intermediate) and temperament on start
     eAIProLevel AILevelBehavior = eAIProLevel::Novice;
     eAIBehavior AIStateBehavior = eAIBehavior::Normal;
     eAIStress AIStressBehavior = eAIStress::Normal;
-    LayerMask AIRacerDedectionLayer;   // racers: radar and racer sensors
-    LayerMask ObstacleDedectionLayer;  // obstacles: obstacle, wall and rear sensors
-    bool DetectDisabledVehicles = false;  // kept for scene compatibility; not read
-    float DedectionRadius = 4.0f;       // m, radar radius, closest-approach threshold, hard-braking gap
-    float DedectionFrequency = 0.4f;    // s, current radar period
+    LayerMask AIRacerDedectionLayer;          // racers: radar and racer sensors
+    LayerMask ObstacleDedectionLayer;         // obstacles: obstacle, wall and rear sensors
+    bool DetectDisabledVehicles = false;      // kept for scene compatibility; not read
+    float DedectionRadius = 4.0f;             // m, radar radius, closest-approach threshold, hard-braking gap
+    float DedectionFrequency = 0.4f;          // s, current radar period
     float DedectionFrequencyOriginal = 0.0f;  // s, base period, taken before the configuration loads
-    float NextDedectionCycle = 0.0f;    // s to the next radar cycle
-    float CollisionAvoidAngle = 10.0f;  // degrees separating head-on, parallel and crossing encounters
+    float NextDedectionCycle = 0.0f;          // s to the next radar cycle
+    float CollisionAvoidAngle = 10.0f;        // degrees separating head-on, parallel and crossing encounters
     float CollisionAvoidAngleCos = 0.707f;
-    float CollisionAvoidTime = 1.0f;    // look-ahead horizon, approach-time units
+    float CollisionAvoidTime = 1.0f;     // look-ahead horizon, approach-time units
     float CollisionAvoidFactor = 0.06f;  // avoidance steer, head-on and parallel
     float CollisionAvoidSteer = 0.5f;    // kept for scene compatibility; not read
     bool WillReCalculate = true;         // the driver must recompute its waypoint target
@@ -62,22 +62,22 @@ public:
     eAIRoadPosition AIOldRoadPosition = eAIRoadPosition::UnKnown;      // side at the previous one
     eAIRivalPosition AIAvoidingRivalAvoidPosition = eAIRivalPosition::NoRival;
     eAIRoadPosition AIAvoidingRivalRoadPosition = eAIRoadPosition::UnKnown;
-    float AISpeedFactor = 1.0f;   // weight of steering in the driver's throttle cut
-    float AISteerFactor = 1.0f;   // stored; no behaviour reads it
-    float AIEscapeFactor = 1.0f;  // m, width limit and bound of the no-escape offset
+    float AISpeedFactor = 1.0f;       // weight of steering in the driver's throttle cut
+    float AISteerFactor = 1.0f;       // stored; no behaviour reads it
+    float AIEscapeFactor = 1.0f;      // m, width limit and bound of the no-escape offset
     float AISoftBrakeFactor = -0.1f;  // throttle multiplier for soft braking
     float AIHardBrakeFactor = -0.3f;  // throttle multiplier for hard braking
     bool AISoftBraking = false;
     bool AIHardBraking = false;
     float ForwardSensorDistance = 15.0f;  // m, current forward sensor length
     float ForwardSensorDistanceOriginal = 0.0f;
-    float ForwardSensorAngle = 7.0f;  // degrees
-    float ForwardSensorWide = 0.0f;   // m
-    float SideSensorDistance = 15.0f;  // m
-    float SideSensorAngle = 30.0f;     // degrees
-    float SideSensorWide = 0.0f;       // m
-    float WallSensorDistance = 1.0f;   // m
-    float ReverseSensorDistance = 1.0f;  // m
+    float ForwardSensorAngle = 7.0f;       // degrees
+    float ForwardSensorWide = 0.0f;        // m
+    float SideSensorDistance = 15.0f;      // m
+    float SideSensorAngle = 30.0f;         // degrees
+    float SideSensorWide = 0.0f;           // m
+    float WallSensorDistance = 1.0f;       // m
+    float ReverseSensorDistance = 1.0f;    // m
     bool AIReversing = false;              // backing up (set by the driver)
     bool ReverseLockedbyObstacle = false;  // the rear sensor stopped a reversal
     bool AIWillAvoid = false;
@@ -85,8 +85,8 @@ public:
     bool AIWillEscape = false;
     std::vector<Collider*> DedectedObjects;  // the last radar cycle's colliders; valid during that cycle
     std::vector<IVtrRacer*> ThreatRivals;    // racers among them, once per collider
-    float SteerFactor = 0.0f;   // avoidance steer added to the driver's steer
-    float VehicleSpeed = 0.0f;  // km/h, own speed
+    float SteerFactor = 0.0f;                // avoidance steer added to the driver's steer
+    float VehicleSpeed = 0.0f;               // km/h, own speed
     float PredictedCollisionTime = 0.0f;
     bool LeftSensorOK = true;
     bool RightSensorOK = true;
@@ -122,14 +122,16 @@ public:
                               eAIRoadPosition AIRoadPosition);
     bool DecideBreaking() const;
     // The two flag arguments are not used: the sides come from ObstacleAvoidToLeft/Right.
-    void DecideObsticleAvoid(bool CanAvoidToLeft, bool CaAvoidToRight, eAIRivalPosition AvoidingRivalPosition);
+    void DecideObsticleAvoid(bool CanAvoidToLeft, bool CaAvoidToRight,
+                             eAIRivalPosition AvoidingRivalPosition);
     float PredictNearestApproachTime(const IVtrRacer& other) const;
     // A static obstacle counts as moving one unit along its forward axis.
     float PredictCollisionTime(const Object& other) const;
     float ComputeNearestApproachPositions(const IVtrRacer& other, float time, Vector3& ourPosition,
                                           Vector3& hisPosition) const;
     float ComputeNearestApproachPositions(const IVtrRacer& other, float time, Vector3& ourPosition,
-                                          Vector3& hisPosition, float ourSpeed, const Vector3& ourForward) const;
+                                          Vector3& hisPosition, float ourSpeed,
+                                          const Vector3& ourForward) const;
     // The scene object of the topmost ancestor of NODE.
     static Object& GetParent(const Node& node);
     // Logs TEXT when EnableDebugMessages is set.

@@ -1,9 +1,11 @@
 // The brain's tuning coefficients from a driver configuration file: one JSON object whose numbers
 // are JSON strings holding decimal numbers ("1.0"), read locale-free, and one true/false flag.
 // Comment lines starting with "//" are dropped by ReadJsonFile. The file applies only when it has
-// the marker key "seperation_factor"; the keys are read in the order below, and the first one that
-// is missing or holds no valid number ends the reading: the values stored before it keep their new
-// values, the rest their old ones, and one error line names the file and the key.
+// the marker key "seperation_factor" (without it the file is ignored silently); the keys are read
+// in the order below, and the first one that is missing or holds no valid number ends the reading:
+// the values stored before it keep their new values, the rest their old ones. A file that is
+// missing, empty or not JSON changes nothing. Each of these faults logs one error line that names
+// the file and what is wrong.
 
 #include <array>
 #include <optional>
@@ -53,7 +55,8 @@ constexpr std::array<NumberKey, 2> kNumbersAfterFlag = {{
 }};
 
 void EraseAll(std::string& text, std::string_view part) {
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+        text.erase(at, part.size());
 }
 
 const nlohmann::json& Field(const nlohmann::json& root, std::string_view key) {
@@ -100,7 +103,8 @@ void AI_Brain::LoadAiConfiguration(std::string_view ConfigurationFile) {
     try {
         std::string text = JsonUtils::ReadJsonFile(ConfigurationFile);
         EraseAll(text, "\r\n");
-        if (text.empty()) return;
+        // An empty file (or one of comment lines only) holds no configuration either.
+        if (text.empty()) throw Error("the file is empty");
         JsonParseResult parsed = ParseJson(text);
         if (!parsed) throw Error(parsed.error);
         const nlohmann::json& root = *parsed.value;
@@ -113,7 +117,8 @@ void AI_Brain::LoadAiConfiguration(std::string_view ConfigurationFile) {
         ObstacleAvoidingEnabled = flag.get<bool>();
         for (const NumberKey& entry : kNumbersAfterFlag) this->*entry.field = NumberOf(root, entry.key);
     } catch (const std::exception& failure) {
-        Log::Error(std::string(kInvalidConfig) + "\r\n" + std::string(ConfigurationFile) + ": " + failure.what());
+        Log::Error(std::string(kInvalidConfig) + "\r\n" + std::string(ConfigurationFile) + ": " +
+                   failure.what());
         Debug::Break();
     }
 }

@@ -86,7 +86,8 @@ float AI_Brain::ThinkNewEscapePoint(float WideLeft, float WideRight, int Current
         if (AICurrentRoadPosition == eAIRoadPosition::Left && AIOldRoadPosition == eAIRoadPosition::Right) {
             AICurrentRoadPosition = eAIRoadPosition::Right;
             WriteToConsole("STAYING RIGHT");
-        } else if (AICurrentRoadPosition == eAIRoadPosition::Right && AIOldRoadPosition == eAIRoadPosition::Left) {
+        } else if (AICurrentRoadPosition == eAIRoadPosition::Right &&
+                   AIOldRoadPosition == eAIRoadPosition::Left) {
             AICurrentRoadPosition = eAIRoadPosition::Left;
             WriteToConsole("STAYING LEFT");
         }

@@ -24,7 +24,8 @@ namespace {
 constexpr float kFrontRayOffset = 0.1f;  // m beside the distance point
 constexpr float kSideRayOffset = 0.5f;   // m beside the distance point
 
-std::optional<RaycastHit> Cast(const Vector3& origin, const Vector3& direction, float distance, LayerMask mask) {
+std::optional<RaycastHit> Cast(const Vector3& origin, const Vector3& direction, float distance,
+                               LayerMask mask) {
     return Physics::Raycast(origin, direction, distance, mask, QueryTriggers::Ignore);
 }
 
@@ -69,19 +70,24 @@ void AI_Brain::CalculateEscaping() {
     }
 
     // 1. A racer ahead.
-    std::optional<RaycastHit> ahead = Cast(rays.centre, rays.forward, ForwardSensorDistance, AIRacerDedectionLayer);
-    if (!ahead) ahead = Cast(rays.frontLeftOrigin, rays.frontLeft, ForwardSensorDistance, AIRacerDedectionLayer);
-    if (!ahead) ahead = Cast(rays.frontRightOrigin, rays.frontRight, ForwardSensorDistance, AIRacerDedectionLayer);
+    std::optional<RaycastHit> ahead =
+        Cast(rays.centre, rays.forward, ForwardSensorDistance, AIRacerDedectionLayer);
+    if (!ahead)
+        ahead = Cast(rays.frontLeftOrigin, rays.frontLeft, ForwardSensorDistance, AIRacerDedectionLayer);
+    if (!ahead)
+        ahead = Cast(rays.frontRightOrigin, rays.frontRight, ForwardSensorDistance, AIRacerDedectionLayer);
     if (ahead) {
         // The sensor shortens to the racer ahead until the way is clear.
         ForwardSensorDistance = ahead->distance;
         const Node& hitNode = ahead->GetNode();
-        const Object& holder = hitNode.Parent() != nullptr ? hitNode.Parent()->GetObject() : hitNode.GetObject();
+        const Object& holder =
+            hitNode.Parent() != nullptr ? hitNode.Parent()->GetObject() : hitNode.GetObject();
         const AI_Brain* other = holder.GetComponent<AI_Brain>();
         if (other != nullptr && VehicleSpeed - other->VehicleSpeed > 0.0f) {
             PredictedCollisionTime = PredictNearestApproachTime(*other);
             if (!DecideBreaking()) {
-                LeftSensorOK = !Cast(rays.sideLeftOrigin, rays.sideLeft, SideSensorDistance, AIRacerDedectionLayer);
+                LeftSensorOK =
+                    !Cast(rays.sideLeftOrigin, rays.sideLeft, SideSensorDistance, AIRacerDedectionLayer);
                 RightSensorOK =
                     !Cast(rays.sideRightOrigin, rays.sideRight, SideSensorDistance, AIRacerDedectionLayer);
                 if (ShowNavDebugLines) {
@@ -121,7 +127,8 @@ void AI_Brain::CalculateEscaping() {
         const LayerMask mask = ObstacleDedectionLayer;
         std::optional<RaycastHit> obstacle = Cast(rays.centre, rays.forward, ObstacleDetectionDistance, mask);
         if (!obstacle) obstacle = Cast(rays.frontLeftOrigin, rays.frontLeft, ObstacleDetectionDistance, mask);
-        if (!obstacle) obstacle = Cast(rays.frontRightOrigin, rays.frontRight, ObstacleDetectionDistance, mask);
+        if (!obstacle)
+            obstacle = Cast(rays.frontRightOrigin, rays.frontRight, ObstacleDetectionDistance, mask);
         if (!obstacle) obstacle = Cast(rays.sideLeftOrigin, rays.wallLeft, WallSensorDistance, mask);
         if (!obstacle) obstacle = Cast(rays.sideRightOrigin, rays.wallRight, WallSensorDistance, mask);
         if (obstacle) {
@@ -136,7 +143,8 @@ void AI_Brain::CalculateEscaping() {
                 ObstacleAvoidToRight = !Cast(rays.sideRightOrigin, rays.sideRight, SideSensorDistance, mask);
                 if (ShowNavDebugLines) {
                     DebugDraw::Line(rays.sideLeftOrigin, rays.sideLeftOrigin + rays.sideLeft, Color::magenta);
-                    DebugDraw::Line(rays.sideRightOrigin, rays.sideRightOrigin + rays.sideRight, Color::magenta);
+                    DebugDraw::Line(rays.sideRightOrigin, rays.sideRightOrigin + rays.sideRight,
+                                    Color::magenta);
                 }
             }
         } else {
@@ -163,7 +171,8 @@ bool AI_Brain::DecideBreaking() const {
            (AIStateBehavior == eAIBehavior::Normal && AIStressBehavior == eAIStress::Stressed);
 }
 
-void AI_Brain::DecideObsticleAvoid(bool CanAvoidToLeft, bool CaAvoidToRight, eAIRivalPosition AvoidingRivalPosition) {
+void AI_Brain::DecideObsticleAvoid(bool CanAvoidToLeft, bool CaAvoidToRight,
+                                   eAIRivalPosition AvoidingRivalPosition) {
     (void)CanAvoidToLeft;
     (void)CaAvoidToRight;
     const bool leftBlocked = !ObstacleAvoidToLeft || AvoidingRivalPosition == eAIRivalPosition::Left;

@@ -31,7 +31,7 @@ constexpr float kKmPerHourPerMetrePerSecond = 3.6f;
 // Below this distance (m) to the aim point its direction means nothing: steer and throttle terms
 // are 0.
 constexpr float kAimPointEpsilon = 1e-4f;
-constexpr float kThrottleCutSteer = 1.5f;    // from this steer size on the throttle is cut
+constexpr float kThrottleCutSteer = 1.5f;     // from this steer size on the throttle is cut
 constexpr float kStopReversingAhead = 25.0f;  // m the aim point must lie ahead to stop backing up
 constexpr float kWaypointReachSpread = 3.0f;  // m of random spread on the reach radius
 constexpr float kStuckSpeed = 1.0f;           // km/h
@@ -131,7 +131,8 @@ void Vtr_Racer_Pro_AI::OnPhysicsStep() {
 
 void Vtr_Racer_Pro_AI::DrivingStep() {
     const Rigidbody* body = body_.Get();
-    CarSpeedKm = Mathf::RoundToEven(body != nullptr ? body->Velocity().Magnitude() * kKmPerHourPerMetrePerSecond : 0.0f);
+    CarSpeedKm = Mathf::RoundToEven(
+        body != nullptr ? body->Velocity().Magnitude() * kKmPerHourPerMetrePerSecond : 0.0f);
     SetSpeed(CarSpeedKm);
     if (!ready_) return;
     DriveController();
@@ -232,7 +233,8 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
     } else {
         if (!isSteeringLocked) {
             VtrSteerCorrectionFactor = VtrSteer > 0.0f ? 1.0f : -1.0f;
-            if (ReverseTimeRoadPosition == eAIRoadPosition::Right) VtrSteerCorrectionFactor = -VtrSteerCorrectionFactor;
+            if (ReverseTimeRoadPosition == eAIRoadPosition::Right)
+                VtrSteerCorrectionFactor = -VtrSteerCorrectionFactor;
             isSteeringLocked = true;
         }
         VtrSteer = VtrSteerCorrectionFactor;

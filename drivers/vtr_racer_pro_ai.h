@@ -57,25 +57,25 @@ public:
     bool UseSteerSmoothing = true;
     eSteerSmoothingMode SteerSmoothingMode = eSteerSmoothingMode::Basic;  // with UseLerp
     SmootingData FPSBasedSmoothingdata;
-    float SteerSmoothingLow = 10.0f;   // lower end of the random smoothing gain
-    float SteerSmoothingHigh = 20.0f;  // upper end
-    bool UseLerp = false;              // the interpolating smoothing family
+    float SteerSmoothingLow = 10.0f;          // lower end of the random smoothing gain
+    float SteerSmoothingHigh = 20.0f;         // upper end
+    bool UseLerp = false;                     // the interpolating smoothing family
     float SteerSmoothingReleaseCoef = 0.25f;  // normalised steer angle switching smoothed and direct steering
-    float CarSpeedKm = 0.0f;      // km/h, rounded
-    float SoftBrakeSpeed = 0.0f;  // km/h, start of the current waypoint's soft braking zone
-    float HardBrakeSpeed = 0.0f;  // km/h, start of its hard braking zone
-    bool IsBraking = false;       // braked in this step
+    float CarSpeedKm = 0.0f;                  // km/h, rounded
+    float SoftBrakeSpeed = 0.0f;              // km/h, start of the current waypoint's soft braking zone
+    float HardBrakeSpeed = 0.0f;              // km/h, start of its hard braking zone
+    bool IsBraking = false;                   // braked in this step
     Ref<Race_Manager> RaceManager;
     Ref<Racer_Register> RaceRegister;
-    float StuckResetTimer = 0.0f;  // s below 1 km/h while racing
-    float StuckResetWait = 2.0f;   // s of standstill before the car is put back on the track
-    Vector3 ProbableWaypointPosition;     // the current waypoint at the car's height
-    Vector3 RelativeWaypointPosition;     // the same in the car's frame
-    Vector3 ProbableWaypointPositionNew;  // the aim point
-    Vector3 RelativeWaypointPositionNew;  // the aim point in the car's frame
-    float NextWPDis = 0.0f;       // m to ProbableWaypointPosition
-    float EscapeDistance = 0.0f;  // m, the aim point's offset chosen by the brain
-    float VtrSteerFirst = 0.0f;   // steer towards the aim point before avoidance
+    float StuckResetTimer = 0.0f;           // s below 1 km/h while racing
+    float StuckResetWait = 2.0f;            // s of standstill before the car is put back on the track
+    Vector3 ProbableWaypointPosition;       // the current waypoint at the car's height
+    Vector3 RelativeWaypointPosition;       // the same in the car's frame
+    Vector3 ProbableWaypointPositionNew;    // the aim point
+    Vector3 RelativeWaypointPositionNew;    // the aim point in the car's frame
+    float NextWPDis = 0.0f;                 // m to ProbableWaypointPosition
+    float EscapeDistance = 0.0f;            // m, the aim point's offset chosen by the brain
+    float VtrSteerFirst = 0.0f;             // steer towards the aim point before avoidance
     float VtrSteerCorrectionFactor = 0.0f;  // the locked steer while backing up
     bool IsReversing = false;               // mirrors AIReversing
     bool isSteeringLocked = false;          // backing up or escaping an obstacle

@@ -135,7 +135,9 @@ void Race_Manager::CountDownForGameStart() {
 }
 
 void Race_Manager::StartTimer() {
-    const float now = Time::GameTime();
+    // Measured from the scene's load rather than the application's start: a retry then gets the same
+    // float times, and long sessions do not lose the clock's precision.
+    const float now = Time::SinceSceneLoad();
     if (!IsRaceStarted) {
         // Until the start the reference follows the clock, so the race time starts from 0.
         TimeStart = now;

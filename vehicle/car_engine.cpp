@@ -40,6 +40,9 @@ constexpr int kFlutterHigh = 99;
 constexpr float kKmPerHourPerMetrePerSecond = 3.6f;
 constexpr float kMilesPerKilometre = 0.6214f;
 constexpr int kHitsBeforeFinalCrash = 5;
+// The command ranges: a computer driver's throttle reaches 1.5, a negative one asks for reverse.
+constexpr float kMinThrottle = -1.0f;
+constexpr float kMaxThrottle = 1.5f;
 
 // Sets OBJECT and all below it active or inactive, changing only what differs (no allocation).
 void SetActiveWithChildren(Object& object, bool active) {
@@ -77,12 +80,14 @@ void VtrCar_Engine::OnPhysicsStep() {
 }
 
 void VtrCar_Engine::EngineStep(const EngineDataBase& e) {
-    // 1. No throttle and neutral while the clutch is out.
+    // 1. Commands into their ranges: a value that is not a number counts as 0, a huge one as the
+    // end of its range, so no wheel or formula downstream ever sees either. No throttle and
+    // neutral while the clutch is out.
+    throttle = CommandInRange(throttle, kMinThrottle, kMaxThrottle, "throttle command");
+    brake = CommandInRange(brake, 0.0f, 1.0f, "brake command");
+    handbrake = CommandInRange(handbrake, 0.0f, 1.0f, "handbrake command");
+    steer = CommandInRange(steer, -1.0f, 1.0f, "steer command");
     float thr = throttle;
-    if (!std::isfinite(thr)) {
-        LogGuardOnce("throttle command");
-        thr = 0.0f;
-    }
     if (isClutch) {
         thr = 0.0f;
         CurrentGear = kNeutral;
@@ -427,6 +432,14 @@ void VtrCar_Engine::OnCollisionEnter(const Collision& collision) {
         SetEnabled(false);
     }
     iCrashCount += 1;
+}
+
+float VtrCar_Engine::CommandInRange(float value, float low, float high, const char* what) {
+    if (std::isnan(value)) {
+        LogGuardOnce(what);
+        return 0.0f;
+    }
+    return std::clamp(value, low, high);
 }
 
 void VtrCar_Engine::LogGuardOnce(const char* what) {

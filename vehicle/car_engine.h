@@ -37,7 +37,8 @@ public:
     // ---- Set in the scene.
     Vector3 engineOrientation{1.0f, 0.0f, 0.0f};  // world axis of the reaction torque in neutral
 
-    // ---- Commands, written by the controller before the engine's step.
+    // ---- Commands, written by the controller before the engine's step; the step first clamps them
+    // into their ranges (a NaN counts as 0).
     float throttle =
         0.0f;            // 0..1 (a computer driver's up to 1.5); negative asks the gearbox to toggle reverse
     float brake = 0.0f;  // 0..1
@@ -111,6 +112,8 @@ private:
     void AutomaticGearbox(const EngineDataBase& engine, float thr);
     void HandOverSurface(const VtrCar_Wheel& wheel);
     void StartBackfire();
+    // VALUE clamped into [LOW, HIGH]; NaN gives 0 and one warning naming WHAT.
+    float CommandInRange(float value, float low, float high, const char* what);
     void LogGuardOnce(const char* what);
     void LogEmptySlotOnce();
 

@@ -133,7 +133,11 @@ double PhysicsTime() {
     return TheClock().physicsTime;
 }
 void SceneLoaded() {
-    TheClock().sceneLoadTime = TheClock().gameTime;
+    Clock& c = TheClock();
+    c.sceneLoadTime = c.gameTime;
+    // A new scene's physics steps start from its load, so a scene reloaded on any frame runs the
+    // same steps as the first time (a retry replays the race it retries).
+    c.physicsTime = c.gameTime;
 }
 
 }  // namespace TimeControl

@@ -1,5 +1,8 @@
 #include "platform/render/render_module.h"
 
+#include <chrono>
+#include <thread>
+
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include "platform/core/object.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/screen.h"
+#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/geometry/mesh_loaders.h"
 #include "platform/render/camera.h"
@@ -306,8 +310,29 @@ void RenderModule::EndFrame() {
         screenshotFrame_ = -1;
         Application::Quit(ok ? 0 : 1);
     }
-    if (windowed_) Window::Swap();
+    if (windowed_) {
+        Window::Swap();
+        PaceToTargetFrameRate();
+    }
     framesPresented_ = thisFrame;
+}
+
+// The target frame rate is a cap for windows that vsync does not pace (as on phones, where the game
+// asks for 30): the frame waits out the rest of its 1/target seconds. With vsync on, the display's
+// refresh paces the loop and the target is ignored.
+void RenderModule::PaceToTargetFrameRate() {
+    const int target = Time::TargetFrameRate();
+    const auto now = std::chrono::steady_clock::now();
+    if (target > 0 && !Window::VsyncActive() && lastPresent_.time_since_epoch().count() != 0) {
+        const auto due = lastPresent_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                            std::chrono::duration<double>(1.0 / target));
+        if (now < due) {
+            std::this_thread::sleep_until(due);
+            lastPresent_ = due;
+            return;
+        }
+    }
+    lastPresent_ = now;
 }
 
 void RenderModule::CountSceneGeometry(int64_t& triangles, int64_t& vertices) {

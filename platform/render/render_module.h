@@ -11,6 +11,7 @@
 // lines it recorded are drawn. EndFrame writes a requested screenshot (read before the swap) and
 // presents.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,11 +75,13 @@ private:
     struct Frame;
     void RenderCameras(bool draw);
     bool WriteScreenshot(const std::string& path);
+    void PaceToTargetFrameRate();
 
     RenderConfig config_;
     bool windowed_ = false;
     std::unique_ptr<Frame> frame_;
     RenderStats stats_;
+    std::chrono::steady_clock::time_point lastPresent_{};
     int64_t framesPresented_ = 0;
     std::string screenshotPath_;
     int64_t screenshotFrame_ = -1;

@@ -9,6 +9,7 @@
 
 #include "control/vtr_car_ai_controller.h"
 #include "control/vtr_car_c2_ai.h"
+#include "control/vtr_car_c2_controller_base.h"
 #include "drivers/vtr_racer_pro_ai.h"
 #include "platform/base/log.h"
 #include "platform/core/node.h"
@@ -194,9 +195,9 @@ TEST_F(SceneComputerController, CommandsThatAreNotNumbersReachTheEngineAsZero) {
     EXPECT_EQ(car.engine->throttle, 0.0f);
     EXPECT_EQ(car.engine->brake, 1.0f) << "brake amounts are limited to 1";
     EXPECT_EQ(car.engine->steer, 0.0f);
-    // Steer beyond ±1 passes unclamped.
-    Drive(car, 0.0f, 0.0f, 1.4f, 2);
-    EXPECT_FLOAT_EQ(car.engine->steer, 1.4f);
+    // Steer beyond ±1 passes the controller unclamped (the engine limits what it turns).
+    Drive(car, 0.0f, 0.0f, 1.4f, 1);
+    EXPECT_FLOAT_EQ(car.controller->steer, 1.4f);
     EXPECT_EQ(car.controller->MaxSteer(), 1.0f);
 }
 
@@ -263,6 +264,82 @@ TEST_F(SceneComputerController, WithoutARaceManagerNothingReachesTheEngine) {
     Steps(50);
     EXPECT_EQ(log.CountAt(LogLevel::Error), 0) << "the driver's step has nothing to do, and no error";
     EXPECT_LT(car.SpeedKmh(), 1.0f);
+}
+
+// The shared base on its own: the car's raw inputs are set by the test and smoothed every frame.
+class SceneControllerBase : public DriverScene {
+protected:
+    void SetUp() override {
+        DriverScene::SetUp();
+        EditCar([](nlohmann::json& car) {
+            nlohmann::json kept = nlohmann::json::array();
+            for (nlohmann::json& component : car["components"]) {
+                if (component["type"] == "Vtr_Racer_Pro_AI") continue;
+                if (component["type"] == "VtrCar_C2_AI")
+                    component = {{"type", "VtrCar_C2_ControllerControllerBase"}};
+                kept.push_back(component);
+            }
+            car["components"] = kept;
+            // A rear wheel listed first: it has no steering lock.
+            ComponentFields(car, "VtrCar_Setup")["Wheels"] = {"Wheels/RL", "Wheels/RR", "Wheels/FL",
+                                                              "Wheels/FR"};
+        });
+        LoadOval([](nlohmann::json& scene) {
+            ComponentFields(SceneObject(scene, "_RaceManager"), "Race_Manager")["RacePlayers"] = 1;
+        });
+        Object& car = *FindObject("AiCar");
+        base = car.GetComponent<VtrCar_C2_ControllerControllerBase>();
+        engine = car.GetComponent<VtrCar_Engine>();
+        body = car.GetComponent<Rigidbody>();
+        Steps(100);  // settled on its springs
+    }
+    VtrCar_C2_ControllerControllerBase* base = nullptr;
+    VtrCar_Engine* engine = nullptr;
+    Rigidbody* body = nullptr;
+};
+
+TEST_F(SceneControllerBase, AnalogueSteeringIsThreeValuedWhenSmoothed) {
+    base->steerInput = 0.3f;
+    Steps(1);
+    EXPECT_EQ(base->steerInput, 1.0f);
+    EXPECT_NEAR(base->steer, kStep / 1.2f, 1e-5f) << "towards full lock at the steer rate";
+    EXPECT_EQ(engine->steer, base->steer);
+    base->smoothSteering = false;
+    base->steerInput = 0.3f;
+    Steps(1);
+    EXPECT_FLOAT_EQ(base->steer, 0.3f);
+    EXPECT_FLOAT_EQ(engine->steer, 0.3f);
+}
+
+TEST_F(SceneControllerBase, SlidingWithARearWheelListedFirstStaysFinite) {
+    base->steer = 0.5f;
+    base->steerInput = 0.0f;
+    body->SetVelocity({8.0f, 0.0f, 8.0f});  // sliding at 45 degrees
+    Steps(1);
+    EXPECT_TRUE(std::isfinite(base->steer));
+    EXPECT_LT(base->steer, 0.5f);
+    Steps(60);
+    EXPECT_EQ(base->steer, 0.0f);
+    EXPECT_EQ(engine->steer, 0.0f);
+}
+
+TEST_F(SceneControllerBase, PedalsRampAndBrakeWins) {
+    base->ThrottlePressed = true;
+    Steps(1);
+    EXPECT_NEAR(engine->throttle, kStep / 0.5f, 1e-5f);
+    Steps(30);
+    EXPECT_EQ(engine->throttle, 1.0f);
+    base->BrakePressed = true;
+    Steps(1);
+    EXPECT_EQ(engine->throttle, 0.0f);
+    EXPECT_GT(engine->brake, 0.0f);
+    base->ThrottlePressed = false;
+    base->BrakePressed = false;
+    base->smoothThrottle = false;
+    base->throttleInput = -0.4f;
+    Steps(1);
+    EXPECT_FLOAT_EQ(engine->brake, 0.4f);
+    EXPECT_EQ(engine->throttle, 0.0f);
 }
 
 // The older controller: same phases, its own lamp materials, and the car's inertia factor applied

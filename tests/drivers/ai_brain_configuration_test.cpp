@@ -21,15 +21,24 @@ constexpr std::string_view kInvalid = "INVALID AI CONFIG FILE!";
 
 // Every key with a value unlike the component's default, in reading order.
 const std::vector<std::pair<std::string, std::string>> kFullFile = {
-    {"collision_avoid_factor", "\"0.5\""}, {"speed_factor", "\"1.5\""},
-    {"steer_factor", "\"2.5\""},           {"escape_factor", "\"3.5\""},
-    {"softbrake_factor", "\"-0.25\""},     {"hardbrake_factor", "\"-0.75\""},
-    {"dedection_radius", "\"6\""},         {"dedection_frequency", "\"0.2\""},
-    {"collision_avoid_angle", "\"20\""},   {"collision_avoid_time", "\"2\""},
-    {"forward_sensor_distance", "\"25\""}, {"forward_sensor_angle", "\"9\""},
-    {"side_sensor_distance", "\"12\""},    {"side_sensor_angle", "\"40\""},
-    {"wall_sensor_distance", "\"1.5\""},   {"enable_obstacle_avoid", "false"},
-    {"obstacle_dedection_distance", "\"30\""}, {"obstacle_avoid_factor", "\"0.4\""},
+    {"collision_avoid_factor", "\"0.5\""},
+    {"speed_factor", "\"1.5\""},
+    {"steer_factor", "\"2.5\""},
+    {"escape_factor", "\"3.5\""},
+    {"softbrake_factor", "\"-0.25\""},
+    {"hardbrake_factor", "\"-0.75\""},
+    {"dedection_radius", "\"6\""},
+    {"dedection_frequency", "\"0.2\""},
+    {"collision_avoid_angle", "\"20\""},
+    {"collision_avoid_time", "\"2\""},
+    {"forward_sensor_distance", "\"25\""},
+    {"forward_sensor_angle", "\"9\""},
+    {"side_sensor_distance", "\"12\""},
+    {"side_sensor_angle", "\"40\""},
+    {"wall_sensor_distance", "\"1.5\""},
+    {"enable_obstacle_avoid", "false"},
+    {"obstacle_dedection_distance", "\"30\""},
+    {"obstacle_avoid_factor", "\"0.4\""},
 };
 
 // A configuration file: the marker, then the keys, one per line; REPLACE changes or (with an empty
@@ -71,7 +80,8 @@ std::vector<std::string> ChangedKeys(const AI_Brain& brain) {
     check("side_sensor_distance", brain.SideSensorDistance, fresh.SideSensorDistance);
     check("side_sensor_angle", brain.SideSensorAngle, fresh.SideSensorAngle);
     check("wall_sensor_distance", brain.WallSensorDistance, fresh.WallSensorDistance);
-    if (brain.ObstacleAvoidingEnabled != fresh.ObstacleAvoidingEnabled) changed.push_back("enable_obstacle_avoid");
+    if (brain.ObstacleAvoidingEnabled != fresh.ObstacleAvoidingEnabled)
+        changed.push_back("enable_obstacle_avoid");
     check("obstacle_dedection_distance", brain.ObstacleDetectionDistance, fresh.ObstacleDetectionDistance);
     check("obstacle_avoid_factor", brain.ObstacleAvoidFactor, fresh.ObstacleAvoidFactor);
     return changed;
@@ -117,19 +127,20 @@ TEST(AiConfiguration, BrokenFilesKeepWhatWasReadBefore) {
         bool logged;
     };
     const Case cases[] = {
-        {"empty file", "", {}, false},
-        {"only comment lines", "// one\n// two\r\n", {}, false},
+        {"empty file", "", {}, true},
+        {"only comment lines", "// one\n// two\r\n", {}, true},
         {"no marker key", ConfigText({}, false), {}, false},
         {"numbers written bare", ConfigText({{"collision_avoid_factor", "0.5"}}), {}, true},
         {"a key missing", ConfigText({{"escape_factor", ""}}), KeysBefore("escape_factor"), true},
         {"nan", ConfigText({{"speed_factor", "\"nan\""}}), KeysBefore("speed_factor"), true},
         {"infinity", ConfigText({{"dedection_radius", "\"inf\""}}), KeysBefore("dedection_radius"), true},
         {"comma decimal", ConfigText({{"steer_factor", "\"2,5\""}}), KeysBefore("steer_factor"), true},
-        {"trailing text", ConfigText({{"side_sensor_angle", "\"40deg\""}}), KeysBefore("side_sensor_angle"), true},
-        {"flag as text", ConfigText({{"enable_obstacle_avoid", "\"false\""}}), KeysBefore("enable_obstacle_avoid"),
+        {"trailing text", ConfigText({{"side_sensor_angle", "\"40deg\""}}), KeysBefore("side_sensor_angle"),
          true},
-        {"last key broken", ConfigText({{"obstacle_avoid_factor", "\"\""}}), KeysBefore("obstacle_avoid_factor"),
-         true},
+        {"flag as text", ConfigText({{"enable_obstacle_avoid", "\"false\""}}),
+         KeysBefore("enable_obstacle_avoid"), true},
+        {"last key broken", ConfigText({{"obstacle_avoid_factor", "\"\""}}),
+         KeysBefore("obstacle_avoid_factor"), true},
         {"not JSON", "{\"seperation_factor\": \"1\", \"collision_avoid_factor\": ", {}, true},
         {"bare slashes are not a comment", "//\n" + ConfigText(), {}, true},
     };

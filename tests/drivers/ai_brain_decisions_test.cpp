@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "drivers/ai_brain.h"
+#include "drivers/vtr_racer_pro_ai.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 
@@ -65,7 +66,8 @@ TEST(AiBrainDecisions, PassingAnObstacle) {
         brain.AICurrentRoadPosition = c.road;
         // The flag arguments are not used: the sides come from the fields.
         brain.DecideObsticleAvoid(!c.leftFree, !c.rightFree, c.rival);
-        EXPECT_FLOAT_EQ(brain.SteerFactor, c.steerAfter) << c.leftFree << c.rightFree << static_cast<int>(c.rival);
+        EXPECT_FLOAT_EQ(brain.SteerFactor, c.steerAfter)
+            << c.leftFree << c.rightFree << static_cast<int>(c.rival);
         EXPECT_EQ(brain.AIHardBraking, c.hardBraking);
     }
 }
@@ -162,14 +164,34 @@ TEST_F(EscapePoint, AvoidingARivalTakesTheHalfAwayFromIt) {
     brain.AIAvoidingRivalRoadPosition = eAIRoadPosition::Right;
     for (int i = 0; i < 30; ++i) {
         brain.AIAvoidingRivalAvoidPosition = eAIRivalPosition::Left;
-        const float awayFromLeft = brain.ThinkNewEscapePoint(4.0f, 4.0f, 2, 1.0f, 40.0f, eAIRoadPosition::Right);
+        const float awayFromLeft =
+            brain.ThinkNewEscapePoint(4.0f, 4.0f, 2, 1.0f, 40.0f, eAIRoadPosition::Right);
         EXPECT_GE(awayFromLeft, 2.0f);
         EXPECT_LE(awayFromLeft, 4.0f);
         brain.AIAvoidingRivalAvoidPosition = eAIRivalPosition::Right;
-        const float awayFromRight = brain.ThinkNewEscapePoint(4.0f, 4.0f, 2, 1.0f, 40.0f, eAIRoadPosition::Right);
+        const float awayFromRight =
+            brain.ThinkNewEscapePoint(4.0f, 4.0f, 2, 1.0f, 40.0f, eAIRoadPosition::Right);
         EXPECT_GE(awayFromRight, 0.1f);
         EXPECT_LE(awayFromRight, 2.0f);
     }
+}
+
+}  // namespace
+}  // namespace vtr
+
+namespace vtr {
+namespace {
+
+TEST(ProDriverSmoothingBands, FrameRateBands) {
+    SmootingData data;
+    struct Case {
+        float fps;
+        const SmoothingBase* band;
+    };
+    const Case cases[] = {{0.0f, &data.m_0_30FPS},   {30.0f, &data.m_0_30FPS},  {30.5f, &data.m_30_45FPS},
+                          {45.0f, &data.m_30_45FPS}, {45.5f, &data.m_45_60FPS}, {60.0f, &data.m_45_60FPS},
+                          {60.5f, &data.m_60_NFPS},  {240.0f, &data.m_60_NFPS}};
+    for (const Case& c : cases) EXPECT_EQ(&data.Band(c.fps), c.band) << c.fps;
 }
 
 }  // namespace

@@ -34,12 +34,14 @@ TEST(ClosestApproach, TimeOfNearestApproach) {
 
 TEST(ClosestApproach, PlacesAtTheMoment) {
     // Crossing at right angles: both reach (0, 0, 50) after 5 units.
-    const auto crossing = NearestApproachPositions({0, 0, 0}, {0, 0, 1}, 10.0f, {50, 0, 50}, {-1, 0, 0}, 10.0f, 5.0f);
+    const auto crossing =
+        NearestApproachPositions({0, 0, 0}, {0, 0, 1}, 10.0f, {50, 0, 50}, {-1, 0, 0}, 10.0f, 5.0f);
     EXPECT_NEAR(crossing.ours.z, 50.0f, 1e-4f);
     EXPECT_NEAR(crossing.his.x, 0.0f, 1e-4f);
     EXPECT_NEAR(crossing.distance, 0.0f, 1e-4f);
     // Passing beside keeps the lateral gap.
-    const auto beside = NearestApproachPositions({0, 0, 0}, {0, 0, 1}, 10.0f, {4, 0, 60}, {0, 0, -1}, 20.0f, 2.0f);
+    const auto beside =
+        NearestApproachPositions({0, 0, 0}, {0, 0, 1}, 10.0f, {4, 0, 60}, {0, 0, -1}, 20.0f, 2.0f);
     EXPECT_NEAR(beside.distance, 4.0f, 1e-4f);
 }
 

@@ -10,7 +10,6 @@
 
 #include "control/vtr_car_c2_ai.h"
 #include "drivers/vtr_racer_pro_ai.h"
-#include "platform/base/log.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -88,7 +87,6 @@ void DriverScene::SetUp() {
     engine = std::make_unique<Engine>(config);
     engine->AddModule(std::make_unique<PhysicsModule>());
     Time::SetStepLength(kStep);
-    if (std::getenv("VANTOR_TEST_LOG")) Log::SetStderrEnabled(true);
 }
 
 void DriverScene::TearDown() {
@@ -128,7 +126,8 @@ void DriverScene::LoadOval(const std::function<void(nlohmann::json&)>& edit) {
 
 std::vector<AiCar> DriverScene::Cars() const {
     std::vector<AiCar> cars;
-    for (Vtr_Racer_Pro_AI* driver : FindObjectsOfType<Vtr_Racer_Pro_AI>()) cars.push_back(PartsOf(driver->GetObject()));
+    for (Vtr_Racer_Pro_AI* driver : FindObjectsOfType<Vtr_Racer_Pro_AI>())
+        cars.push_back(PartsOf(driver->GetObject()));
     return cars;
 }
 

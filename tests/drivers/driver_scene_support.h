@@ -1,8 +1,8 @@
 #pragma once
 // The drivers' scene harness: a headless engine stepping physics once per frame (0.02 s) on the
 // fixture oval (tests/fixtures/drivers): a flat ground, a closed waypoint line of two 190 m
-// straights along world x joined by bends of 50 m radius (speed zones in and before them), start and finish triggers,
-// and computer cars spawned by the race manager from the fixture car template (VtrCar_C2_AI with
+// straights along world x joined by bends of 50 m radius (speed zones in and before them), start and finish
+// triggers, and computer cars spawned by the race manager from the fixture car template (VtrCar_C2_AI with
 // Vtr_Racer_Pro_AI). The fixture and the shipped driver configuration files are copied into a
 // temporary resource folder, where a test may change them before the scene loads.
 
@@ -58,7 +58,8 @@ protected:
     nlohmann::json ReadFixture(const std::string& name) const;
     void WriteResource(const std::string& name, const nlohmann::json& value) const;
     void WriteResourceText(const std::string& name, const std::string& text) const;
-    // Changes the car template before the scene loads.
+    // Changes the car template; only before the first scene load, since an engine keeps every
+    // template it loaded.
     void EditCar(const std::function<void(nlohmann::json& car)>& edit) const;
     // Loads the oval after EDIT changed its description.
     void LoadOval(const std::function<void(nlohmann::json& scene)>& edit = {});

@@ -30,7 +30,8 @@ class RivalContactCounter : public Component {
 public:
     int contacts = 0;
     void OnCollisionEnter(const Collision& collision) override {
-        if (collision.object != nullptr && collision.object->GetComponentInParent<Vtr_Racer_Pro_AI>() != nullptr) {
+        if (collision.object != nullptr &&
+            collision.object->GetComponentInParent<Vtr_Racer_Pro_AI>() != nullptr) {
             ++contacts;
         }
     }
@@ -66,6 +67,14 @@ ErrorLines Errors(const Log::Capture& log) {
     return errors;
 }
 
+// A wall on the obstacle layer.
+json Wall(const json& position, const json& size) {
+    return {{"name", "Wall"},
+            {"layer", "OBSTACLE"},
+            {"position", position},
+            {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", size}}}}}}};
+}
+
 float Sum(const std::vector<float>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0f);
 }
@@ -76,17 +85,24 @@ protected:
     AiCar LoadOneCar(const std::function<void(json&)>& editScene = {}) {
         LoadOval([&](json& scene) {
             RaceFields(scene)["RacePlayers"] = 1;
-            RaceFields(scene)["TimerCountdownFrom"] = 0;
             if (editScene) editScene(scene);
         });
         const std::vector<AiCar> cars = Cars();
         EXPECT_EQ(cars.size(), 1u);
         return cars.front();
     }
+    // Writes the fixture car with the driver fields FIELDS as the template NAME ("templates/..."); an
+    // engine keeps every template it loaded, so each variant needs its own name.
+    void WriteCarVariant(const std::string& name, const json& fields) const {
+        json car = ReadFixture("scenes/templates/ai_car.json");
+        ComponentFields(car, "Vtr_Racer_Pro_AI").update(fields);
+        WriteResource("scenes/" + name + ".json", car);
+    }
     // Total time of three laps of one car of LEVEL alone on the oval.
     float ThreeLapTime(const char* level) {
-        EditCar([&](json& car) { ComponentFields(car, "Vtr_Racer_Pro_AI")["AILevelBehavior"] = level; });
-        const AiCar car = LoadOneCar();
+        const std::string name = std::string("templates/ai_car_") + level;
+        WriteCarVariant(name, {{"AILevelBehavior", level}});
+        const AiCar car = LoadOneCar([&](json& scene) { RaceFields(scene)["AIRacerPrefab"] = {name}; });
         EXPECT_TRUE(RunUntil([&] { return car.registration->IsRacerFinished; }, 200.0f)) << level;
         EXPECT_EQ(car.registration->RacerDetail->RacerLapTimes.size(), 3u) << level;
         return Sum(car.registration->RacerDetail->RacerLapTimes);
@@ -98,10 +114,11 @@ TEST_F(SceneProDriver, OneCarDrivesThreeLapsOnTheRoad) {
     const AiCar car = LoadOneCar();
     float farthest = 0.0f;
     bool braked = false;
-    const bool finished = RunUntil([&] { return car.registration->IsRacerFinished; }, 200.0f, [&] {
-        farthest = std::max(farthest, DistanceFromLine(car.Position()));
-        braked = braked || car.driver->IsBraking;
-    });
+    const bool finished = RunUntil([&] { return car.registration->IsRacerFinished; }, 200.0f,
+                                   [&] {
+                                       farthest = std::max(farthest, DistanceFromLine(car.Position()));
+                                       braked = braked || car.driver->IsBraking;
+                                   });
     ASSERT_TRUE(finished);
     const std::vector<float>& laps = car.registration->RacerDetail->RacerLapTimes;
     ASSERT_EQ(laps.size(), 3u);
@@ -120,15 +137,15 @@ TEST_F(SceneProDriver, OneCarDrivesThreeLapsOnTheRoad) {
 }
 
 TEST_F(SceneProDriver, BrakesForAWaypointWhoseHardBrakeSpeedIsBelowItsApproachSpeed) {
-    // The waypoint at x = 220 on the first straight; the car reaches it at well over 100 km/h
-    // without a zone.
+    // The waypoints at x = 190 and 220 on the first straight; the car reaches them at well over
+    // 100 km/h without a zone.
     const auto speedAtTheWaypoint = [this](bool zone) {
         const AiCar car = LoadOneCar([zone](json& scene) {
             for (json& waypoint : SceneObject(scene, "Track/Waypoints")["children"]) {
                 json& item = ComponentFields(waypoint, "WayPointItem");
                 item.erase("SoftBrakeSpeed");
                 item.erase("HardBrakeSpeed");
-                if (zone && waypoint["name"] == "6") {
+                if (zone && (waypoint["name"] == "5" || waypoint["name"] == "6")) {
                     item["SoftBrakeSpeed"] = 40;
                     item["HardBrakeSpeed"] = 50;
                 }
@@ -143,57 +160,69 @@ TEST_F(SceneProDriver, BrakesForAWaypointWhoseHardBrakeSpeedIsBelowItsApproachSp
     EXPECT_LT(zoned, 70.0f);
 }
 
-TEST_F(SceneProDriver, FasterCarBehindASlowerOneDoesNotRamIt) {
-    // A slow car (limited to 40 km/h) in front, a fast one 20 m behind in the same lane.
+TEST_F(SceneProDriver, FasterCarBehindASlowerOneBrakesOrPassesInsteadOfRammingIt) {
+    // A slow car (limited to 40 km/h) in front, a fast one 30 m behind in the same lane. The fast
+    // car's forward sensor reaches 40 m; without a configuration file it keeps that length.
     json slow = ReadFixture("scenes/templates/ai_car.json");
     json& engine = ComponentFields(slow, "VtrCar_Setup")["EngineData"];
     engine["LimitEngineSpeed"] = true;
     engine["LimitSpeedTo"] = 40;
     WriteResource("scenes/templates/ai_car_slow.json", slow);
-    LoadOval([](json& scene) {
-        RaceFields(scene)["RacePlayers"] = 2;
-        RaceFields(scene)["TimerCountdownFrom"] = 0;
-        RaceFields(scene)["AiSpawnOrder"] = "Order";
-        RaceFields(scene)["AIRacerPrefab"] = {"templates/ai_car_slow", "templates/ai_car"};
-        json& spawns = SceneObject(scene, "Track/SpawnPoints")["children"];
-        spawns[0]["position"] = {80, 0, 0};
-        spawns[1]["position"] = {45, 0, 0};
-    });
-    const std::vector<AiCar> cars = Cars();
-    ASSERT_EQ(cars.size(), 2u);
-    const AiCar& slowCar = cars[0].Position().x > cars[1].Position().x ? cars[0] : cars[1];
-    const AiCar& fastCar = &slowCar == &cars[0] ? cars[1] : cars[0];
-    auto& contacts = slowCar.root->AddComponent<RivalContactCounter>();
-    float closest = 1e9f;
-    bool reacted = false;
-    RunUntil([&] { return fastCar.Position().x > 240.0f || slowCar.Position().x > 240.0f; }, 30.0f, [&] {
-        closest = std::min(closest, Vector3::Distance(fastCar.Position(), slowCar.Position()));
-        reacted = reacted || fastCar.driver->AISoftBraking || fastCar.driver->AIWillEscape ||
-                  fastCar.driver->SteerFactor != 0.0f;
-    });
-    EXPECT_TRUE(reacted) << "the fast car noticed the slow one";
-    EXPECT_EQ(contacts.contacts, 0) << "closest " << closest << " m";
+    struct Case {
+        const char* behaviour;
+        bool passes;  // a confident driver escapes past it, an unconfident one brakes behind it
+    };
+    for (const Case& c : {Case{"Normal", true}, Case{"UnConfident", false}}) {
+        SCOPED_TRACE(c.behaviour);
+        const std::string fast = std::string("templates/ai_car_") + c.behaviour;
+        WriteCarVariant(fast, {{"AILevelBehavior", "Custom"},
+                               {"AiConfigFile", ""},
+                               {"AIStateBehavior", c.behaviour},
+                               {"ForwardSensorDistance", 40}});
+        LoadOval([&](json& scene) {
+            RaceFields(scene)["RacePlayers"] = 2;
+            RaceFields(scene)["AiSpawnOrder"] = "Order";
+            RaceFields(scene)["AIRacerPrefab"] = {"templates/ai_car_slow", fast};
+            json& spawns = SceneObject(scene, "Track/SpawnPoints")["children"];
+            spawns[0]["position"] = {50, 0, 0};
+            spawns[1]["position"] = {20, 0, 0};
+        });
+        const std::vector<AiCar> cars = Cars();
+        ASSERT_EQ(cars.size(), 2u);
+        const AiCar& slowCar = cars[0].Position().x > cars[1].Position().x ? cars[0] : cars[1];
+        const AiCar& fastCar = &slowCar == &cars[0] ? cars[1] : cars[0];
+        const auto& contacts = slowCar.root->AddComponent<RivalContactCounter>();
+        bool braked = false;
+        bool escaped = false;
+        RunUntil([&] { return slowCar.Position().x > 140.0f; }, 30.0f,
+                 [&] {
+                     braked = braked || fastCar.driver->AISoftBraking;
+                     escaped = escaped || fastCar.driver->AIWillEscape;
+                 });
+        EXPECT_EQ(contacts.contacts, 0);
+        EXPECT_EQ(fastCar.Position().x > slowCar.Position().x, c.passes);
+        EXPECT_EQ(escaped, c.passes);
+        EXPECT_EQ(braked, !c.passes);
+    }
 }
 
 TEST_F(SceneProDriver, CarFacingAWallBacksUpAndDrivesOn) {
     // The car stands on the first straight facing back the way it came, a wall 3 m ahead; its next
     // waypoint is behind it.
     const AiCar car = LoadOneCar([](json& scene) {
-        scene["objects"].push_back({{"name", "Wall"},
-                                    {"layer", "OBSTACLE"},
-                                    {"position", {57, 1, 0}},
-                                    {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {1, 2, 12}}}}}}}});
+        scene["objects"].push_back(Wall({57, 1, 0}, {1, 2, 12}));
     });
     Place(car, {62.0f, 0.0f, 0.0f}, -90.0f);
     bool backedUp = false;
     bool teleported = false;
     Vector3 last = car.Position();
-    const bool drovenOn = RunUntil([&] { return car.driver->currentWaypoint >= 4 && !car.driver->AIReversing; }, 40.0f,
-                                   [&] {
-                                       backedUp = backedUp || (car.driver->AIReversing && car.engine->CurrentGear == 0);
-                                       teleported = teleported || Vector3::Distance(last, car.Position()) > 3.0f;
-                                       last = car.Position();
-                                   });
+    const bool drovenOn =
+        RunUntil([&] { return car.driver->currentWaypoint >= 4 && !car.driver->AIReversing; }, 40.0f,
+                 [&] {
+                     backedUp = backedUp || (car.driver->AIReversing && car.engine->CurrentGear == 0);
+                     teleported = teleported || Vector3::Distance(last, car.Position()) > 3.0f;
+                     last = car.Position();
+                 });
     EXPECT_TRUE(backedUp);
     EXPECT_TRUE(drovenOn);
     EXPECT_FALSE(teleported) << "it got away by itself";
@@ -202,21 +231,26 @@ TEST_F(SceneProDriver, CarFacingAWallBacksUpAndDrivesOn) {
 }
 
 TEST_F(SceneProDriver, CarStrandedOffTheTrackIsPutBack) {
-    const AiCar car = LoadOneCar();
+    // A long wall 55 m off the first straight, between the track and a field.
+    const AiCar car = LoadOneCar([](json& scene) {
+        scene["objects"].push_back(Wall({130, 1, -54}, {40, 2, 1}));
+    });
     ASSERT_TRUE(RunUntil([&] { return car.driver->currentWaypoint == 3; }, 20.0f));
     ASSERT_TRUE(car.registration->IsRacerStarted);
-    // 60 m off the line, on its roof.
-    Place(car, {130.0f, 1.5f, -60.0f}, 90.0f, 180.0f);
+    // Put down in the field behind the wall, 60 m from the line, facing the track.
+    Place(car, {130.0f, 0.0f, -60.0f}, 0.0f);
     const int layerAI = ProjectSettings::Current().NameToIndex("AI");
     const int layerIgnore = ProjectSettings::Current().NameToIndex("IGNORE");
     Object& body = car.root->GetNode().Find("Body")->GetObject();
     float stranded = 0.0f;
-    ASSERT_TRUE(RunUntil([&] { return DistanceFromLine(car.Position()) < 2.0f; }, 5.0f, [&] { stranded += kStep; }));
-    // Two seconds at a standstill (after falling onto its roof), then back on the waypoint last passed.
+    ASSERT_TRUE(
+        RunUntil([&] { return DistanceFromLine(car.Position()) < 2.0f; }, 15.0f, [&] { stranded += kStep; }));
+    // Stopped at the wall for two seconds, then back on the waypoint last passed.
     EXPECT_GT(stranded, 2.0f);
-    EXPECT_LT(stranded, 4.0f);
-    EXPECT_NEAR(car.Position().x, 100.1f, 0.5f);
+    EXPECT_NEAR(car.Position().x, 130.1f, 0.01f) << "waypoint \"3\", the one before the current";
     EXPECT_GT(car.root->GetNode().Up().y, 0.99f);
+    EXPECT_GT(Vector3::Dot(car.root->GetNode().Forward(), Vector3::right), 0.99f)
+        << "looking along the waypoint";
     EXPECT_EQ(car.engine->CurrentGear, 2);
     // It passes through other cars for 7 s, then its parts are back on its own layer.
     EXPECT_EQ(body.Layer(), layerIgnore);
@@ -244,9 +278,7 @@ TEST_F(SceneProDriver, LapTimesFollowTheSkillLevel) {
 
 TEST_F(SceneProDriver, SixCarsRaceThreeLaps) {
     for (const char* level : {"Novice", "Intermediate", "Pro"}) {
-        json car = ReadFixture("scenes/templates/ai_car.json");
-        ComponentFields(car, "Vtr_Racer_Pro_AI")["AILevelBehavior"] = level;
-        WriteResource(std::string("scenes/templates/ai_car_") + level + ".json", car);
+        WriteCarVariant(std::string("templates/ai_car_") + level, {{"AILevelBehavior", level}});
     }
     Log::Capture log;
     LoadOval([](json& scene) {
@@ -259,12 +291,14 @@ TEST_F(SceneProDriver, SixCarsRaceThreeLaps) {
     float longestStill = 0.0f;
     const bool finished = RunUntil(
         [&] {
-            return std::all_of(cars.begin(), cars.end(), [](const AiCar& car) { return car.registration->IsRacerFinished; });
+            return std::all_of(cars.begin(), cars.end(),
+                               [](const AiCar& car) { return car.registration->IsRacerFinished; });
         },
         200.0f,
         [&] {
             for (size_t i = 0; i < cars.size(); ++i) {
-                const bool racing = cars[i].registration->IsRacerStarted && !cars[i].registration->IsRacerFinished;
+                const bool racing =
+                    cars[i].registration->IsRacerStarted && !cars[i].registration->IsRacerFinished;
                 stillFor[i] = racing && cars[i].SpeedKmh() < 1.0f ? stillFor[i] + kStep : 0.0f;
                 longestStill = std::max(longestStill, stillFor[i]);
             }

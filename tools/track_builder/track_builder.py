@@ -214,6 +214,8 @@ def race_manager_object(description, layout):
         comp("Race_PrefabStore", {"HumanRacerPrefab": cars["player"],
                                   "HumanMobileRacerPrefab": cars.get("playerMobile", cars["player"])}),
         comp("SplineInterpolator"),
+        # Prints and writes the results when the race is over and ends a headless run.
+        comp("RaceResultsReport"),
     ])
 
 

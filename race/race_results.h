@@ -1,0 +1,54 @@
+#pragma once
+// The results of a finished race, as the race results report prints them (a table for people) and
+// writes them (JSON for tools). The JSON names are fixed because tools read them:
+//
+//   {"scene": "Demo-Circuit", "seed": 7, "race_type": "Circuit", "laps": 3,
+//    "simulated_seconds": 212.4, "wall_seconds": 1.9, "hash": "9f0c…",
+//    "racers": [{"position": 1, "name": "…", "car": "…", "is_player": false, "finished": true,
+//                "knocked_out": false, "total_time": 201.3, "best_lap": 66.1,
+//                "lap_times": [68.0, 66.1, 67.2], "highest_speed": 187.0, "speed_sum": 1422.5,
+//                "sector_speeds": [...]}]}
+//
+// with the racers in race order. Times are in seconds, speeds in km/h; each float of a record is
+// written as the shortest decimal that reads back as the same float, so 201.3 reads 201.3 and
+// not 201.30000305. A value that is not finite is written as null.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "race/race_enums.h"
+
+namespace vtr {
+
+class Racer_Detail;
+
+struct RaceResults {
+    struct Racer {
+        const Racer_Detail* record = nullptr;  // never null; owned by the race manager's list
+        std::string car;                       // the car's template name; empty when it has no car
+    };
+
+    std::string scene;
+    uint64_t seed = 0;
+    RaceTypeEnum raceType = RaceTypeEnum::Sprint;
+    int32_t laps = 0;
+    float simulatedSeconds = 0.0f;  // the race clock at the end
+    double wallSeconds = 0.0;       // real seconds from the scene's start to the end
+    std::string hash;               // HashText of the race's state hash
+    std::vector<Racer> racers;      // in race order
+};
+
+// The race type's member name ("TimeAttack"), or its number for a value outside the enumeration.
+std::string RaceTypeText(RaceTypeEnum type);
+
+// A fixed-width table, one header line, one line of column titles and one line per racer:
+// position, name, car, total time, best lap, completed laps and "finished", "knocked out" or
+// "not finished"; speed-trap races add the highest and summed checkpoint speeds. Times show as
+// m:ss.cc, a time of 0 (none yet) as "-".
+std::string ResultsTable(const RaceResults& results);
+
+nlohmann::json ResultsJson(const RaceResults& results);
+
+}  // namespace vtr

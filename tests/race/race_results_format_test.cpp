@@ -1,0 +1,182 @@
+// The results of a race as a table and as JSON, from records the tests fill the way a race leaves
+// them: the fixed JSON shape tools read, race order, exact float digits, and the table's columns.
+
+#include "race/race_results.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/io/json.h"
+#include "race/racer_detail.h"
+
+namespace vtr {
+namespace {
+
+using nlohmann::json;
+
+Racer_Detail Finisher(std::string name, std::vector<float> laps, float best) {
+    Racer_Detail racer;
+    racer.RacerName = std::move(name);
+    racer.RacerLapTimes = std::move(laps);
+    racer.RacerBestTime = best;
+    for (const float lap : racer.RacerLapTimes) racer.RacerTotalTime += lap;
+    racer.RacerLastTime = racer.RacerLapTimes.back();
+    racer.RacerFinished = true;
+    return racer;
+}
+
+void AddSpeeds(Racer_Detail& racer, std::initializer_list<float> speeds) {
+    racer.RacerSectorSpeedAndTime.emplace();
+    for (const float speed : speeds) racer.RacerSectorSpeedAndTime->push_back({1, 0.0f, speed});
+}
+
+// A three-lap circuit race of three cars: a winner, a runner-up and a car knocked out.
+class RaceResultsFormat : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winner_ = Finisher("Rossa", {68.0f, 66.1f, 67.2f}, 66.1f);
+        winner_.RacerStanding = 1.0f;
+        AddSpeeds(winner_, {150.5f, 187.0f});
+        second_ = Finisher("Player One", {70.0f, 69.25f, 68.5f}, 68.5f);
+        second_.RacerStanding = 2.0f;
+        second_.IsPlayer = true;
+        out_.RacerName = "Kade";
+        out_.RacerLapTimes = {75.0f};
+        out_.RacerBestTime = 75.0f;
+        out_.RacerFinished = true;
+        out_.RacerDestroyed = true;
+        out_.RacerTotalTime = 140.0f;
+        out_.RacerStanding = 3.0f;
+
+        results_.scene = "Demo-Circuit";
+        results_.seed = 7;
+        results_.raceType = RaceTypeEnum::Circuit;
+        results_.laps = 3;
+        results_.simulatedSeconds = 212.4f;
+        results_.wallSeconds = 1.9;
+        results_.hash = "9f0c00000000abcd";
+        results_.racers = {{&winner_, "car_ai_red"}, {&second_, "car_hatch"}, {&out_, "car_ai_blue"}};
+    }
+
+    Racer_Detail winner_;
+    Racer_Detail second_;
+    Racer_Detail out_;
+    RaceResults results_;
+};
+
+TEST_F(RaceResultsFormat, JsonHasTheFixedShapeWithRacersInRaceOrder) {
+    const json results = ResultsJson(results_);
+
+    EXPECT_EQ(results["scene"], "Demo-Circuit");
+    EXPECT_EQ(results["seed"], 7);
+    EXPECT_EQ(results["race_type"], "Circuit");
+    EXPECT_EQ(results["laps"], 3);
+    EXPECT_EQ(results["hash"], "9f0c00000000abcd");
+    EXPECT_TRUE(results["wall_seconds"].is_number());
+    ASSERT_EQ(results["racers"].size(), 3u);
+
+    const json& first = results["racers"][0];
+    EXPECT_EQ(first["position"], 1);
+    EXPECT_EQ(first["name"], "Rossa");
+    EXPECT_EQ(first["car"], "car_ai_red");
+    EXPECT_EQ(first["is_player"], false);
+    EXPECT_EQ(first["finished"], true);
+    EXPECT_EQ(first["knocked_out"], false);
+    EXPECT_EQ(first["lap_times"].size(), 3u);
+    EXPECT_EQ(first["highest_speed"], 187.0);
+    EXPECT_EQ(first["speed_sum"], 337.5);
+    EXPECT_EQ(first["sector_speeds"], json::parse("[150.5, 187.0]"));
+
+    const json& second = results["racers"][1];
+    EXPECT_EQ(second["position"], 2);
+    EXPECT_EQ(second["is_player"], true);
+    EXPECT_EQ(second["highest_speed"], 0.0) << "no checkpoint passed";
+    EXPECT_EQ(second["sector_speeds"], json::array());
+
+    // A knocked-out racer did not finish the race.
+    const json& third = results["racers"][2];
+    EXPECT_EQ(third["position"], 3);
+    EXPECT_EQ(third["finished"], false);
+    EXPECT_EQ(third["knocked_out"], true);
+    EXPECT_EQ(third["total_time"], 140.0);
+}
+
+TEST_F(RaceResultsFormat, FloatsAreWrittenWithTheirShortestDigits) {
+    const std::string text = DumpJson(ResultsJson(results_));
+
+    // 66.1f is 66.09999847 as a double; tools compare what they read with other numbers.
+    EXPECT_NE(text.find("\"lap_times\":[68.0,66.1,67.2]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"best_lap\":66.1"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"simulated_seconds\":212.4"), std::string::npos) << text;
+    // Each value reads back as the record's float.
+    const json results = ResultsJson(results_);
+    EXPECT_EQ(results["racers"][0]["total_time"].get<float>(), winner_.RacerTotalTime);
+    EXPECT_EQ(results["racers"][1]["lap_times"][1].get<float>(), 69.25f);
+}
+
+TEST_F(RaceResultsFormat, ValuesThatAreNotNumbersAreNull) {
+    winner_.RacerTotalTime = std::numeric_limits<float>::quiet_NaN();
+    winner_.RacerLapTimes[0] = std::numeric_limits<float>::infinity();
+    const json results = ResultsJson(results_);
+    EXPECT_TRUE(results["racers"][0]["total_time"].is_null());
+    EXPECT_TRUE(results["racers"][0]["lap_times"][0].is_null());
+    // Still one JSON text.
+    EXPECT_TRUE(ParseJson(DumpJson(results)));
+}
+
+TEST_F(RaceResultsFormat, RaceTypeIsTheMemberNameOrTheNumber) {
+    const std::pair<RaceTypeEnum, const char*> cases[] = {
+        {RaceTypeEnum::Sprint, "Sprint"},           {RaceTypeEnum::TimeAttack, "TimeAttack"},
+        {RaceTypeEnum::LapKnockout, "LapKnockout"}, {RaceTypeEnum::Speedtrap, "Speedtrap"},
+        {static_cast<RaceTypeEnum>(99), "99"},
+    };
+    for (const auto& [type, text] : cases) {
+        results_.raceType = type;
+        EXPECT_EQ(ResultsJson(results_)["race_type"], text);
+    }
+}
+
+TEST_F(RaceResultsFormat, TableListsEveryRacerInRaceOrder) {
+    EXPECT_EQ(ResultsTable(results_),
+              "Results: Demo-Circuit, Circuit, 3 laps, 212.40 s simulated in 1.90 s, hash 9f0c00000000abcd\n"
+              "Pos  Name        Car               Total    Best lap  Laps  Status\n"
+              "  1  Rossa       car_ai_red      3:21.30     1:06.10     3  finished\n"
+              "  2  Player One  car_hatch       3:27.75     1:08.50     3  finished\n"
+              "  3  Kade        car_ai_blue     2:20.00     1:15.00     1  knocked out\n");
+}
+
+TEST_F(RaceResultsFormat, SpeedTrapTableShowsTheSpeeds) {
+    results_.raceType = RaceTypeEnum::Speedtrap;
+    results_.laps = 1;
+    results_.racers.resize(1);
+    winner_.RacerLapTimes.resize(1);
+    EXPECT_EQ(ResultsTable(results_),
+              "Results: Demo-Circuit, Speedtrap, 1 lap, 212.40 s simulated in 1.90 s, hash 9f0c00000000abcd\n"
+              "Pos  Name   Car              Total    Best lap  Laps   Top km/h    Sum km/h  Status\n"
+              "  1  Rossa  car_ai_red     3:21.30     1:06.10     1      187.0       337.5  finished\n");
+}
+
+TEST_F(RaceResultsFormat, TableTimesAndNames) {
+    // Racing, without a lap: no times; a time just short of a minute rounds up to the next one;
+    // a name with accents takes as many columns as it shows characters.
+    Racer_Detail racing;
+    racing.RacerName = "Zoë";
+    Racer_Detail close;
+    close.RacerName = "Ana";
+    close.RacerTotalTime = 59.999f;
+    close.RacerBestTime = 59.999f;
+    close.RacerLapTimes = {59.999f};
+    close.RacerFinished = true;
+    results_.racers = {{&close, "x"}, {&racing, ""}};
+    const std::string table = ResultsTable(results_);
+    EXPECT_NE(table.find("  1  Ana   x       1:00.00     1:00.00     1  finished\n"), std::string::npos)
+        << table;
+    EXPECT_NE(table.find("  2  Zoë                 -           -     0  not finished\n"), std::string::npos)
+        << table;
+}
+
+}  // namespace
+}  // namespace vtr
