@@ -114,7 +114,7 @@ void VtrCar_C2_ControllerControllerBase::SmoothInputs() {
     throttleInput = FiniteOrZero(throttleInput);
     steerInput = FiniteOrZero(steerInput);
 
-    const Rigidbody* body = body_.Get();
+    const Rigidbody* body = body_;
     const Vector3 velocity = body != nullptr ? body->Velocity() : Vector3::zero;
     const float speed = velocity.Magnitude();
     // The first wheel's lock converts the slip angle into a steer value; an empty first slot or a

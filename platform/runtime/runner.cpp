@@ -39,9 +39,10 @@ fs::path DefaultResourcesDir() {
     return fs::path(VANTOR_SOURCE_RESOURCES_DIR);
 }
 
-std::string DefaultScene(bool headless) {
-    // With no player at the controls, a headless run shows what the game does: a race.
-    return headless ? "Demo-Circuit" : "0";
+// The race, windowed and headless alike, until the start and car screens (build-list scenes 0 and 1)
+// exist: a headless run has no player at the controls and shows what the game does.
+std::string DefaultScene() {
+    return "Demo-Circuit";
 }
 
 }  // namespace
@@ -98,7 +99,7 @@ int RunApplication(int argc, char** argv) {
                 overridesValid = false;
             }
         }
-        const std::string scene = options.scene.empty() ? DefaultScene(options.headless) : options.scene;
+        const std::string scene = options.scene.empty() ? DefaultScene() : options.scene;
         if (overridesValid && engine.LoadSceneNow(scene)) {
             exitCode = engine.Run(options.frames, options.seconds);
         } else if (overridesValid) {
