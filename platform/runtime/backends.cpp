@@ -5,15 +5,21 @@
 #include <sqlite3.h>
 
 #include <LinearMath/btScalar.h>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_module.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/gui/device_gui_input.h"
 #include "platform/gui/gui_module.h"
+#include "platform/input/input.h"
 #include "platform/input/input_module.h"
+#include "platform/input/key_code.h"
+#include "platform/io/paths.h"
 #include "platform/physics/physics_module.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_module.h"
@@ -21,6 +27,34 @@
 #include "platform/services/services_module.h"
 
 namespace vtr {
+namespace {
+
+// F12 saves the frame as a PNG in <data>/screenshots, named by the time it was taken.
+class ScreenshotKey : public EngineModule {
+public:
+    explicit ScreenshotKey(RenderModule& renderer) : renderer_(renderer) {}
+
+    void RefreshInput() override {
+        if (!Input::GetKeyDown(KeyCode::F12)) return;
+        const std::filesystem::path folder = Paths::DataDir() / "screenshots";
+        if (!Paths::CreateDirectories(folder)) {
+            Log::Warning("Cannot create the screenshot folder " + folder.string());
+            return;
+        }
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char name[64];
+        std::strftime(name, sizeof name, "vantor-%Y%m%d-%H%M%S", &local);
+        const std::filesystem::path file = folder / (std::string(name) + "-" + std::to_string(Time::FrameCount()) + ".png");
+        renderer_.SaveScreenshotNow(file.string());
+    }
+
+private:
+    RenderModule& renderer_;
+};
+
+}  // namespace
 
 bool AddBackends(Engine& engine, const RunOptions& options) {
     const bool windowed = !options.headless;
@@ -47,7 +81,9 @@ bool AddBackends(Engine& engine, const RunOptions& options) {
         renderer->RequestScreenshot(options.screenshotFile, options.screenshotFrame);
     }
     const bool drawing = renderer->Windowed();
+    RenderModule& renderModule = *renderer;
     engine.AddModule(std::move(renderer));
+    if (drawing) engine.AddModule(std::make_unique<ScreenshotKey>(renderModule));
     if (options.quality) Quality::SetLevel(*options.quality);
 
     auto gui = std::make_unique<GuiModule>(drawing ? GuiBackend::Window : GuiBackend::Recording);
