@@ -4,8 +4,8 @@
 // the marker key "seperation_factor" (without it the file is ignored silently); the keys are read
 // in the order below, and the first one that is missing or holds no valid number ends the reading:
 // the values stored before it keep their new values, the rest their old ones. A file that is
-// missing, empty or not JSON changes nothing. Each of these faults logs one error line that names
-// the file and what is wrong.
+// missing, empty, not JSON or not a JSON object changes nothing. Each of these faults logs one
+// error line that names the file and what is wrong.
 
 #include <array>
 #include <optional>
@@ -108,7 +108,8 @@ void AI_Brain::LoadAiConfiguration(std::string_view ConfigurationFile) {
         JsonParseResult parsed = ParseJson(text);
         if (!parsed) throw Error(parsed.error);
         const nlohmann::json& root = *parsed.value;
-        if (!root.is_object() || !root.contains(kMarkerKey)) return;
+        if (!root.is_object()) throw Error("the top level is not a JSON object");
+        if (!root.contains(kMarkerKey)) return;
         for (const NumberKey& entry : kNumbersBeforeFlag) this->*entry.field = NumberOf(root, entry.key);
         const nlohmann::json& flag = Field(root, kObstacleFlagKey);
         if (!flag.is_boolean()) {

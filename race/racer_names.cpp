@@ -54,7 +54,9 @@ std::vector<std::string> GetRacerNames() {
     try {
         std::string text = JsonUtils::ReadJsonFile("ai_names");
         EraseAll(text, "\r\n");
-        if (text.empty()) return DefaultRacerNames();
+        // An empty file (or one of comment lines only) names nobody: the stock names, reported
+        // like any other file that gives no names.
+        if (text.empty()) throw Error("ai_names: the file is empty");
         return ParseRacerNames(text);
     } catch (const Error& failure) {
         Log::Info(std::string(kInvalidNamesFile) + failure.what() + "\r\n" + failure.Inner() + "\r\n" +

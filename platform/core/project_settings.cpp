@@ -1,10 +1,11 @@
 #include "platform/core/project_settings.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 
 #include "platform/base/parse.h"
+#include "platform/io/atomic_file.h"
 #include "platform/io/json.h"
 
 namespace vtr {
@@ -214,14 +215,14 @@ bool ProjectSettings::Parse(std::string_view json, std::string_view sourceName, 
 }
 
 bool ProjectSettings::LoadFile(const std::filesystem::path& file, ProjectSettings& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // ReadWholeFile refuses what is not a regular file: a folder in its place reads as unreadable,
+    // not as an empty text with a misleading syntax error.
+    const std::optional<std::string> text = ReadWholeFile(file);
+    if (!text) {
         error = file.string() + ": cannot read the project settings";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), out, error);
+    return Parse(*text, file.string(), out, error);
 }
 
 const ProjectSettings& ProjectSettings::Current() {

@@ -365,8 +365,14 @@ const std::map<std::string, GuiStyle, std::less<>>& BuiltInStyleSet() {
     return styles;
 }
 
-// Scene fields of kind "GUISkin" load through this.
-const bool kSkinLoaderRegistered = (AssetLoaders::Register<GuiSkin>(&GuiSkin::Load), true);
+// Scene fields of kind "GUISkin" load through this. A skin is optional wherever the game uses one,
+// so a missing or damaged skin file (one warning from Load) gets a stand-in of built-in styles
+// rather than failing the whole scene.
+std::shared_ptr<GuiSkin> LoadForScene(std::string_view name) {
+    if (std::shared_ptr<GuiSkin> skin = GuiSkin::Load(name)) return skin;
+    return GuiSkin::StandIn(std::string(name));
+}
+const bool kSkinLoaderRegistered = (AssetLoaders::Register<GuiSkin>(&LoadForScene), true);
 
 }  // namespace
 
@@ -375,6 +381,12 @@ GuiSkin::GuiSkin(std::string name) : name_(std::move(name)), styles_(BuiltInStyl
 const std::shared_ptr<GuiSkin>& GuiSkin::BuiltIn() {
     (void)kSkinLoaderRegistered;
     static const std::shared_ptr<GuiSkin> skin = std::make_shared<GuiSkin>("builtin");
+    return skin;
+}
+
+std::shared_ptr<GuiSkin> GuiSkin::StandIn(std::string name) {
+    auto skin = std::make_shared<GuiSkin>(std::move(name));
+    skin->quietFallbacks_ = true;
     return skin;
 }
 
@@ -421,8 +433,10 @@ std::shared_ptr<GuiSkin> GuiSkin::FromJson(std::string_view jsonText, std::strin
 GuiStyle& GuiSkin::Style(std::string_view name) {
     if (auto it = styles_.find(name); it != styles_.end()) return it->second;
     if (auto it = fallbacks_.find(name); it != fallbacks_.end()) return it->second;
-    Log::Warning("GUI style \"" + std::string(name) + "\" not found in skin \"" + name_ +
-                 "\"; using the default style");
+    if (!quietFallbacks_) {
+        Log::Warning("GUI style \"" + std::string(name) + "\" not found in skin \"" + name_ +
+                     "\"; using the default style");
+    }
     GuiStyle fallback = BuiltInStyleSet().at("label");
     fallback.name = std::string(name);
     return fallbacks_.emplace(std::string(name), std::move(fallback)).first->second;

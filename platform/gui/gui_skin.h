@@ -46,6 +46,10 @@ public:
 
     // The process-wide skin of built-in styles.
     static const std::shared_ptr<GuiSkin>& BuiltIn();
+    // A skin of built-in styles standing in for the skin NAME that could not be loaded: a style it
+    // lacks is the default style without a warning, since the failed load already said what is
+    // wrong. Scene fields that name a skin get this when the file is missing or damaged.
+    static std::shared_ptr<GuiSkin> StandIn(std::string name);
     // Loads the JSON text resource NAME. A missing resource or a file that cannot be read as a skin
     // gives one warning and nullptr.
     static std::shared_ptr<GuiSkin> Load(std::string_view name);
@@ -81,6 +85,7 @@ private:
     std::string name_;
     std::map<std::string, GuiStyle, std::less<>> styles_;
     std::map<std::string, GuiStyle, std::less<>> fallbacks_;  // stand-ins handed out for missing names
+    bool quietFallbacks_ = false;  // a stand-in skin: missing styles are not reported
 };
 
 template <>

@@ -130,6 +130,7 @@ TEST(AiConfiguration, BrokenFilesKeepWhatWasReadBefore) {
         {"empty file", "", {}, true},
         {"only comment lines", "// one\n// two\r\n", {}, true},
         {"no marker key", ConfigText({}, false), {}, false},
+        {"top level not an object", "[\"seperation_factor\"]", {}, true},
         {"numbers written bare", ConfigText({{"collision_avoid_factor", "0.5"}}), {}, true},
         {"a key missing", ConfigText({{"escape_factor", ""}}), KeysBefore("escape_factor"), true},
         {"nan", ConfigText({{"speed_factor", "\"nan\""}}), KeysBefore("speed_factor"), true},

@@ -122,7 +122,7 @@ TEST_F(SceneProDriver, OneCarDrivesThreeLapsOnTheRoad) {
     ASSERT_TRUE(finished);
     const std::vector<float>& laps = car.registration->RacerDetail->RacerLapTimes;
     ASSERT_EQ(laps.size(), 3u);
-    // A lap of about 830 m at 70 to 140 km/h.
+    // A lap of about 810 m at 70 to 140 km/h.
     for (float lap : laps) {
         EXPECT_GT(lap, 25.0f);
         EXPECT_LT(lap, 45.0f);

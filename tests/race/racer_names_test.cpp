@@ -56,8 +56,8 @@ TEST(RacerNames, FileContents) {
         {"number as a name", "{\"ainames\":[{\"ainame\":42}]}", {"42"}, false, false},
         {"no ainames field", "{\"names\":[{\"ainame\":\"Rossa\"}]}", {}, false, false},
         {"empty ainames", "{\"ainames\":[]}", {}, false, false},
-        {"empty file", "", {}, true, false},
-        {"only comment lines", "//one\n//two\n", {}, true, false},
+        {"empty file", "", {}, true, true},
+        {"only comment lines", "//one\n//two\n", {}, true, true},
         // Two slashes alone are not a comment line: they stay and break the JSON.
         {"bare slashes", "//\n{\"ainames\":[{\"ainame\":\"Rossa\"}]}", {}, true, true},
         {"entry without ainame",

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
@@ -105,7 +106,8 @@ TEST_F(SceneFinitePhysics, CarsHitWallsAtTopSpeed) {
     // speed a car moves 1.6 m per step, so a car may go through a 2 m wall (the step is discrete);
     // what must hold is that nothing in it stops being a number.
     std::vector<Car> cars;
-    for (int lane = 0; lane < 3; ++lane) cars.push_back(Spawn(Vector3(20.0f * static_cast<float>(lane), 0.0f, 0.0f)));
+    for (int lane = 0; lane < 3; ++lane)
+        cars.push_back(Spawn(Vector3(20.0f * static_cast<float>(lane), 0.0f, 0.0f)));
     Run(0.5f);
     ReachTopSpeed(cars, 50.0f);
     ASSERT_GT(cars[0].SpeedKmh(), 200.0f);
@@ -141,7 +143,7 @@ TEST_F(SceneFinitePhysics, CarsStartUpsideDownAndInsideEachOther) {
 
 TEST_F(SceneFinitePhysics, BadCommandsIntoTheEngine) {
     // Each bad value goes into one command at a time and then into all four, at speed, with the
-    // other commands sane, then the car drives on.
+    // other commands sane; then the car drives on.
     for (const float bad : kBadValues) {
         SCOPED_TRACE(ValueName(bad));
         TearDown();
@@ -149,7 +151,8 @@ TEST_F(SceneFinitePhysics, BadCommandsIntoTheEngine) {
         Car car = Spawn(Vector3::zero);
         car.driver->throttle = 1.0f;
         Run(3.0f);
-        float* commands[] = {&car.driver->throttle, &car.driver->brake, &car.driver->steer, &car.driver->handbrake};
+        float* commands[] = {&car.driver->throttle, &car.driver->brake, &car.driver->steer,
+                             &car.driver->handbrake};
         for (float* command : commands) {
             const float sane = *command;
             *command = bad;
@@ -159,12 +162,18 @@ TEST_F(SceneFinitePhysics, BadCommandsIntoTheEngine) {
         }
         for (float* command : commands) *command = bad;
         Run(0.5f);
+        // The engine took each command into its range (a NaN as 0) before using it.
+        const VtrCar_Engine& engine = *car.engine;
+        const float expected = std::isnan(bad) ? 0.0f : bad;
+        EXPECT_EQ(engine.throttle, std::clamp(expected, -1.0f, 1.5f));
+        EXPECT_EQ(engine.brake, std::clamp(expected, 0.0f, 1.0f));
+        EXPECT_EQ(engine.handbrake, std::clamp(expected, 0.0f, 1.0f));
+        EXPECT_EQ(engine.steer, std::clamp(expected, -1.0f, 1.0f));
         car.driver->throttle = 1.0f;
         car.driver->brake = car.driver->steer = car.driver->handbrake = 0.0f;
         Run(1.0f);
-        // The engine keeps its commands in range whatever it was given.
-        EXPECT_GE(car.engine->RPM, 0.0f);
-        EXPECT_LE(car.engine->RPM, car.setup->EngineData.EngineMaxRPM + 99.0f);
+        EXPECT_GE(engine.RPM, 0.0f);
+        EXPECT_LE(engine.RPM, car.setup->EngineData.EngineMaxRPM + 99.0f);
     }
 }
 
@@ -193,10 +202,17 @@ public:
         const int i = (step / 5 + phase) % n;
         const float value = kBadValues[i];
         switch ((step / 5 / n + phase) % 4) {
-            case 0: controller->ApplyDrive(value, 0.0f, false); break;
-            case 1: controller->ApplyDrive(0.0f, value, true); break;
-            case 2: controller->ApplyDrive(value, value, true); break;
-            default: break;
+            case 0:
+                controller->ApplyDrive(value, 0.0f, false);
+                break;
+            case 1:
+                controller->ApplyDrive(0.0f, value, true);
+                break;
+            case 2:
+                controller->ApplyDrive(value, value, true);
+                break;
+            default:
+                break;
         }
         controller->ApplySteer(kBadValues[(i + 3) % n]);
         controller->SetIsReversing(i % 3 == 0);
@@ -221,7 +237,8 @@ protected:
         engine->AddModule(std::make_unique<PhysicsModule>());
         Time::SetStepLength(kStep);
         std::string error;
-        ASSERT_TRUE(engine->AddFieldOverride("_RaceManager/Race_Manager.HumanRacerPrefab=null", error)) << error;
+        ASSERT_TRUE(engine->AddFieldOverride("_RaceManager/Race_Manager.HumanRacerPrefab=null", error))
+            << error;
         ASSERT_TRUE(engine->AddFieldOverride("_RaceManager/Race_Manager.RacePlayers=8", error)) << error;
         ASSERT_TRUE(engine->LoadSceneNow("Demo-Circuit"));
         test::AddVehicleStepWatch(watch);
@@ -276,7 +293,8 @@ TEST_F(SceneFiniteRace, CarsDropFrom100MetresOntoTheTrack) {
     Run(350);  // 4.5 s of fall, then the landing
     for (size_t i = 0; i < drivers.size(); ++i) {
         // Landed on the track, not through it.
-        EXPECT_NEAR(drivers[i]->GetNode().Position().y, gridHeight[i], 5.0f) << drivers[i]->GetObject().Name();
+        EXPECT_NEAR(drivers[i]->GetNode().Position().y, gridHeight[i], 5.0f)
+            << drivers[i]->GetObject().Name();
     }
 }
 

@@ -44,7 +44,8 @@ public:
     void operator()(std::string_view member, const Quaternion& q) {
         if (bad_) return;
         if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) {
-            Fail(member, "(" + Number(q.x) + ", " + Number(q.y) + ", " + Number(q.z) + ", " + Number(q.w) + ")");
+            Fail(member,
+                 "(" + Number(q.x) + ", " + Number(q.y) + ", " + Number(q.z) + ", " + Number(q.w) + ")");
         }
     }
     // An index that must lie in [0, COUNT).

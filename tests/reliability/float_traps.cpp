@@ -64,14 +64,6 @@ void FloatTrapsOff() {
     feclearexcept(FE_ALL_EXCEPT);
 }
 
-ScopedFloatTraps::ScopedFloatTraps() {
-    FloatTrapsOn();
-}
-
-ScopedFloatTraps::~ScopedFloatTraps() {
-    FloatTrapsOff();
-}
-
 void SetFloatTrapContext(std::string_view text) {
     const size_t length = std::min(text.size(), sizeof context - 1);
     std::memcpy(context, text.data(), length);

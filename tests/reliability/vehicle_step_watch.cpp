@@ -27,17 +27,13 @@ void VehicleStepOpen::OnPhysicsStep() {
     if (watch == nullptr) return;
     ++watch->step;
     watch->Check("before the vehicle step");
-    if (watch->trapFloats) {
-        SetFloatTrapContext("the vehicle step of physics step " + std::to_string(watch->step));
-        FloatTrapsOn();
-        watch->trapsOpen = true;
-    }
+    SetFloatTrapContext("the vehicle step of physics step " + std::to_string(watch->step));
+    FloatTrapsOn();
 }
 
 void VehicleStepClose::OnPhysicsStep() {
     if (watch == nullptr) return;
-    if (watch->trapsOpen) FloatTrapsOff();
-    watch->trapsOpen = false;
+    FloatTrapsOff();
     watch->Check("after the vehicle step");
 }
 

@@ -24,10 +24,8 @@ class Object;
 namespace vtr::test {
 
 struct VehicleStepWatch {
-    std::vector<Ref<Object>> cars;  // destroyed cars are skipped
-    bool trapFloats = true;  // read when a step opens
-    bool trapsOpen = false;   // the current step turned the traps on
-    int step = 0;                          // physics steps watched so far
+    std::vector<Ref<Object>> cars;        // destroyed cars are skipped
+    int step = 0;                         // physics steps watched so far
     std::optional<std::string> firstBad;  // "step 12, after the vehicle step: Car ... = nan"
 
     // Validates every car now; keeps the first failure under MOMENT.
