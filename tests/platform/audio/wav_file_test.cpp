@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -135,7 +136,8 @@ TEST(WavFileTest, RefusesWhatItCannotPlay) {
 class AudioClipLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "vantor_audio_clips";
+        // CTest runs the cases as parallel processes: each gets its own folder.
+        dir = std::filesystem::path(::testing::TempDir()) / ("vantor_audio_clips_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir / "sounds");
         Resources::SetRoot(dir);
     }
