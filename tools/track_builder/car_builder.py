@@ -24,6 +24,7 @@ from scene_objects import comp, obj, r, vec  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.abspath(os.path.join(HERE, "..", "..", "resources"))
 MATERIALS = "materials/cars"
+PLAYER_CONTROLS = ("desktop", "pad", "phone")  # the player's template sets, in cars.json "controls"
 WHEELS = (("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1))  # name, side, axle (1 front)
 
 GLASS = (26, 33, 43)  # sRGB bytes of the atlas blocks
@@ -90,13 +91,25 @@ def camera_point(name, position, pitch, back=False):
     return obj(name, position=position, rotation=(pitch, 0.0, 0.0), components=[comp("Vtr_CameraPositionHelper", fields)])
 
 
-def template(name, car, shape, meshes):
+def control_components(controls, car):
+    """The controller (and for a computer car the driver at its skill level) of one template."""
+    components = copy.deepcopy(controls["components"])
+    if car["role"] == "ai":
+        for c in components:
+            if c["type"] == "Vtr_Racer_Pro_AI":
+                # The level picks the configuration file (ai_setup_novice, _intermediate, _pro).
+                c.setdefault("fields", {})["AILevelBehavior"] = car["skill"]
+    return components
+
+
+def template(name, car_name, car, shape, meshes, controller):
+    """The template NAME of the car CAR_NAME, its controller (and driver) the components CONTROLLER."""
     role = car["role"]
+    paint = MATERIALS + "/body_" + car_name
     setup = copy.deepcopy(car["setup"])
     radius, suspension = shape["wheelRadius"], shape["suspension"]
     wheel_y = radius + 0.5 * suspension  # the car rests on the ground at half compression
     half_base, half_track = shape["wheelbase"] / 2, shape["track"] / 2
-    paint = MATERIALS + "/body_" + name
 
     wheels = []
     for wname, side, axle in WHEELS:
@@ -123,7 +136,8 @@ def template(name, car, shape, meshes):
 
     width, height, length, bottom = shape["collider"]
     tail_z = shape["body"][0][0]
-    layer = "AI" if role == "ai" else None
+    # The drivers' radar and racer sensors look for cars on these layers.
+    layer = "AI" if role == "ai" else "Racer"
     com = setup.pop("centreOfMass")
     setup_fields = {
         "CenterOfMass": "_CenterOfMass",
@@ -144,10 +158,8 @@ def template(name, car, shape, meshes):
         comp("VtrCar_Engine"),
         comp("VtrCar_CarAudioAdvanced"),
         comp("Racer_Register"),
-    ]
-    if role == "ai":
-        components += [comp("VtrCar_C2_AI"), comp("Vtr_Racer_Pro_AI")]
-    else:
+    ] + controller
+    if role == "player":
         # Makes the player's car visible to the computer drivers' radar.
         components.append(comp("Vtr_Racer_AI_Awareness"))
     children = [
@@ -174,15 +186,17 @@ def template(name, car, shape, meshes):
             obj("Place", components=[
                 comp("TextMesh3D", {"text": "", "color": [1, 0.85, 0.2, 1], "characterSize": 0.18, "faceCamera": True})]),
         ]),
-        obj("_ReversePoint", position=(0.0, 0.5, tail_z - 1.0)),
+        # The origin of the drivers' rear sensor: just inside the tail, so that its ray covers the
+        # first metre behind the car (the car's own box does not count for a ray starting inside it).
+        obj("_ReversePoint", position=(0.0, 0.5, tail_z + 0.05)),
         drawn("ExhaustBackfire", "primitive:sphere", MATERIALS + "/backfire", position=(half_track * 0.5, 0.3, tail_z - 0.12),
               scale=(0.16, 0.16, 0.3), active=False),
     ]
     root = {"name": name}
     if role == "player":
         root["tag"] = "Player"
-    if layer:
-        root["layer"] = layer
+    # The root's layer too: a recovered car's parts return to the root's layer after passing through.
+    root["layer"] = layer
     root["components"] = components
     root["children"] = children
     return root
@@ -203,6 +217,7 @@ def main(argv):
     shape_meshes = {}
     for shape_name, shape in description["shapes"].items():
         shape_meshes[shape_name] = write_shape_meshes(out, shape_name, shape)
+    controls = description["controls"]
     for name, car in resolve(description["cars"]).items():
         shape = description["shapes"][car["shape"]]
         meshes, counts = shape_meshes[car["shape"]]
@@ -210,13 +225,22 @@ def main(argv):
         out.data("textures/cars/" + name + ".png", textures.png_bytes(16, 16, textures.car_atlas(paint, TRIM, GLASS)))
         out.text(MATERIALS + "/body_" + name + ".json",
                  material_json("Diffuse", [1, 1, 1], "textures/cars/" + name, [1, 1]))
-        out.text("scenes/templates/" + name + ".json", json.dumps(template(name, car, shape, meshes), indent=1) + "\n")
+        # A player's car comes once per control set (keyboard, game pad, phone), a computer car once.
+        variants = [controls[k] for k in PLAYER_CONTROLS] if car["role"] == "player" else [controls["computer"]]
         # Drawn at once: shell and cabin, three lamp meshes and four wheels with their discs and
         # calipers (the blur drum replaces a wheel at speed).
         wheel = sum(counts[k] for k in ("wheel", "brake_disc", "caliper"))
         triangles = counts["shell"] + counts["cabin"] + 4 * wheel + sum(counts["lamps_" + k] for k in ("head", "tail", "reverse"))
-        print(json.dumps({"car": name, "drive": car["setup"]["Drive"], "mass": r(car["setup"]["CarMass"]),
-                          "triangles": triangles, "draws": 2 + 3 + 4 * 3}))
+        for variant in variants:
+            full_name = name + variant.get("suffix", "")
+            components = control_components(variant, car)
+            body = template(full_name, name, car, shape, meshes, components)
+            out.text("scenes/templates/" + full_name + ".json", json.dumps(body, indent=1) + "\n")
+            figures = {"car": full_name, "drive": car["setup"]["Drive"], "mass": r(car["setup"]["CarMass"]),
+                       "controller": components[0]["type"], "triangles": triangles, "draws": 2 + 3 + 4 * 3}
+            if car["role"] == "ai":
+                figures["skill"] = car["skill"]
+            print(json.dumps(figures))
     return out.finish()
 
 

@@ -8,13 +8,15 @@ trigger and the last one shortly before the finish line, so the distance points 
 whole lap and end at the finish.
 
 Sprint: the grid stands at the start of the road, the start trigger ahead of it, and the finish
-line a run-out's length before the end of the road.
+line a run-out's length before the end of the road. The last waypoint stands past the finish line:
+a driver heads for the next waypoint once it is 10..13 m from the current one and wraps to the
+first after the last, so a last waypoint before the line would turn a slow driver round short of it.
 """
 
 from centreline import point_at
 
 START_TRIGGER_AHEAD = 12.0  # m from the finish line (circuit) or the grid front (sprint) to the start trigger
-FINISH_RUNOUT = 90.0  # m of road after a sprint's finish line
+FINISH_RUNOUT = 160.0  # m of road after a sprint's finish line: a car parked in neutral at 190 km/h stops in it
 WAYPOINT_MIN = 15.0  # m; the drivers reach a waypoint within 10..13 m, so none may stand closer
 WAYPOINT_MAX = 45.0  # m on straights
 MAX_WAYPOINTS = 99  # the distance chain names its finish point with the count, which must stay below 100
@@ -22,6 +24,7 @@ TRIGGER_DEPTH = 3.0  # m along the road
 TRIGGER_HEIGHT = 6.0  # m
 AI_WIDTH_MARGIN = 1.0  # m of a half-width the computer drivers keep free at the road edge
 ZONE_CEILING = 0.92  # a waypoint gets a braking zone when its braking speed is below this share of top speed
+SPRINT_LAST_WAYPOINT_PAST = 15.0  # m past a sprint's finish line: beyond the drivers' 13 m reach from the line
 HARD_ABOVE_SOFT = 15.0  # km/h; the hard zone starts this far above the soft one (at least 10)
 
 
@@ -47,7 +50,7 @@ class Layout:
             self.start_s = self.grid_front_s + START_TRIGGER_AHEAD
             self.first_wp_s = self.start_s + 3.0
             self.finish_s = samples[-1].s - FINISH_RUNOUT
-            self.last_wp_s = self.finish_s - 6.0
+            self.last_wp_s = self.finish_s + SPRINT_LAST_WAYPOINT_PAST
         self.waypoints = self._waypoints(ai_profile)
         self.grid = self._grid()
         self.checkpoints = self._checkpoints(description.get("checkpoints", []))

@@ -72,7 +72,7 @@ def build(description, out):
         ("Kerbs", road.kerbs(ribbon, total, closed), "kerb", "Road", True),
         ("VergeGrass", grass, "grass", "Terrain", True),
         ("VergeGravel", gravel, "gravel", "Terrain", True),
-        ("Barriers", road.barriers(ribbon, total, closed), "barrier", "Default", True),
+        ("Barriers", road.barriers(ribbon, total, closed), "barrier", "OBSTACLE", True),
     ]
     # Ground, trees, props.
     nearest = scenery.NearestSample(samples)
@@ -107,6 +107,7 @@ def build(description, out):
         camera_object(description, layout),
         sun_object(description),
         track_object(layout, closed),
+        touch_manager_object(),
         # The cars' skid mark builder (their SkidmarkObjectName), at the origin unturned.
         obj("_SkidMarks", components=[comp("VtrCar_Skidmarks"), comp("MeshFilter"),
                                       comp("MeshRenderer", {"materials": ["materials/track/skidmarks"],
@@ -211,8 +212,7 @@ def race_manager_object(description, layout):
                          "StartBlankTexture": "textures/hud/start_blank", "WrongWayTexture": "textures/hud/wrong_way"}),
         comp("RaceUIMobileSample"),
         comp("Race_Audio"),
-        comp("Race_PrefabStore", {"HumanRacerPrefab": cars["player"],
-                                  "HumanMobileRacerPrefab": cars.get("playerMobile", cars["player"])}),
+        comp("Race_PrefabStore", {"HumanRacerPrefab": cars["player"], "HumanMobileRacerPrefab": cars["playerMobile"]}),
         comp("SplineInterpolator"),
         # Prints and writes the results when the race is over and ends a headless run.
         comp("RaceResultsReport"),
@@ -233,8 +233,43 @@ def camera_object(description, layout):
                         "skyTopColor": sky.get("top", [0.22, 0.42, 0.78]),
                         "skyHorizonColor": sky.get("horizon", [0.78, 0.86, 0.94])}),
         comp("AudioListener"),
-        comp("Race_Camera"),
+        # A desktop runs as fast as the display's refresh allows: no frame-rate cap.
+        comp("Race_Camera", {"LockFPSTo": 0}),
     ], children=[arrow])
+
+
+# The on-screen controls of the kit touch manager for a 960 x 640 screen (the manager scales the
+# sizes to the real one): (item field, object name, [x, y] screen fractions from the bottom-left,
+# [width, height] pixels, button fields, shown). The pedals sit under the right thumb, the wheel
+# and the two shift buttons under the left, clear of the race HUD's panels in the top corners;
+# pause, reset, mirror and camera make a row at the top centre. The steer buttons only steer when
+# neither tilt nor the wheel does, which the phone cars never ask for, so they stay hidden.
+TOUCH_BUTTONS = (
+    ("Throttle", "Throttle", (0.84, 0.08), (100, 200), None, True),
+    ("Brake", "Brake", (0.616, 0.08), (150, 100), None, True),
+    ("SteerLeft", "SteerLeft", (0.07, 0.08), (100, 200), None, False),
+    ("SteerRight", "SteerRight", (0.163, 0.08), (100, 200), None, False),
+    ("ShiftDown", "ShiftDown", (0.02, 0.41), (130, 65), None, True),
+    ("ShiftUp", "ShiftUp", (0.16, 0.41), (130, 65), None, True),
+    ("PauseButton", "Pause", (0.34, 0.86), (80, 80), {"OneShot": True}, True),
+    ("ResetButton", "Reset", (0.43, 0.86), (80, 80), {"OneShot": True}, True),
+    ("MirrorButton", "Mirror", (0.52, 0.86), (80, 80), None, True),
+    ("CameraButton", "Camera", (0.61, 0.86), (80, 80), {"OneShot": True}, True),
+)
+TOUCH_MANAGER = "_VtrTapcraftManager"
+WHEEL_AT = (0.05, 0.06)  # the wheel's own placement: x of the free width, y of the free height
+
+
+def touch_manager_object():
+    """The kit touch manager with its items; the phone controller finds it by name and switches the
+    wheel on or off by the player's steering choice."""
+    fields = {"Wheel": TOUCH_MANAGER + "/Wheel"}
+    children = [obj("Wheel", position=(WHEEL_AT[0], WHEEL_AT[1], 0.0), components=[comp("VtrTouchWheel")])]
+    for field, name, at, size, button, shown in TOUCH_BUTTONS:
+        fields[field] = TOUCH_MANAGER + "/" + name
+        children.append(obj(name, position=(at[0], at[1], 0.0), active=None if shown else False, components=[
+            comp("ScreenTexture", {"pixelInset": [0, 0, size[0], size[1]]}), comp("VtrTouchButton", button)]))
+    return obj(TOUCH_MANAGER, components=[comp("VtrTapcraftManager", fields)], children=children)
 
 
 def sun_object(description):
