@@ -1,10 +1,11 @@
 // The player's race on the shipped sprint, headless and driven only through the input layer, as a
 // person at the keyboard drives it: an input script holds the throttle key from the first frame,
-// and a scripted steering source writes the steering and brake axes every frame from where the car
-// is on the road (a fixed steering timeline would not hold for 2.4 km: an open-loop line drifts,
-// and every change to the cars, the drivers or the track moves the contacts in the pack). The
-// player's car is the race's own, spawned from the scene's templates with its keyboard controller;
-// the race ends when everyone has finished, and the results file says how the player did.
+// and a scripted steering source presses the steering, brake and reset keys every frame from where
+// the car is on the road (a fixed steering timeline would not hold for 2.4 km: an open-loop line
+// drifts, and every change to the cars, the drivers or the track moves the contacts in the pack).
+// The player's car is the race's own, each of the three desktop cars in turn, spawned from the
+// scene's templates with its keyboard controller; the race ends when the player finishes, and the
+// results file says how the player did.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "control/vtr_car_c2_human.h"
+#include "frontend/menu_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
@@ -45,6 +47,8 @@ namespace fs = std::filesystem;
 constexpr uint64_t kSeed = 7;
 constexpr float kFrame = 1.0f / 60.0f;  // s, the headless game's frame
 constexpr float kGiveUp = 240.0f;       // s of race time: the sprint takes about 80
+constexpr int kDefaultCar = 3;          // the car chosen when the car screen has not run
+constexpr const char* kCarNames[] = {"Hatch", "Sports", "Muscle"};
 
 // Steers a car along the waypoint line by pure pursuit and asks for the brake before the marked
 // braking zones, as a player reading the road would.
@@ -158,7 +162,8 @@ nlohmann::json ReadJson(const fs::path& file) {
     return nlohmann::json::parse(in);
 }
 
-class PlayerSprint : public ::testing::Test {
+// The chosen car: 1 the hatch, 2 the sports car, 3 the muscle car.
+class PlayerSprint : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "vantor-player-sprint-XXXXXX").string();
@@ -174,10 +179,12 @@ protected:
         engine_ = std::make_unique<Engine>(config);
         engine_->AddModule(std::make_unique<InputModule>(InputBackendKind::None));
         engine_->AddModule(std::make_unique<PhysicsModule>());
+        MenuController::objectIndex = GetParam();
     }
 
     void TearDown() override {
         engine_.reset();
+        MenuController::objectIndex = kDefaultCar;
         InputState::Current().Reset();
         const char* argv[] = {"vantor"};
         RunOptions options;
@@ -191,7 +198,7 @@ protected:
     std::unique_ptr<Engine> engine_;
 };
 
-TEST_F(PlayerSprint, AKeyboardPlayerDrivesTheSprintToTheFinish) {
+TEST_P(PlayerSprint, AKeyboardPlayerDrivesTheSprintToTheFinish) {
     // The race is the player's: it ends when the player's car finishes.
     std::string error;
     ASSERT_TRUE(engine_->AddFieldOverride("_RaceManager/Race_Manager.StopRaceOnPlayerFinish=true", error))
@@ -202,7 +209,7 @@ TEST_F(PlayerSprint, AKeyboardPlayerDrivesTheSprintToTheFinish) {
     ASSERT_TRUE(input->LoadScript(fs::path(VANTOR_SOURCE_DIR) / "tests/content/fixtures/hold_throttle.json"));
     engine_->RunFrames(1);
 
-    // The race spawned the player's car from the scene's desktop templates.
+    // The race spawned the chosen car from the scene's desktop templates.
     auto* controller = FindObjectOfType<VtrCar_C2_Human>();
     ASSERT_NE(controller, nullptr) << "the player's car has no keyboard controller";
     Object& car = controller->GetObject();
@@ -265,6 +272,11 @@ TEST_F(PlayerSprint, AKeyboardPlayerDrivesTheSprintToTheFinish) {
     ASSERT_EQ((*player)["lap_times"].size(), 1u);
     EXPECT_FLOAT_EQ((*player)["lap_times"][0].get<float>(), total);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cars, PlayerSprint, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(kCarNames[info.param - 1]);
+                         });
 
 }  // namespace
 }  // namespace vtr

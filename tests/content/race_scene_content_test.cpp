@@ -13,20 +13,28 @@
 #include <string>
 #include <vector>
 
+#include "control/vtr_car_c2_human.h"
+#include "control/vtr_car_c2_mobile_race.h"
+#include "drivers/vtr_racer_pro_ai.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
 #include "platform/core/project_settings.h"
+#include "platform/core/screen.h"
 #include "platform/core/template.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/gui/screen_texture.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
+#include "presentation/race_camera.h"
 #include "race/race_manager.h"
 #include "race/race_prefab_store.h"
 #include "tests/vehicle/car_test_support.h"
+#include "touch/touch_button_base.h"
+#include "touch/vtr_tapcraft_manager.h"
 #include "track/check_point_item.h"
 #include "track/container_order.h"
 #include "track/track_markers.h"
@@ -56,6 +64,7 @@ const SceneCase kScenes[] = {
 class SceneRaceContent : public test::CarScene, public ::testing::WithParamInterface<SceneCase> {
 protected:
     void SetUp() override {
+        Screen::SetSize(960, 640);  // the touch layout's design screen
         EngineConfig config;
         config.headless = true;
         config.fixedFrameTime = kStep;
@@ -204,6 +213,90 @@ TEST_P(SceneRaceContent, TheSceneHasItsCameraAndCheckpointArrow) {
     EXPECT_EQ(camera->Tag(), "MainCamera");
     EXPECT_NE(FindObject("CheckpointArrow"), nullptr);
     EXPECT_NE(FindObject("Sun"), nullptr);
+}
+
+TEST_P(SceneRaceContent, TheDesktopCameraRunsUncappedAndTheKitTouchManagerHoldsTheDrivingItems) {
+    const auto* camera = FindObject("_GameCamera")->GetComponent<Race_Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->LockFPSTo, 0) << "the desktop game must run as fast as the display allows";
+
+    Object* object = FindObject("_VtrTapcraftManager");
+    ASSERT_NE(object, nullptr) << "the phone controller finds the touch manager by this name";
+    const auto* manager = object->GetComponent<VtrTapcraft::TapcraftManager>();
+    ASSERT_NE(manager, nullptr);
+    using Name = TapcraftManagerBase::TouchItemName;
+    ASSERT_NE(manager->GetTouchItem(Name::Wheel), nullptr) << "the steering choice switches the wheel";
+    // Every shown item on the screen and clear of the others, so that a thumb presses one at a time.
+    std::vector<std::pair<std::string, Rect>> shown;
+    for (const Name name : {Name::Throttle, Name::Brake, Name::ShiftUp, Name::ShiftDown, Name::CameraButton,
+                            Name::MirrorButton, Name::ResetButton, Name::PauseMenu}) {
+        const TouchItemBase* item = manager->GetTouchItem(name);
+        ASSERT_NE(item, nullptr) << static_cast<int>(name);
+        const auto* texture = item->GetComponent<ScreenTexture>();
+        ASSERT_NE(texture, nullptr) << item->GetObject().Name();
+        const Rect rect = texture->ScreenRect();
+        EXPECT_GE(rect.x, 0.0f) << item->GetObject().Name();
+        EXPECT_GE(rect.y, 0.0f) << item->GetObject().Name();
+        EXPECT_LE(rect.xMax(), 960.0f) << item->GetObject().Name();
+        EXPECT_LE(rect.yMax(), 640.0f) << item->GetObject().Name();
+        for (const auto& [other, otherRect] : shown) {
+            const bool overlap = rect.x < otherRect.xMax() && otherRect.x < rect.xMax() &&
+                                 rect.y < otherRect.yMax() && otherRect.y < rect.yMax();
+            EXPECT_FALSE(overlap) << item->GetObject().Name() << " covers " << other;
+        }
+        shown.emplace_back(item->GetObject().Name(), rect);
+    }
+    // A press of these acts once, however long the finger stays.
+    for (const Name name : {Name::CameraButton, Name::ResetButton, Name::PauseMenu}) {
+        const auto* button = dynamic_cast<const TouchButtonBase*>(manager->GetTouchItem(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->OneShot) << button->GetObject().Name();
+    }
+}
+
+TEST_P(SceneRaceContent, EachCarHasTheControllerOfItsPlatformAndTheDriversSeeEveryCarAndTheBarriers) {
+    const auto* store = manager->GetComponent<Race_PrefabStore>();
+    ASSERT_NE(store, nullptr);
+    std::vector<Object*> players;
+    std::vector<Object*> computers;
+    const auto place = [&](const std::shared_ptr<Template>& car, std::vector<Object*>& into) {
+        ASSERT_NE(car, nullptr);
+        into.push_back(&Instantiate(*car,
+                                    Vector3(0.0f, 500.0f + 10.0f * static_cast<float>(into.size()), 0.0f),
+                                    Quaternion::Identity()));
+    };
+    for (const auto& car : store->HumanRacerPrefab) place(car, players);
+    for (const auto& car : store->HumanMobileRacerPrefab) place(car, players);
+    for (const auto& car : manager->AIRacerPrefab) place(car, computers);
+    for (size_t i = 0; i < players.size(); ++i) {
+        const Object& car = *players[i];
+        EXPECT_EQ(car.Tag(), "Player") << car.Name();
+        const bool phone = i >= store->HumanRacerPrefab.size();
+        EXPECT_EQ(car.GetComponent<VtrCar_C2_Human>() != nullptr, !phone) << car.Name();
+        const auto* touch = car.GetComponent<VtrCar_C2_MobileRace>();
+        EXPECT_EQ(touch != nullptr, phone) << car.Name();
+        // Tilt steers when the player chose it; the wheel item steers otherwise.
+        if (touch != nullptr) {
+            EXPECT_TRUE(touch->UseAccSteer) << car.Name();
+        }
+    }
+    std::set<eAIProLevel> levels;
+    const int barriers = FindObject("Scenery/Barriers")->Layer();
+    for (const Object* computer : computers) {
+        const auto* driver = computer->GetComponent<Vtr_Racer_Pro_AI>();
+        ASSERT_NE(driver, nullptr) << computer->Name();
+        levels.insert(driver->AILevelBehavior);
+        EXPECT_TRUE(driver->ObstacleDedectionLayer.Contains(barriers)) << computer->Name();
+        for (const std::vector<Object*>* cars : {&players, &computers}) {
+            for (const Object* car : *cars) {
+                const Node* collider = car->GetNode().Find("Collider");
+                ASSERT_NE(collider, nullptr) << car->Name();
+                EXPECT_TRUE(driver->AIRacerDedectionLayer.Contains(collider->GetObject().Layer()))
+                    << computer->Name() << " cannot see " << car->Name();
+            }
+        }
+    }
+    EXPECT_GE(levels.size(), 3u) << "the computer drivers race at mixed skill levels";
 }
 
 // Leaves only what carries the car on the road, so that the scripted driver alone writes the

@@ -8,12 +8,16 @@ trigger and the last one shortly before the finish line, so the distance points 
 whole lap and end at the finish.
 
 Sprint: the grid stands at the start of the road, the start trigger ahead of it, and the finish
-line a run-out's length before the end of the road. The last waypoint stands past the finish line:
-a driver heads for the next waypoint once it is 10..13 m from the current one and wraps to the
-first after the last, so a last waypoint before the line would turn a slow driver round short of it.
+line a run-out's length before the end of the road. One waypoint stands past the finish line: a
+driver heads for the next waypoint once it is 10..13 m from the current one and wraps to the first
+after the last, so with the last waypoint before the line a slow driver would turn round short of
+it. The one before it stays well ahead of the line, because the race's distance chain, sampled
+along the waypoints and closed by a point on the finish line, must reach its second-to-last point
+before the line for the crossing to count.
 """
 
 from centreline import point_at
+from road import barrier_offset
 
 START_TRIGGER_AHEAD = 12.0  # m from the finish line (circuit) or the grid front (sprint) to the start trigger
 FINISH_RUNOUT = 160.0  # m of road after a sprint's finish line: a car parked in neutral at 190 km/h stops in it
@@ -25,6 +29,7 @@ TRIGGER_HEIGHT = 6.0  # m
 AI_WIDTH_MARGIN = 1.0  # m of a half-width the computer drivers keep free at the road edge
 ZONE_CEILING = 0.92  # a waypoint gets a braking zone when its braking speed is below this share of top speed
 SPRINT_LAST_WAYPOINT_PAST = 15.0  # m past a sprint's finish line: beyond the drivers' 13 m reach from the line
+SPRINT_WAYPOINTS_BEFORE = 20.0  # m before a sprint's finish line where the waypoints before that one end
 HARD_ABOVE_SOFT = 15.0  # km/h; the hard zone starts this far above the soft one (at least 10)
 
 
@@ -50,7 +55,7 @@ class Layout:
             self.start_s = self.grid_front_s + START_TRIGGER_AHEAD
             self.first_wp_s = self.start_s + 3.0
             self.finish_s = samples[-1].s - FINISH_RUNOUT
-            self.last_wp_s = self.finish_s + SPRINT_LAST_WAYPOINT_PAST
+            self.last_wp_s = self.finish_s - SPRINT_WAYPOINTS_BEFORE
         self.waypoints = self._waypoints(ai_profile)
         self.grid = self._grid()
         self.checkpoints = self._checkpoints(description.get("checkpoints", []))
@@ -71,6 +76,8 @@ class Layout:
             s += self._spacing(s)
         if self.last_wp_s - positions[-1] > WAYPOINT_MIN:
             positions.append(self.last_wp_s)
+        if not self.closed:
+            positions.append(self.finish_s + SPRINT_LAST_WAYPOINT_PAST)
         if len(positions) > MAX_WAYPOINTS:
             raise ValueError("%d waypoints: the line is too long or too twisty for %d" % (len(positions), MAX_WAYPOINTS))
         top = max(ai_profile.speed) * 3.6
@@ -127,9 +134,15 @@ class Layout:
             time = e.get("time", round(self.profile.time_between(0.0, s) / pace * slack + launch)) if i == 0 else 0
             p, yaw, q = self.at(s)
             result.append({"s": s, "position": (p[0], p[1] + TRIGGER_HEIGHT / 2 - 1.0, p[2]), "yaw": yaw,
-                           "width": 2 * (q.w + 3.0), "time": time, "bonus": bonus, "stretch": stretch})
+                           "width": trigger_width(q), "time": time, "bonus": bonus, "stretch": stretch})
         return result
 
     def trigger(self, s):
         p, yaw, q = self.at(s)
-        return {"position": (p[0], p[1] + TRIGGER_HEIGHT / 2 - 1.0, p[2]), "yaw": yaw, "width": 2 * (q.w + 3.0)}
+        return {"position": (p[0], p[1] + TRIGGER_HEIGHT / 2 - 1.0, p[2]), "yaw": yaw, "width": trigger_width(q)}
+
+
+def trigger_width(q):
+    """Barrier to barrier and a metre into each, so that a car crossing the line on the verge counts
+    too (the box is centred on the road, so the wider side sets both halves)."""
+    return 2.0 * (max(-barrier_offset(q, -1), barrier_offset(q, 1)) + 1.0)
