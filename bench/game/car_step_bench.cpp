@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/common/allocation_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
@@ -30,27 +31,6 @@
 #include "vehicle/car_setup.h"
 #include "vehicle/car_wheel.h"
 #include "vehicle/step_order.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions (GCC flags the malloc/free pairing of a
-// replaced operator new and delete as a mismatch; it is the documented way to replace them).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace vtr {
 
@@ -135,12 +115,12 @@ void BM_CarStep(benchmark::State& state) {
     };
     step();  // any first-use work out of the way
     int subSteps = 0;
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) {
         step();
         benchmark::ClobberMemory();
     }
-    const long allocations = g_allocations.load() - before;
+    const long allocations = bench::AllocationCount() - before;
     for (const VtrCar_Wheel* wheel : car.wheels) subSteps += wheel->slipRes;
     // Seconds per car-step, shown with an SI prefix ("8.6u" is 8.6 µs).
     state.counters["car_step"] =
@@ -204,9 +184,9 @@ void BM_SixteenCarsOnATrack(benchmark::State& state) {
         cars.back().holder->steer = 0.4f;
     }
     engine->RunFrames(static_cast<int>(8.0f / kStep));  // up to speed, circling
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) engine->RunFrame();
-    const long allocations = g_allocations.load() - before;
+    const long allocations = bench::AllocationCount() - before;
     const double iterations = static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["car_step"] =
         benchmark::Counter(static_cast<double>(kCars),

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/allocation_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-std::atomic<long> g_allocations{0};
 std::atomic<long> g_bulletAllocations{0};
 
 // Bullet's default allocator is malloc/free too (its aligned one sits on top of it), so the
@@ -40,23 +40,6 @@ void* CountedBulletAlloc(size_t size) {
 }
 
 }  // namespace
-
-// Counting replacements of the global allocation functions (GCC flags the malloc/free pairing of a
-// replaced operator new and delete as a mismatch; it is the documented way to replace them).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace vtr {
 namespace {
@@ -151,10 +134,10 @@ void BM_PhysicsStep(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) step();  // settle on the springs, fill every cache
 
     btAlignedAllocSetCustom(CountedBulletAlloc, std::free);
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     const long bulletBefore = g_bulletAllocations.load();
     for (auto _ : state) step();
-    const long allocations = g_allocations.load() - before;
+    const long allocations = bench::AllocationCount() - before;
     const long bulletAllocations = g_bulletAllocations.load() - bulletBefore;
     btAlignedAllocSetCustom(nullptr, nullptr);
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/allocation_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
@@ -21,27 +22,6 @@
 #include "platform/physics/physics_module.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// GCC pairs the replaced operator new with the sized delete; the mismatch warning does not apply
-// to replacing them, which is the documented way.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace vtr {
 namespace {
@@ -141,12 +121,12 @@ void BM_RacerProgressFrame(benchmark::State& state) {
         }
     };
     for (int i = 0; i < 600; ++i) frame();  // every car round a good part of its lap first
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) {
         frame();
         benchmark::ClobberMemory();
     }
-    const long allocations = g_allocations.load() - before;
+    const long allocations = bench::AllocationCount() - before;
     state.counters["car_frame"] =
         benchmark::Counter(static_cast<double>(kCars),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
