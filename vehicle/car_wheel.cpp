@@ -100,7 +100,6 @@ void VtrCar_Wheel::OnCreate() {
 
 void VtrCar_Wheel::OnStart() {
     body = GetObject().GetComponentInParent<Rigidbody>();
-    hits_.reserve(16);
     InitSlipMaxima();
     if (!UseEarthFX && SkidmarkObject) {
         Skids = SkidmarkObject->GetComponentInChildren<VtrCar_Skidmarks>();
@@ -216,24 +215,12 @@ void VtrCar_Wheel::OnPhysicsStep() {
 }
 
 bool VtrCar_Wheel::CastSuspensionRay(const Vector3& origin, float length) {
-    const Vector3 down = -up;
-    const std::optional<RaycastHit> first = Physics::Raycast(origin, down, length);
-    if (!first) return false;
-    // The car's own colliders never carry its wheels (a flipped car would push itself).
-    const Rigidbody* own = body.Get();
-    if (!first->collider->IsTrigger() && first->rigidbody != own) {
-        groundHit_ = *first;
-        return true;
-    }
-    // A trigger volume (or the car itself) is in the way: look past it for the road.
-    Physics::RaycastAll(origin, down, length, hits_);
-    const RaycastHit* nearest = nullptr;
-    for (const RaycastHit& hit : hits_) {
-        if (hit.collider->IsTrigger() || hit.rigidbody == own || hit.distance > length) continue;
-        if (nearest == nullptr || hit.distance <= nearest->distance) nearest = &hit;
-    }
-    if (nearest == nullptr) return false;
-    groundHit_ = *nearest;
+    // The nearest solid ground on the raycast layers: trigger volumes are looked past, and the car's
+    // own colliders never carry its wheels (a flipped car would push itself).
+    const std::optional<RaycastHit> hit =
+        groundProbe_.Cast(origin, -up, length, Physics::DefaultRaycastLayers(), body.Get());
+    if (!hit) return false;
+    groundHit_ = *hit;
     return true;
 }
 

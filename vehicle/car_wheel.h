@@ -26,6 +26,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/ray_probe.h"
 #include "vehicle/tyre_model.h"
 #include "vehicle/vehicle_enums.h"
 
@@ -177,7 +178,7 @@ private:
     bool Finite(Vector3& v, const char* what);
     void LogGuardOnce(const char* what);
 
-    std::vector<RaycastHit> hits_;  // storage of the trigger-skipping ray cast, reused every step
+    RayProbe groundProbe_;  // keeps the track's triangles under the wheel from step to step
     RaycastHit groundHit_;
     Tyre::MagicFormula lateralCurve_;  // the curves at this step's load
     Tyre::MagicFormula longitudinalCurve_;

@@ -137,7 +137,8 @@ void Lifecycle::DispatchSceneLoaded(int sceneIndex) {
 }
 
 void Lifecycle::CreateObjects(std::span<Object* const> objects) {
-    std::vector<SortEntry> entries;
+    const ScratchStack<SortEntry>::Lease lease(createScratch_);
+    std::vector<SortEntry>& entries = *lease;
     uint32_t sequence = 0;
     for (Object* object : objects) {
         for (const auto& owned : object->Components()) {

@@ -18,6 +18,7 @@
 #include "platform/core/engine_module.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine_scheduler.h"
+#include "platform/core/scratch_stack.h"
 #include "platform/core/type_registry.h"
 
 namespace vtr {
@@ -120,6 +121,7 @@ private:
     List gizmos_{kCallsGizmos};
     List pause_{kCallsApplicationPause};
     std::vector<SortEntry> sortScratch_;
+    ScratchStack<SortEntry> createScratch_;  // CreateObjects runs nested when a creation step activates
 
     std::vector<PendingStart> pendingStarts_;
     std::vector<PendingStart> startBatch_;

@@ -4,6 +4,7 @@
 #include "platform/core/lifecycle.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/scene.h"
+#include "platform/core/scratch_stack.h"
 
 namespace vtr {
 namespace detail {
@@ -55,11 +56,22 @@ void Object::SetActiveRecursively(bool active) {
     HierarchyChanged();
 }
 
+namespace {
+// Objects switch on and off inside physics steps (a backfire flash, a wheel's blur model), so the
+// activation pass borrows its lists.
+ScratchStack<Object*>& ActivationScratch() {
+    static ScratchStack<Object*> stack;
+    return stack;
+}
+}  // namespace
+
 void Object::HierarchyChanged() {
     const Node* parent = node_.Parent();
     const bool parentActive = parent == nullptr || parent->GetObject().activeInHierarchy_;
-    std::vector<Object*> activated;
-    std::vector<Object*> deactivated;
+    const ScratchStack<Object*>::Lease activatedLease(ActivationScratch());
+    const ScratchStack<Object*>::Lease deactivatedLease(ActivationScratch());
+    std::vector<Object*>& activated = *activatedLease;
+    std::vector<Object*>& deactivated = *deactivatedLease;
     // Pre-order over the subtree, recording the objects whose ActiveInHierarchy changed.
     struct Walk {
         std::vector<Object*>& activated;

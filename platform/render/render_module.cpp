@@ -210,8 +210,14 @@ void RenderModule::RenderCameras(bool draw) {
     for (Camera* camera : Camera::All()) {
         if (camera->IsActiveAndEnabled()) f.cameras.push_back(camera);
     }
-    std::stable_sort(f.cameras.begin(), f.cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, equal depths in creation order; an insertion sort, since std::stable_sort takes a
+    // buffer from the heap every frame and the list is a handful of cameras.
+    for (size_t i = 1; i < f.cameras.size(); ++i) {
+        Camera* camera = f.cameras[i];
+        size_t j = i;
+        for (; j > 0 && camera->depth < f.cameras[j - 1]->depth; --j) f.cameras[j] = f.cameras[j - 1];
+        f.cameras[j] = camera;
+    }
     const Camera* lead = LeadCamera(f.cameras);
     f.SetUpLights(lead, config_.ambientLight);
 

@@ -25,6 +25,7 @@ namespace {
 
 // The scene whose stepSimulation is running; Bullet's contact hooks are process-wide.
 PhysicsScene* g_steppingScene = nullptr;
+uint64_t g_staticVersion = 1;
 
 // Bodies slower than this (m/s, rad/s) for two seconds fall asleep.
 constexpr float kSleepLinearSpeed = 0.1f;
@@ -337,8 +338,18 @@ void PhysicsScene::RemoveBodyFromWorld(BodyState& state) {
     state.inWorld = false;
 }
 
+uint64_t PhysicsScene::StaticVersion() {
+    return g_staticVersion;
+}
+
+const btRigidBody* PhysicsScene::BodyObjectAt(size_t index) const {
+    const BodyState& state = *bodies_[index]->state_;
+    return state.inWorld ? state.body.get() : nullptr;
+}
+
 void PhysicsScene::AddObjectToWorld(ColliderState& state) {
     if (state.objectInWorld) return;
+    ++g_staticVersion;
     world_->addCollisionObject(state.object.get(), btBroadphaseProxy::AllFilter,
                                btBroadphaseProxy::AllFilter);
     state.objectInWorld = true;
@@ -346,6 +357,7 @@ void PhysicsScene::AddObjectToWorld(ColliderState& state) {
 
 void PhysicsScene::RemoveObjectFromWorld(ColliderState& state) {
     if (!state.objectInWorld) return;
+    ++g_staticVersion;
     if (world_ != nullptr) world_->removeCollisionObject(state.object.get());
     state.objectInWorld = false;
 }
@@ -526,6 +538,7 @@ void PhysicsScene::SyncStructure() {
 void PhysicsScene::ResolveCollider(Collider& collider) {
     ColliderState& state = *collider.state_;
     state.resolveDirty = false;
+    ++g_staticVersion;
 
     Rigidbody* body = nullptr;
     if (state.participating) {

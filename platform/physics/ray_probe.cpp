@@ -1,0 +1,227 @@
+#include "platform/physics/ray_probe.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <vector>
+
+#include "platform/physics/detail/query_support.h"
+
+namespace vtr {
+namespace detail {
+namespace {
+
+// The kept region reaches this far beyond the ray (metres), and ahead along the ray's last movement
+// by that movement times kLeadCasts (at most kMaxLead metres, so that a teleport does not stretch it
+// across the track): a wheel at racing speed gathers about once every kLeadCasts casts.
+constexpr float kMargin = 0.5f;
+constexpr float kLeadCasts = 8.0f;
+constexpr float kMaxLead = 20.0f;
+
+struct Triangle {
+    btVector3 vertices[3];  // in the mesh's own frame, as Bullet's tree hands them out
+    int part;
+    int index;
+};
+
+// A static object the region touches: a triangle mesh by its kept triangles, any other shape whole.
+struct StaticEntry {
+    btCollisionObject* object;
+    size_t first;  // into the triangles
+    size_t count;
+    bool mesh;
+};
+
+class TriangleCollector : public btTriangleCallback {
+public:
+    explicit TriangleCollector(std::vector<Triangle>& triangles) : triangles_(triangles) {}
+    void processTriangle(btVector3* triangle, int part, int index) override {
+        triangles_.push_back({{triangle[0], triangle[1], triangle[2]}, part, index});
+    }
+
+private:
+    std::vector<Triangle>& triangles_;
+};
+
+// Hands the hits of kept triangles to the result as Bullet's ray test over the mesh's tree does:
+// the same ray in the mesh's frame, the same triangle test, the normal turned into world axes.
+class TriangleBridge : public btTriangleRaycastCallback {
+public:
+    TriangleBridge(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                   const btCollisionObject& object)
+        : btTriangleRaycastCallback(from, to, result.m_flags), result_(result), object_(object) {}
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int index) override {
+        btCollisionWorld::LocalShapeInfo shape;
+        shape.m_shapePart = part;
+        shape.m_triangleIndex = index;
+        btCollisionWorld::LocalRayResult hit(&object_, &shape,
+                                             object_.getWorldTransform().getBasis() * normal, fraction);
+        return result_.addSingleResult(hit, true);
+    }
+
+private:
+    btCollisionWorld::RayResultCallback& result_;
+    const btCollisionObject& object_;
+};
+
+bool Contains(const btVector3& outerMin, const btVector3& outerMax, const btVector3& min,
+              const btVector3& max) {
+    return outerMin.x() <= min.x() && outerMin.y() <= min.y() && outerMin.z() <= min.z() &&
+           max.x() <= outerMax.x() && max.y() <= outerMax.y() && max.z() <= outerMax.z();
+}
+
+// The box in FRAME's own axes that holds the world box [MIN, MAX].
+void LocalBox(const btTransform& frame, const btVector3& min, const btVector3& max, btVector3& localMin,
+              btVector3& localMax) {
+    const btTransform toLocal = frame.inverse();
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 p =
+            toLocal * btVector3((corner & 1) ? max.x() : min.x(), (corner & 2) ? max.y() : min.y(),
+                                (corner & 4) ? max.z() : min.z());
+        if (corner == 0) {
+            localMin = localMax = p;
+        } else {
+            localMin.setMin(p);
+            localMax.setMax(p);
+        }
+    }
+}
+
+}  // namespace
+
+struct RayProbeCache {
+    std::vector<Triangle> triangles;
+    std::vector<StaticEntry> statics;
+    btVector3 regionMin{0, 0, 0};
+    btVector3 regionMax{0, 0, 0};
+    uint64_t version = 0;  // PhysicsScene::StaticVersion() when gathered; 0 before the first
+    btVector3 lastOrigin{0, 0, 0};
+    bool hasLastOrigin = false;
+    size_t gathers = 0;
+
+    void Gather(btCollisionWorld& world, const btVector3& rayMin, const btVector3& rayMax,
+                const btVector3& moved);
+};
+
+void RayProbeCache::Gather(btCollisionWorld& world, const btVector3& rayMin, const btVector3& rayMax,
+                           const btVector3& moved) {
+    btVector3 lead = moved * kLeadCasts;
+    if (lead.length2() > kMaxLead * kMaxLead) lead = btVector3(0, 0, 0);
+    regionMin = rayMin;
+    regionMax = rayMax;
+    regionMin.setMin(rayMin + lead);
+    regionMax.setMax(rayMax + lead);
+    regionMin -= btVector3(kMargin, kMargin, kMargin);
+    regionMax += btVector3(kMargin, kMargin, kMargin);
+    version = PhysicsScene::StaticVersion();
+    ++gathers;
+
+    triangles.clear();
+    statics.clear();
+    TriangleCollector collector(triangles);
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        if (static_cast<ObjectKind>(object->getUserIndex()) != ObjectKind::Static) continue;
+        if (static_cast<const Collider*>(object->getUserPointer())->IsTrigger()) continue;
+        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (proxy == nullptr ||
+            !TestAabbAgainstAabb2(regionMin, regionMax, proxy->m_aabbMin, proxy->m_aabbMax))
+            continue;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            statics.push_back({object, 0, 0, false});
+            continue;
+        }
+        btVector3 localMin;
+        btVector3 localMax;
+        LocalBox(object->getWorldTransform(), regionMin, regionMax, localMin, localMax);
+        const size_t first = triangles.size();
+        static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&collector, localMin,
+                                                                               localMax);
+        if (triangles.size() > first) statics.push_back({object, first, triangles.size() - first, true});
+    }
+}
+
+}  // namespace detail
+
+using detail::ClosestRay;
+using detail::PhysicsScene;
+using detail::QueryFilter;
+using detail::Segment;
+
+RayProbe::RayProbe() : cache_(std::make_unique<detail::RayProbeCache>()) {}
+RayProbe::~RayProbe() = default;
+RayProbe::RayProbe(RayProbe&&) noexcept = default;
+RayProbe& RayProbe::operator=(RayProbe&&) noexcept = default;
+
+size_t RayProbe::CachedTriangleCount() const {
+    return cache_->triangles.size();
+}
+
+size_t RayProbe::GatherCount() const {
+    return cache_->gathers;
+}
+
+std::optional<RaycastHit> RayProbe::Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                         LayerMask mask, const Rigidbody* ignored) {
+    const Segment segment = detail::MakeSegment(origin, direction, maxDistance);
+    PhysicsScene* scene = detail::ReadyScene();
+    if (segment.length <= 0.0f || scene == nullptr) return std::nullopt;
+    btCollisionWorld& world = scene->World();
+    detail::RayProbeCache& cache = *cache_;
+
+    btVector3 rayMin = segment.from;
+    btVector3 rayMax = segment.from;
+    rayMin.setMin(segment.to);
+    rayMax.setMax(segment.to);
+    const btVector3 moved = cache.hasLastOrigin ? segment.from - cache.lastOrigin : btVector3(0, 0, 0);
+    cache.lastOrigin = segment.from;
+    cache.hasLastOrigin = true;
+    if (cache.version != PhysicsScene::StaticVersion() ||
+        !detail::Contains(cache.regionMin, cache.regionMax, rayMin, rayMax)) {
+        cache.Gather(world, rayMin, rayMax, moved);
+    }
+
+    ClosestRay callback(QueryFilter{mask, QueryTriggers::Ignore});
+    const btTransform from(btQuaternion::getIdentity(), segment.from);
+    const btTransform to(btQuaternion::getIdentity(), segment.to);
+    for (const detail::StaticEntry& entry : cache.statics) {
+        if (!mask.Contains(static_cast<const Collider*>(entry.object->getUserPointer())->GetObject().Layer()))
+            continue;
+        if (!entry.mesh) {
+            btCollisionWorld::rayTestSingle(from, to, entry.object, entry.object->getCollisionShape(),
+                                            entry.object->getWorldTransform(), callback);
+            continue;
+        }
+        const btTransform toLocal = entry.object->getWorldTransform().inverse();
+        detail::TriangleBridge bridge(toLocal * segment.from, toLocal * segment.to, callback, *entry.object);
+        bridge.m_hitFraction = callback.m_closestHitFraction;
+        for (size_t i = entry.first; i < entry.first + entry.count; ++i) {
+            detail::Triangle& triangle = cache.triangles[i];
+            bridge.processTriangle(triangle.vertices, triangle.part, triangle.index);
+        }
+    }
+    // Bodies move every step: each one whose broadphase box the ray crosses is tested, as the
+    // broadphase's own ray walk would (the world always uses the dynamic-tree broadphase).
+    for (size_t i = 0; i < scene->BodyCount(); ++i) {
+        btRigidBody* body = const_cast<btRigidBody*>(scene->BodyObjectAt(i));
+        if (body == nullptr) continue;
+        if (ignored != nullptr &&
+            static_cast<const detail::BodyState*>(body->getUserPointer())->owner == ignored)
+            continue;
+        btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+        if (proxy == nullptr || !callback.needsCollision(proxy)) continue;
+        const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        btScalar param = 1.0f;
+        btVector3 normal;
+        if (!btRayAabb(segment.from, segment.to, box.Mins(), box.Maxs(), param, normal)) continue;
+        btCollisionWorld::rayTestSingle(from, to, body, body->getCollisionShape(), body->getWorldTransform(),
+                                        callback);
+    }
+    if (callback.collider_ == nullptr) return std::nullopt;
+    return detail::MakeHit(segment, callback.m_closestHitFraction, callback.normal_, callback.collider_);
+}
+
+}  // namespace vtr
