@@ -36,7 +36,10 @@ void GiveLampsOwnMaterial(const std::vector<Ref<Node>>& lampMeshes) {
         if (renderer == nullptr) continue;
         const Material* shared = renderer->SharedMaterial();
         if (shared == nullptr) continue;
-        renderer->SetMaterials({std::make_shared<Material>(*shared)});
+        auto own = std::make_shared<Material>(*shared);
+        // The glow slot exists from the start, so that switching the lamp allocates nothing.
+        own->SetFloat("_Intensity", shared->GetFloat("_Intensity"));
+        renderer->SetMaterials({std::move(own)});
     }
 }
 

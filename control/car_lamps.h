@@ -19,7 +19,8 @@ inline constexpr float kLampGlowOn = 3.0f;
 void SetLampGlow(const std::vector<Ref<Node>>& lampMeshes, float glow);
 void SetLampSources(const std::vector<Ref<Light>>& sources, bool enabled);
 // Gives the renderer on each node's object one material of its own, a copy of its shared material,
-// so that lighting one car's lamps never lights another car sharing the asset.
+// so that lighting one car's lamps never lights another car sharing the asset; done at start, it
+// also spares the lamp switches inside physics steps the copying.
 void GiveLampsOwnMaterial(const std::vector<Ref<Node>>& lampMeshes);
 
 }  // namespace vtr

@@ -94,6 +94,9 @@ void VtrCar_C2_ControllerControllerBase::Start() {
     brakeLightsTextures = lights.BrakelightsLightObjects;
     headLightTextures = lights.HeadlightsLightObjects;
     reverseLightTextures = lights.ReverseLightLightObjects;
+    GiveLampsOwnMaterial(brakeLightsTextures);
+    GiveLampsOwnMaterial(headLightTextures);
+    GiveLampsOwnMaterial(reverseLightTextures);
     headLightsLightObjects = lights.HeadlightsLights;
     brakeLightsLightObject = lights.BrakelightsLights;
     reverseLightsLightObject = lights.ReverselightLights;

@@ -146,6 +146,12 @@ void Racer_Register::Register() {
     RacerDetail->ID = manager.NewRacerID();
     RacerID = RacerDetail->ID;
     RacerDetail->RacerLap = GamerCurrentLap;
+    // Lap times and checkpoint passages are recorded inside physics steps: room for the race's laps
+    // (within reason) up front.
+    const size_t laps = static_cast<size_t>(std::clamp(manager.RaceLaps, 1, 1000)) + 1;
+    RacerDetail->RacerLapTimes.reserve(laps);
+    sectorRoom_.clear();
+    sectorRoom_.reserve(laps * std::max<size_t>(CheckpointArray.size(), 1));
     RaceManagerRacerIndex = manager.RegisterToGame(RacerDetail);
 
     if (IsPlayer) {
@@ -372,7 +378,8 @@ void Racer_Register::CheckTriggeredThings(Collider& Trigger) {
         // Speed samples come from checkpoints only: the start and finish triggers would count in
         // speed-trap rankings otherwise.
         if (IsCheckPointSystemEnabled && trigger.CompareTag(kCheckPointTag)) {
-            if (!record.RacerSectorSpeedAndTime) record.RacerSectorSpeedAndTime.emplace();
+            if (!record.RacerSectorSpeedAndTime)
+                record.RacerSectorSpeedAndTime.emplace(std::move(sectorRoom_));
             const float kmh = body_ ? body_->Velocity().Magnitude() * kKmhPerMetrePerSecond : 0.0f;
             record.RacerSectorSpeedAndTime->push_back({GamerCurrentLap, 0.0f, kmh});
             if (IsPlayer &&

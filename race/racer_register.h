@@ -19,6 +19,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/math/vector3.h"
+#include "race/racer_detail.h"
 
 namespace vtr {
 
@@ -26,7 +27,6 @@ class Collider;
 class Node;
 class Object;
 class Race_Manager;
-class Racer_Detail;
 class Rigidbody;
 class TextMesh3D;
 
@@ -112,6 +112,9 @@ private:
     bool raceManagerLookedUp_ = false;
     bool missingLayerWarned_ = false;
     Ref<Rigidbody> body_;  // the car's rigid body, found on start; speeds are 0 without one
+    // Checkpoint passages come inside physics steps: the record's list is reserved at registration
+    // and handed over at the first one.
+    std::vector<Racer_Detail::SectorSpeedAndTime> sectorRoom_;
 };
 
 }  // namespace vtr

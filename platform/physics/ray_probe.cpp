@@ -18,6 +18,8 @@ namespace {
 constexpr float kMargin = 0.5f;
 constexpr float kLeadCasts = 8.0f;
 constexpr float kMaxLead = 20.0f;
+constexpr size_t kReservedTriangles = 256;
+constexpr size_t kReservedStatics = 16;
 
 struct Triangle {
     btVector3 vertices[3];  // in the mesh's own frame, as Bullet's tree hands them out
@@ -151,7 +153,11 @@ using detail::PhysicsScene;
 using detail::QueryFilter;
 using detail::Segment;
 
-RayProbe::RayProbe() : cache_(std::make_unique<detail::RayProbeCache>()) {}
+RayProbe::RayProbe() : cache_(std::make_unique<detail::RayProbeCache>()) {
+    // Room for what a wheel's region on a race track holds, so that casts do not grow the lists.
+    cache_->triangles.reserve(detail::kReservedTriangles);
+    cache_->statics.reserve(detail::kReservedStatics);
+}
 RayProbe::~RayProbe() = default;
 RayProbe::RayProbe(RayProbe&&) noexcept = default;
 RayProbe& RayProbe::operator=(RayProbe&&) noexcept = default;
