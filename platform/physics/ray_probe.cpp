@@ -15,9 +15,9 @@ namespace {
 // The kept region reaches this far beyond the ray (metres), and ahead along the ray's last movement
 // by that movement times kLeadCasts (at most kMaxLead metres, so that a teleport does not stretch it
 // across the track): a wheel at racing speed gathers about once every kLeadCasts casts.
-constexpr float kMargin = 0.5f;
-constexpr float kLeadCasts = 8.0f;
-constexpr float kMaxLead = 20.0f;
+constexpr float kMargin = 1.0f;
+constexpr float kLeadCasts = 16.0f;
+constexpr float kMaxLead = 30.0f;
 constexpr size_t kReservedTriangles = 256;
 constexpr size_t kReservedStatics = 16;
 

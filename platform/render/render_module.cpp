@@ -80,6 +80,8 @@ struct RenderModule::Frame {
     detail::LightSetup lights;
     detail::GizmoLines gizmos;
     std::vector<Camera*> cameras;
+    // Headless: where this frame's cameras looked from, for counting what they would have drawn.
+    std::vector<std::pair<Matrix4x4, Vector3>> uncountedPasses;
     std::vector<std::pair<float, const Light*>> localLights;
     std::vector<uint8_t> pixels;
     std::unique_ptr<detail::GlBackend> gl;
@@ -195,8 +197,11 @@ void RenderModule::OnSceneDestroyed(Scene& scene) {
 
 void RenderModule::Render() {
     stats_ = {};
+    countsPending_ = false;
+    frame_->uncountedPasses.clear();
     if (windowed_) Window::NoteResized();
-    frame_->batches.Refresh();
+    // Headless, the static batches are brought up to date when the counts are asked for.
+    if (windowed_) frame_->batches.Refresh();
     RenderCameras(windowed_);
     if (windowed_) {
         frame_->gl->FinishFrame(Window::DrawableWidth(), Window::DrawableHeight());
@@ -234,18 +239,40 @@ void RenderModule::RenderCameras(bool draw) {
     Engine* engine = Engine::CurrentOrNull();
     for (Camera* camera : f.cameras) {
         const detail::CameraPass pass = MakePass(*camera);
-        f.lists.Collect(pass.worldToClip, pass.eye, f.batches, false);
-        detail::DrawCounts counts = f.lists.Counts();
-        if (draw) f.gl->RenderCamera(pass, f.lists, f.lights, counts);
-        stats_.triangles += counts.triangles;
-        stats_.vertices += counts.vertices;
-        stats_.drawCalls += counts.drawCalls;
+        if (draw) {
+            f.lists.Collect(pass.worldToClip, pass.eye, f.batches, false);
+            detail::DrawCounts counts = f.lists.Counts();
+            f.gl->RenderCamera(pass, f.lists, f.lights, counts);
+            AddCounts(counts);
+        } else {
+            f.uncountedPasses.emplace_back(pass.worldToClip, pass.eye);
+            countsPending_ = true;
+        }
         stats_.cameras += 1;
 
         detail::BeginImmediateCamera(pass.worldToClip, pass.width, pass.height);
         if (engine != nullptr) engine->DispatchPostRender(camera->GetObject());
         if (draw) f.gl->DrawImmediate(pass);
     }
+}
+
+void RenderModule::AddCounts(const detail::DrawCounts& counts) const {
+    stats_.triangles += counts.triangles;
+    stats_.vertices += counts.vertices;
+    stats_.drawCalls += counts.drawCalls;
+}
+
+const RenderStats& RenderModule::LastFrameStats() const {
+    if (!countsPending_) return stats_;
+    // Headless frames draw nothing, so the draw lists are only collected for someone who asks.
+    countsPending_ = false;
+    Frame& f = *frame_;
+    f.batches.Refresh();
+    for (const auto& [worldToClip, eye] : f.uncountedPasses) {
+        f.lists.Collect(worldToClip, eye, f.batches, false);
+        AddCounts(f.lists.Counts());
+    }
+    return stats_;
 }
 
 void RenderModule::DrawGizmos() {

@@ -2,7 +2,8 @@
 // The renderer plugged into the engine loop. Windowed it opens the window (platform/render/window.h)
 // and draws every enabled camera with OpenGL 3.3; headless it opens nothing and draws nothing, but
 // cameras still give matrices and rays, post-render calls still run, and the triangle and vertex
-// counts are still computed from what each camera would draw.
+// counts of what each camera would draw are still there to ask for (worked out when asked, from
+// where the cameras looked in the last frame and the scene as it stands then).
 //
 // One frame (Render): static batches are refreshed, the sun's shadow map is drawn on the higher
 // quality levels, then each enabled camera in depth order clears its rectangle, draws opaque
@@ -24,6 +25,9 @@
 namespace vtr {
 
 class Camera;
+namespace detail {
+struct DrawCounts;
+}
 
 struct RenderConfig {
     bool headless = true;
@@ -65,7 +69,7 @@ public:
     void SaveScreenshotNow(std::string path);
     int64_t FramesPresented() const { return framesPresented_; }
 
-    const RenderStats& LastFrameStats() const { return stats_; }
+    const RenderStats& LastFrameStats() const;
 
     // Every mesh filter of the scene's active objects: triangles = index count / 3, vertices =
     // vertex count. Works with no renderer at all.
@@ -74,13 +78,15 @@ public:
 private:
     struct Frame;
     void RenderCameras(bool draw);
+    void AddCounts(const detail::DrawCounts& counts) const;
     bool WriteScreenshot(const std::string& path);
     void PaceToTargetFrameRate();
 
     RenderConfig config_;
     bool windowed_ = false;
     std::unique_ptr<Frame> frame_;
-    RenderStats stats_;
+    mutable RenderStats stats_;
+    mutable bool countsPending_ = false;  // headless: the last frame's draw counts are not in stats_ yet
     std::chrono::steady_clock::time_point lastPresent_{};
     int64_t framesPresented_ = 0;
     std::string screenshotPath_;
