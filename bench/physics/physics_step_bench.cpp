@@ -4,6 +4,10 @@
 // allocations per step: through operator new (our code and the standard library; 0 in steady
 // state) and through Bullet's allocator (Bullet allocates a little when a new pair of colliders
 // starts to overlap, here when a bouncing car's box meets the track's bounding box again).
+//
+// Then one wheel's ground ray over the same track with 16 parked cars, moving 0.9 m a cast (a car at
+// 160 km/h and 50 steps a second): through Physics::Raycast and through a RayProbe, which must
+// report the same hits. Reports ns per cast, allocations per cast and the triangles the probe keeps.
 
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
@@ -26,6 +30,7 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_module.h"
+#include "platform/physics/ray_probe.h"
 #include "platform/physics/rigidbody.h"
 
 namespace {
@@ -148,6 +153,67 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["car_height_m"] = cars.front().body->GetNode().Position().y;
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// The ground ray of a wheel driving round a circle of 60 m past parked cars; argument 1 casts
+// through a RayProbe, 0 through Physics::Raycast.
+void BM_GroundRay(benchmark::State& state) {
+    const bool probed = state.range(0) == 1;
+    EngineConfig config;
+    config.fixedFrameTime = kStep;
+    Engine engine(config);
+    engine.AddModule(std::make_unique<PhysicsModule>());
+    PhysicsModule& physics = *PhysicsModule::Current();
+
+    Object& track = CreateObject("Track");
+    track.AddComponent<MeshCollider>().SetMesh(MakeTrack());
+    Rigidbody* own = nullptr;
+    for (int i = 0; i < kCars; ++i) {
+        const float angle = static_cast<float>(i) / kCars * 6.2831853f;
+        Object& car = CreateObject("Car" + std::to_string(i));
+        car.GetNode().SetPosition({std::cos(angle) * 60.0f, 1.0f, std::sin(angle) * 60.0f});
+        car.AddComponent<BoxCollider>().SetSize({1.8f, 0.8f, 4.2f});
+        auto& body = car.AddComponent<Rigidbody>();
+        body.SetKinematic(true);
+        if (own == nullptr) own = &body;
+    }
+    physics.Integrate(kStep);
+
+    RayProbe probe;
+    const LayerMask mask = Physics::DefaultRaycastLayers();
+    int cast = 0;
+    int hits = 0;
+    int mismatches = 0;
+    auto castOnce = [&](bool compare) {
+        const float angle = static_cast<float>(cast++) * (0.9f / 60.0f);
+        // Off the parked cars' circle by 2.5 m, so that their boxes come near the ray and are tested.
+        const Vector3 origin(std::cos(angle) * 62.5f, 1.4f, std::sin(angle) * 62.5f);
+        const std::optional<RaycastHit> hit =
+            probed ? probe.Cast(origin, Vector3::down, 2.0f, mask, own)
+                   : Physics::Raycast(origin, Vector3::down, 2.0f, mask, QueryTriggers::Ignore);
+        if (hit) ++hits;
+        if (compare) {
+            const auto reference = Physics::Raycast(origin, Vector3::down, 2.0f, mask, QueryTriggers::Ignore);
+            if (reference.has_value() != hit.has_value() ||
+                (hit && (hit->collider != reference->collider || hit->distance != reference->distance)))
+                ++mismatches;
+        }
+    };
+    for (int i = 0; i < 500; ++i) castOnce(true);  // a lap and more: every list at its size
+
+    const long before = bench::AllocationCount();
+    for (auto _ : state) castOnce(false);
+    const long allocations = bench::AllocationCount() - before;
+    state.counters["allocs_per_cast"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(cast);
+    state.counters["mismatches"] = mismatches;
+    if (probed) {
+        state.counters["kept_triangles"] = static_cast<double>(probe.CachedTriangleCount());
+        state.counters["gathers_per_cast"] =
+            static_cast<double>(probe.GatherCount()) / static_cast<double>(cast);
+    }
+}
+BENCHMARK(BM_GroundRay)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace vtr

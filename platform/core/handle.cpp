@@ -3,16 +3,28 @@
 #include <vector>
 
 namespace vtr {
+namespace detail {
+const HandleSlot* g_handleSlots = nullptr;
+uint32_t g_handleSlotCount = 0;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-    void* target = nullptr;
-    uint32_t generation = 1;
-};
+using detail::HandleSlot;
 
 struct Table {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is the empty handle's and never handed out
+    std::vector<HandleSlot> slots{HandleSlot{}};  // slot 0 is the empty handle's and never handed out
     std::vector<uint32_t> free;
+
+    Table() { Publish(); }
+    ~Table() {
+        detail::g_handleSlots = nullptr;
+        detail::g_handleSlotCount = 0;
+    }
+    void Publish() const {
+        detail::g_handleSlots = slots.data();
+        detail::g_handleSlotCount = static_cast<uint32_t>(slots.size());
+    }
 };
 
 Table& TheTable() {
@@ -21,13 +33,6 @@ Table& TheTable() {
 }
 
 }  // namespace
-
-void* Handle::Target() const {
-    const Table& table = TheTable();
-    if (index == 0 || index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[index];
-    return slot.generation == generation ? slot.target : nullptr;
-}
 
 namespace HandleTable {
 
@@ -40,8 +45,9 @@ Handle Add(void* target) {
     } else {
         index = static_cast<uint32_t>(table.slots.size());
         table.slots.emplace_back();
+        table.Publish();
     }
-    Slot& slot = table.slots[index];
+    HandleSlot& slot = table.slots[index];
     slot.target = target;
     return Handle{index, slot.generation};
 }
@@ -49,7 +55,7 @@ Handle Add(void* target) {
 void Remove(Handle handle) {
     Table& table = TheTable();
     if (handle.index == 0 || handle.index >= table.slots.size()) return;
-    Slot& slot = table.slots[handle.index];
+    HandleSlot& slot = table.slots[handle.index];
     if (slot.generation != handle.generation) return;
     slot.target = nullptr;
     // Generation 0 is never valid, so a wrapped counter skips it.

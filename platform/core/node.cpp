@@ -48,16 +48,6 @@ void Node::LocalPoseChanged() {
     MarkWorldDirty();
 }
 
-Vector3 Node::Position() const {
-    UpdateWorld();
-    return worldPosition_;
-}
-
-Quaternion Node::Rotation() const {
-    UpdateWorld();
-    return worldRotation_;
-}
-
 void Node::SetPosition(const Vector3& world) {
     localPosition_ = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
     LocalPoseChanged();
@@ -133,11 +123,6 @@ Vector3 Node::TransformDirection(const Vector3& local) const {
 
 Vector3 Node::InverseTransformDirection(const Vector3& world) const {
     return Quaternion::Inverse(Rotation()) * world;
-}
-
-const Matrix4x4& Node::LocalToWorld() const {
-    UpdateWorld();
-    return localToWorld_;
 }
 
 const Matrix4x4& Node::WorldToLocal() const {

@@ -28,9 +28,15 @@ public:
     Object& GetObject() const { return *object_; }
 
     // World pose.
-    Vector3 Position() const;
+    Vector3 Position() const {
+        if (worldDirty_) UpdateWorld();
+        return worldPosition_;
+    }
     void SetPosition(const Vector3& world);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        if (worldDirty_) UpdateWorld();
+        return worldRotation_;
+    }
     void SetRotation(const Quaternion& world);
     void SetPositionAndRotation(const Vector3& world, const Quaternion& rotation);
     Vector3 EulerAngles() const;  // degrees, each in [0, 360); yaw = EulerAngles().y
@@ -57,7 +63,10 @@ public:
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const;
     Vector3 InverseTransformDirection(const Vector3& world) const;
-    const Matrix4x4& LocalToWorld() const;
+    const Matrix4x4& LocalToWorld() const {
+        if (worldDirty_) UpdateWorld();
+        return localToWorld_;
+    }
     const Matrix4x4& WorldToLocal() const;
 
     // Turns +Z towards WORLDPOINT with +Y as close to WORLDUP as possible; a degenerate target

@@ -23,6 +23,10 @@ constexpr size_t kReservedStatics = 16;
 
 struct Triangle {
     btVector3 vertices[3];  // in the mesh's own frame, as Bullet's tree hands them out
+    // Its box, widened by more than the edge tolerance of Bullet's triangle test: a ray that misses
+    // the box misses the triangle.
+    btVector3 min;
+    btVector3 max;
     int part;
     int index;
 };
@@ -30,7 +34,9 @@ struct Triangle {
 // A static object the region touches: a triangle mesh by its kept triangles, any other shape whole.
 struct StaticEntry {
     btCollisionObject* object;
-    size_t first;  // into the triangles
+    const Collider* collider;
+    btTransform toLocal;  // world to the object's frame, as Bullet's mesh ray test computes it
+    size_t first;         // into the triangles
     size_t count;
     bool mesh;
 };
@@ -39,7 +45,18 @@ class TriangleCollector : public btTriangleCallback {
 public:
     explicit TriangleCollector(std::vector<Triangle>& triangles) : triangles_(triangles) {}
     void processTriangle(btVector3* triangle, int part, int index) override {
-        triangles_.push_back({{triangle[0], triangle[1], triangle[2]}, part, index});
+        Triangle& kept = triangles_.emplace_back();
+        kept.min = kept.max = triangle[0];
+        for (int i = 0; i < 3; ++i) {
+            kept.vertices[i] = triangle[i];
+            kept.min.setMin(triangle[i]);
+            kept.max.setMax(triangle[i]);
+        }
+        const btVector3 pad = (kept.max - kept.min) * 0.01f + btVector3(1e-3f, 1e-3f, 1e-3f);
+        kept.min -= pad;
+        kept.max += pad;
+        kept.part = part;
+        kept.index = index;
     }
 
 private:
@@ -73,10 +90,9 @@ bool Contains(const btVector3& outerMin, const btVector3& outerMax, const btVect
            max.x() <= outerMax.x() && max.y() <= outerMax.y() && max.z() <= outerMax.z();
 }
 
-// The box in FRAME's own axes that holds the world box [MIN, MAX].
-void LocalBox(const btTransform& frame, const btVector3& min, const btVector3& max, btVector3& localMin,
+// The box in a frame's own axes (TOLOCAL: world to that frame) that holds the world box [MIN, MAX].
+void LocalBox(const btTransform& toLocal, const btVector3& min, const btVector3& max, btVector3& localMin,
               btVector3& localMax) {
-    const btTransform toLocal = frame.inverse();
     for (int corner = 0; corner < 8; ++corner) {
         const btVector3 p =
             toLocal * btVector3((corner & 1) ? max.x() : min.x(), (corner & 2) ? max.y() : min.y(),
@@ -132,17 +148,20 @@ void RayProbeCache::Gather(btCollisionWorld& world, const btVector3& rayMin, con
             !TestAabbAgainstAabb2(regionMin, regionMax, proxy->m_aabbMin, proxy->m_aabbMax))
             continue;
         const btCollisionShape* shape = object->getCollisionShape();
+        const auto* collider = static_cast<const Collider*>(object->getUserPointer());
+        const btTransform toLocal = object->getWorldTransform().inverse();
         if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-            statics.push_back({object, 0, 0, false});
+            statics.push_back({object, collider, toLocal, 0, 0, false});
             continue;
         }
         btVector3 localMin;
         btVector3 localMax;
-        LocalBox(object->getWorldTransform(), regionMin, regionMax, localMin, localMax);
+        LocalBox(toLocal, regionMin, regionMax, localMin, localMax);
         const size_t first = triangles.size();
         static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&collector, localMin,
                                                                                localMax);
-        if (triangles.size() > first) statics.push_back({object, first, triangles.size() - first, true});
+        if (triangles.size() > first)
+            statics.push_back({object, collider, toLocal, first, triangles.size() - first, true});
     }
 }
 
@@ -194,37 +213,43 @@ std::optional<RaycastHit> RayProbe::Cast(const Vector3& origin, const Vector3& d
     const btTransform from(btQuaternion::getIdentity(), segment.from);
     const btTransform to(btQuaternion::getIdentity(), segment.to);
     for (const detail::StaticEntry& entry : cache.statics) {
-        if (!mask.Contains(static_cast<const Collider*>(entry.object->getUserPointer())->GetObject().Layer()))
-            continue;
+        if (!mask.Contains(entry.collider->GetObject().Layer())) continue;
         if (!entry.mesh) {
             btCollisionWorld::rayTestSingle(from, to, entry.object, entry.object->getCollisionShape(),
                                             entry.object->getWorldTransform(), callback);
             continue;
         }
-        const btTransform toLocal = entry.object->getWorldTransform().inverse();
-        detail::TriangleBridge bridge(toLocal * segment.from, toLocal * segment.to, callback, *entry.object);
+        const btVector3 localFrom = entry.toLocal * segment.from;
+        const btVector3 localTo = entry.toLocal * segment.to;
+        btVector3 localMin = localFrom;
+        btVector3 localMax = localFrom;
+        localMin.setMin(localTo);
+        localMax.setMax(localTo);
+        detail::TriangleBridge bridge(localFrom, localTo, callback, *entry.object);
         bridge.m_hitFraction = callback.m_closestHitFraction;
         for (size_t i = entry.first; i < entry.first + entry.count; ++i) {
             detail::Triangle& triangle = cache.triangles[i];
+            if (!TestAabbAgainstAabb2(localMin, localMax, triangle.min, triangle.max)) continue;
             bridge.processTriangle(triangle.vertices, triangle.part, triangle.index);
         }
     }
     // Bodies move every step: each one whose broadphase box the ray crosses is tested, as the
     // broadphase's own ray walk would (the world always uses the dynamic-tree broadphase).
-    for (size_t i = 0; i < scene->BodyCount(); ++i) {
-        btRigidBody* body = const_cast<btRigidBody*>(scene->BodyObjectAt(i));
-        if (body == nullptr) continue;
-        if (ignored != nullptr &&
-            static_cast<const detail::BodyState*>(body->getUserPointer())->owner == ignored)
-            continue;
-        btBroadphaseProxy* proxy = body->getBroadphaseHandle();
-        if (proxy == nullptr || !callback.needsCollision(proxy)) continue;
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        if (static_cast<detail::ObjectKind>(object->getUserIndex()) != detail::ObjectKind::Body) continue;
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (proxy == nullptr) continue;
         const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        if (!TestAabbAgainstAabb2(rayMin, rayMax, box.Mins(), box.Maxs())) continue;
         btScalar param = 1.0f;
         btVector3 normal;
         if (!btRayAabb(segment.from, segment.to, box.Mins(), box.Maxs(), param, normal)) continue;
-        btCollisionWorld::rayTestSingle(from, to, body, body->getCollisionShape(), body->getWorldTransform(),
-                                        callback);
+        if (static_cast<const detail::BodyState*>(object->getUserPointer())->owner == ignored) continue;
+        if (!callback.needsCollision(proxy)) continue;
+        btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), callback);
     }
     if (callback.collider_ == nullptr) return std::nullopt;
     return detail::MakeHit(segment, callback.m_closestHitFraction, callback.normal_, callback.collider_);

@@ -342,11 +342,6 @@ uint64_t PhysicsScene::StaticVersion() {
     return g_staticVersion;
 }
 
-const btRigidBody* PhysicsScene::BodyObjectAt(size_t index) const {
-    const BodyState& state = *bodies_[index]->state_;
-    return state.inWorld ? state.body.get() : nullptr;
-}
-
 void PhysicsScene::AddObjectToWorld(ColliderState& state) {
     if (state.objectInWorld) return;
     ++g_staticVersion;

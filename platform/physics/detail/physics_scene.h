@@ -155,9 +155,6 @@ public:
     // Changes whenever a collider object of any scene enters or leaves a world or is resolved again
     // (moved, reshaped, made a trigger): caches of static geometry compare it.
     static uint64_t StaticVersion();
-    // The rigid bodies in the world: index 0 .. BodyCount()−1, null for one not in the world now.
-    size_t BodyCount() const { return bodies_.size(); }
-    const btRigidBody* BodyObjectAt(size_t index) const;
 
     // Visits every contact manifold of the last step (for the gizmo pass).
     template <class F>
