@@ -1,9 +1,10 @@
 // Headless all-computer races on Demo-Circuit, run by the engine in-process as the headless runner
 // runs them, for 1, 4, 8 and 16 cars: after a warm-up (the countdown and the first seconds of
 // racing) a fixed simulated time is measured for wall time, process CPU time, physics steps, heap
-// allocations (through a counting operator new that is on only while the measured frames run) and
-// peak resident memory. Each car count runs in a process of its own, so that the peak memory is that
-// race's alone and only one engine ever exists in a process.
+// allocations (through a counting operator new that is on only while the measured frames run; the
+// allocation check under each row passes only when there was none) and peak resident memory. Each car count
+// runs in a process of its own, so that the peak memory is that race's alone and only one engine ever exists
+// in a process.
 //
 //   bench_race_speed [--cars 1,4,8,16] [--seconds 120] [--warmup 10] [--seed 1]
 //   bench_race_speed --cars 8 --trace-allocations 20 2>&1 | c++filt   # who allocates in the window
@@ -259,6 +260,15 @@ void PrintRow(const Figures& f) {
         "      (%lld physics steps, %lld frames; %lld allocations, %lld of them inside physics steps)\n",
         static_cast<long long>(f.steps), static_cast<long long>(f.frames),
         static_cast<long long>(f.allocations), static_cast<long long>(f.stepAllocations));
+    // A steady-state race allocates nothing: not in physics steps, not in frames.
+    if (f.allocations == 0) {
+        std::printf("      allocation check: passed, no heap allocation in the measured window\n");
+    } else {
+        std::printf(
+            "      allocation check: FAILED, %lld heap allocations in the measured window "
+            "(--trace-allocations 20 shows where)\n",
+            static_cast<long long>(f.allocations));
+    }
     std::fflush(stdout);
 }
 
