@@ -235,10 +235,7 @@ std::optional<RaycastHit> RayProbe::Cast(const Vector3& origin, const Vector3& d
     }
     // Bodies move every step: each one whose broadphase box the ray crosses is tested, as the
     // broadphase's own ray walk would (the world always uses the dynamic-tree broadphase).
-    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        btCollisionObject* object = objects[i];
-        if (static_cast<detail::ObjectKind>(object->getUserIndex()) != detail::ObjectKind::Body) continue;
+    for (btCollisionObject* object : scene->BodiesInWorld()) {
         btBroadphaseProxy* proxy = object->getBroadphaseHandle();
         if (proxy == nullptr) continue;
         const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;

@@ -328,6 +328,7 @@ void PhysicsScene::Unregister(Rigidbody& body) {
 void PhysicsScene::AddBodyToWorld(BodyState& state, bool kinematic) {
     if (state.inWorld) return;
     world_->addRigidBody(state.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    bodiesInWorld_.push_back(state.body.get());
     state.inWorld = true;
     state.inWorldAsKinematic = kinematic;
 }
@@ -335,6 +336,7 @@ void PhysicsScene::AddBodyToWorld(BodyState& state, bool kinematic) {
 void PhysicsScene::RemoveBodyFromWorld(BodyState& state) {
     if (!state.inWorld) return;
     if (world_ != nullptr) world_->removeRigidBody(state.body.get());
+    EraseValue(bodiesInWorld_, static_cast<btCollisionObject*>(state.body.get()));
     state.inWorld = false;
 }
 

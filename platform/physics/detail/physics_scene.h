@@ -155,6 +155,8 @@ public:
     // Changes whenever a collider object of any scene enters or leaves a world or is resolved again
     // (moved, reshaped, made a trigger): caches of static geometry compare it.
     static uint64_t StaticVersion();
+    // The rigid bodies in the world, in the order they entered it.
+    const std::vector<btCollisionObject*>& BodiesInWorld() const { return bodiesInWorld_; }
 
     // Visits every contact manifold of the last step (for the gizmo pass).
     template <class F>
@@ -214,6 +216,7 @@ private:
 
     std::vector<Collider*> colliders_;  // by serial
     std::vector<Rigidbody*> bodies_;    // by registration
+    std::vector<btCollisionObject*> bodiesInWorld_;
     uint32_t nextSerial_ = 1;
     bool structureDirty_ = true;
     uint64_t matrixVersion_ = 0;
