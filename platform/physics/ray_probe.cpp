@@ -13,11 +13,11 @@ namespace detail {
 namespace {
 
 // The kept region reaches this far beyond the ray (metres), and ahead along the ray's last movement
-// by that movement times kLeadCasts (at most kMaxLead metres, so that a teleport does not stretch it
-// across the track): a wheel at racing speed gathers about once every kLeadCasts casts.
-constexpr float kMargin = 1.0f;
-constexpr float kLeadCasts = 16.0f;
-constexpr float kMaxLead = 30.0f;
+// by that movement times kLeadCasts: a wheel gathers about once every kLeadCasts casts. A movement
+// of more than kMaxMove metres (540 km/h at 50 steps a second) is a teleport and leads nowhere.
+constexpr float kMargin = 0.5f;
+constexpr float kLeadCasts = 24.0f;
+constexpr float kMaxMove = 3.0f;
 constexpr size_t kReservedTriangles = 256;
 constexpr size_t kReservedStatics = 16;
 
@@ -124,8 +124,7 @@ struct RayProbeCache {
 
 void RayProbeCache::Gather(btCollisionWorld& world, const btVector3& rayMin, const btVector3& rayMax,
                            const btVector3& moved) {
-    btVector3 lead = moved * kLeadCasts;
-    if (lead.length2() > kMaxLead * kMaxLead) lead = btVector3(0, 0, 0);
+    const btVector3 lead = moved.length2() <= kMaxMove * kMaxMove ? moved * kLeadCasts : btVector3(0, 0, 0);
     regionMin = rayMin;
     regionMax = rayMax;
     regionMin.setMin(rayMin + lead);
