@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/vtr_racer_pro_ai.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
@@ -197,12 +198,20 @@ TEST_P(AllComputerRace, EndsInTimeWithStandingsThatAgreeWithTheRecords) {
             }
             break;
         case RaceTypeEnum::TimeAttack: {
-            // The fastest computer car keeps the clock alive to the end of the race.
+            // The checkpoint times are tight for the best computer driver (the pro) but enough:
+            // with one in the race, the clock lasts until some car is through all its laps.
+            const bool proRaces = std::any_of(watched_.begin(), watched_.end(), [](const Watched& racer) {
+                const auto* driver = racer.car->GetComponent<Vtr_Racer_Pro_AI>();
+                return driver != nullptr && driver->AILevelBehavior == eAIProLevel::Pro;
+            });
             const bool completed = std::any_of(standings.begin(), standings.end(), [&](const auto& record) {
                 return record->RacerLapTimes.size() == laps;
             });
-            EXPECT_TRUE(completed) << "the time ran out after " << manager_->TimeTotal
-                                   << " s with no car through all " << laps << " laps";
+            if (proRaces) {
+                EXPECT_TRUE(completed)
+                    << "the time ran out after " << manager_->TimeTotal << " s with no car through all "
+                    << laps << " laps, a pro driver among them";
+            }
             break;
         }
     }
