@@ -1,12 +1,10 @@
 #include "control/vtr_car_ai_controller.h"
 
-#include <cmath>
 #include <string>
 
 #include "control/ai_race_phase.h"
 #include "control/car_lamps.h"
 #include "platform/base/log.h"
-#include "platform/base/random.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -23,14 +21,6 @@
 namespace vtr {
 
 VTR_COMPONENT_ORDERED(VtrCar_AIController, StepOrder::kCarController);
-
-namespace {
-
-float FiniteOrZero(float value) {
-    return std::isfinite(value) ? value : 0.0f;
-}
-
-}  // namespace
 
 void VtrCar_AIController::Fields(FieldVisitor& f) {
     f("CarSetup", CarSetup);
@@ -56,9 +46,7 @@ void VtrCar_AIController::Fields(FieldVisitor& f) {
 }
 
 void VtrCar_AIController::OnStart() {
-    Object* raceManagerObject = FindObject("_RaceManager");
-    RaceManager = raceManagerObject != nullptr ? raceManagerObject->GetComponent<Race_Manager>() : nullptr;
-    RaceRegister = GetComponent<Racer_Register>();
+    FindAiRaceLinks(*this, RaceManager, RaceRegister);
     CarSetup = GetComponent<VtrCar_Setup>();
     CarEngine = GetComponent<VtrCar_Engine>();
     VtrCar_Setup* setup = CarSetup.Get();
@@ -96,7 +84,7 @@ int VtrCar_AIController::Gear() const {
 }
 
 void VtrCar_AIController::SetGear(int gear) {
-    if (VtrCar_Engine* engine = CarEngine.Get()) engine->CurrentGear = gear;
+    if (VtrCar_Engine* engine = CarEngine.Get()) SetAiGear(*engine, gear);
 }
 
 void VtrCar_AIController::ApplySteer(float Steer) {
@@ -114,49 +102,11 @@ void VtrCar_AIController::ApplyDrive(float Throttle, float Brake, bool HandBrake
     const float brakeAmount = FiniteOrZero(Brake);
     brake = brakeAmount;
 
-    bool& automatic = setup->EngineData.Automatic;
-    switch (CurrentAiRacePhase(*raceManager, RaceRegister.Get())) {
-        case AiRacePhase::Racing:
-            handbrake = 0.0f;
-            automatic = true;
-            break;
-        case AiRacePhase::Parking:
-            throttle = 0.0f;
-            steer = 0.0f;
-            handbrake = kParkingHandbrake;
-            automatic = true;
-            engine->CurrentGear = kNeutralGear;
-            break;
-        case AiRacePhase::Destroyed:
-            steer = Random::Global().RangeFloatInclusive(-1.0f, 1.0f);
-            throttle = 0.0f;
-            handbrake = kFullHandbrake;
-            automatic = false;
-            engine->CurrentGear = kNeutralGear;
-            break;
-        case AiRacePhase::BeforeStart:
-            throttle = kBeforeStartThrottle;
-            steer = 0.0f;
-            automatic = false;
-            engine->CurrentGear = kNeutralGear;
-            handbrake = kFullHandbrake;
-            break;
-        case AiRacePhase::Continuing:
-            break;
-    }
-
-    if (isReversing) {
-        isPreviouslyReversed = true;
-        engine->CurrentGear = kReverseGear;
-        engine->throttle = Mathf::Clamp01(brakeAmount);
-        brake = 0.0f;
-    } else {
-        if (isPreviouslyReversed) {
-            engine->CurrentGear = kFirstGear;
-            isPreviouslyReversed = false;
-        }
-        engine->throttle = throttle;
-    }
+    // The engine's throttle is written here, at the driver's step; the rest reaches it per frame.
+    const AiCommands commands{throttle, brake, steer, handbrake, setup->EngineData.Automatic};
+    ApplyAiRacePhase(*raceManager, RaceRegister.Get(), *this, commands, false);
+    ApplyAiReverse(*this, *engine, isReversing, isPreviouslyReversed, brakeAmount, commands);
+    engine->throttle = throttle;
     if (isBraking) engine->brake = Mathf::Clamp01(brake);
 }
 

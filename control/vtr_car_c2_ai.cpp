@@ -1,11 +1,6 @@
 #include "control/vtr_car_c2_ai.h"
 
-#include <cmath>
-
 #include "control/ai_race_phase.h"
-#include "platform/base/random.h"
-#include "platform/core/object.h"
-#include "platform/core/world.h"
 #include "platform/math/mathf.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
@@ -16,14 +11,6 @@
 namespace vtr {
 
 VTR_COMPONENT_ORDERED(VtrCar_C2_AI, StepOrder::kCarController);
-
-namespace {
-
-float FiniteOrZero(float value) {
-    return std::isfinite(value) ? value : 0.0f;
-}
-
-}  // namespace
 
 void VtrCar_C2_AI::Fields(FieldVisitor& f) {
     VtrCar_C2_ControllerControllerBase::Fields(f);
@@ -36,9 +23,7 @@ void VtrCar_C2_AI::Fields(FieldVisitor& f) {
 }
 
 void VtrCar_C2_AI::OnStart() {
-    Object* raceManagerObject = FindObject("_RaceManager");
-    RaceManager = raceManagerObject != nullptr ? raceManagerObject->GetComponent<Race_Manager>() : nullptr;
-    RaceRegister = GetComponent<Racer_Register>();
+    FindAiRaceLinks(*this, RaceManager, RaceRegister);
     Start();
 }
 
@@ -55,7 +40,7 @@ int VtrCar_C2_AI::Gear() const {
 }
 
 void VtrCar_C2_AI::SetGear(int newGear) {
-    if (VtrCar_Engine* engine = CarEngine.Get()) engine->CurrentGear = newGear;
+    if (VtrCar_Engine* engine = CarEngine.Get()) SetAiGear(*engine, newGear);
     gear = newGear;
 }
 
@@ -73,53 +58,13 @@ void VtrCar_C2_AI::ApplyDrive(float Throttle, float Brake, bool HandBrake) {
     brake = brakeAmount;
     throttle = Mathf::Clamp(FiniteOrZero(Throttle), kMinDriverThrottle, kMaxDriverThrottle);
 
-    bool& automatic = setup->EngineData.Automatic;
-    switch (CurrentAiRacePhase(*raceManager, RaceRegister.Get())) {
-        case AiRacePhase::Racing:
-            handbrake = 0.0f;
-            automatic = true;
-            if (!IsFirstGearShifted) {
-                CarEngine->CurrentGear = kFirstGear;
-                IsFirstGearShifted = true;
-            }
-            break;
-        case AiRacePhase::Parking:
-            steer = 0.0f;
-            brake = kParkingBrake;
-            throttle = 0.0f;
-            handbrake = kParkingHandbrake;
-            automatic = true;
-            SetGear(kNeutralGear);
-            break;
-        case AiRacePhase::Destroyed:
-            steer = Random::Global().RangeFloatInclusive(-1.0f, 1.0f);
-            throttle = 0.0f;
-            handbrake = kFullHandbrake;
-            automatic = false;
-            SetGear(kNeutralGear);
-            break;
-        case AiRacePhase::BeforeStart:
-            throttle = kBeforeStartThrottle;
-            steer = 0.0f;
-            automatic = false;
-            SetGear(kNeutralGear);
-            handbrake = kFullHandbrake;
-            break;
-        case AiRacePhase::Continuing:
-            break;
+    const AiCommands commands{throttle, brake, steer, handbrake, setup->EngineData.Automatic};
+    if (ApplyAiRacePhase(*raceManager, RaceRegister.Get(), *this, commands, true) == AiRacePhase::Racing &&
+        !IsFirstGearShifted) {
+        CarEngine->CurrentGear = kFirstGear;
+        IsFirstGearShifted = true;
     }
-
-    // After the phase, so a driver asking to back up always gets reverse: its brake amount drives
-    // the car backwards.
-    if (isReversing) {
-        isPreviouslyReversed = true;
-        SetGear(kReverseGear);
-        throttle = brakeAmount;
-        brake = 0.0f;
-    } else if (isPreviouslyReversed) {
-        SetGear(kFirstGear);
-        isPreviouslyReversed = false;
-    }
+    ApplyAiReverse(*this, *CarEngine, isReversing, isPreviouslyReversed, brakeAmount, commands);
 
     FeedEngine();
     ProcessLights();

@@ -19,6 +19,7 @@
 #include "race/race_manager.h"
 #include "race/racer_register.h"
 #include "track/way_point_item.h"
+#include "track/way_point_manager.h"
 #include "vehicle/step_order.h"
 
 namespace vtr {
@@ -35,6 +36,12 @@ constexpr float kThrottleCutSteer = 1.5f;     // from this steer size on the thr
 constexpr float kStopReversingAhead = 25.0f;  // m the aim point must lie ahead to stop backing up
 constexpr float kWaypointReachSpread = 3.0f;  // m of random spread on the reach radius
 constexpr float kStuckSpeed = 1.0f;           // km/h
+constexpr float kCrawlKmh = 15.0f;            // below this the steer term never brakes
+constexpr float kCrawlThrottle = 0.3f;        // the least throttle there
+// m a car must get from where it stood within StuckResetWait to count as moving: a car rocking
+// against a wall, or grinding backwards along one, shows a rounded speed of 1 km/h or more
+// without getting anywhere.
+constexpr float kStuckRadius = 2.0f;
 
 const WayPointItem& DefaultWaypointItem() {
     // Never destroyed: a component outlives nothing at program exit.
@@ -255,6 +262,9 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
             VtrThrottle = -1.0f;  // full brake amount: the controller drives it backwards in reverse
         } else {
             VtrThrottle = (aimed ? ahead / d : 0.0f) - 0.5f * std::fabs(VtrSteer) * AISpeedFactor;
+            // The steer term slows the car for a turn; almost at rest there is nothing to shed, and
+            // braking there would hold the car where it stands with the aim point beside it.
+            if (aimed && CarSpeedKm < kCrawlKmh) VtrThrottle = std::max(VtrThrottle, kCrawlThrottle);
         }
         if (SoftBrakeSpeed > 0.0f) {
             if (SoftBrakeSpeed < CarSpeedKm && CarSpeedKm < HardBrakeSpeed) {
@@ -281,16 +291,27 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
         VtrThrottle = 1.0f;
     }
 
-    // 7. Waypoint progress, within a radius drawn anew each step.
+    // 7. Waypoint progress, within a radius drawn anew each step. A closed line starts over after
+    // its last waypoint; an open one (a sprint, which has no next lap) keeps heading for its last,
+    // past the finish line.
     if (d < RandomBetween(nextWPCoef, nextWPCoef + kWaypointReachSpread)) {
-        currentWaypoint = currentWaypoint + 1 >= static_cast<int>(waypoints.size()) ? 0 : currentWaypoint + 1;
-        WillReCalculate = true;
+        const bool atLast = currentWaypoint + 1 >= static_cast<int>(waypoints.size());
+        if (!atLast || LineIsClosed()) {
+            currentWaypoint = atLast ? 0 : currentWaypoint + 1;
+            WillReCalculate = true;
+        }
     }
 
     if (ShowNavDebugLines) {
         DebugDraw::Line(carPosition, ProbableWaypointPosition, Color::cyan);
         DebugDraw::Line(carPosition, ProbableWaypointPositionNew, Color::yellow);
     }
+}
+
+bool Vtr_Racer_Pro_AI::LineIsClosed() const {
+    const Object* container = waypointContainer.Get();
+    const WayPointManager* line = container != nullptr ? container->GetComponent<WayPointManager>() : nullptr;
+    return line == nullptr || line->CloseSpline;
 }
 
 float Vtr_Racer_Pro_AI::SmoothedSteer(float n) const {
@@ -324,7 +345,13 @@ void Vtr_Racer_Pro_AI::CheckIsCarStuck() {
     const float dt = Time::FrameTime();
     if (raceRegister != nullptr && raceRegister->IsRacerStarted && !raceRegister->IsRacerFinished &&
         !raceRegister->IsRacerDestroyed) {
-        StuckResetTimer = CarSpeedKm < kStuckSpeed ? StuckResetTimer + dt : 0.0f;
+        const Vector3 position = GetNode().Position();
+        if (CarSpeedKm >= kStuckSpeed && Vector3::Distance(position, stuckFrom_) > kStuckRadius) {
+            StuckResetTimer = 0.0f;
+            stuckFrom_ = position;
+        } else {
+            StuckResetTimer += dt;
+        }
         if (StuckResetTimer > StuckResetWait) RecoverCar();
     }
     layerChangeForIgnoreProcessor(GetNode(), dt);
@@ -343,6 +370,7 @@ void Vtr_Racer_Pro_AI::RecoverCar() {
     }
     RecoverCar(GetNode(), body_.Get(), target);
     StuckResetTimer = 0.0f;
+    stuckFrom_ = GetNode().Position();
 }
 
 }  // namespace vtr

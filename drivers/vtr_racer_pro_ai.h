@@ -88,8 +88,8 @@ public:
     void OnPhysicsStep() override;
 
     void CalculateRoute();
-    // While racing: the standstill timer, and the recovery once it runs out; then the
-    // pass-through period.
+    // While racing: the standstill timer (below 1 km/h, or not yet 2 m from where the timer
+    // started), and the recovery once it runs out; then the pass-through period.
     void CheckIsCarStuck();
     // Back onto the waypoint last passed, in first gear, stopped.
     void RecoverCar();
@@ -107,12 +107,16 @@ private:
     void DriveController();
     Node& WaypointAt(int index) const;
     WaypointZone ZoneOf(int index);
+    // The waypoint line is a loop: its container's WayPointManager has CloseSpline set, or it
+    // has none.
+    bool LineIsClosed() const;
     float SmoothedSteer(float n) const;
     // Turns a positive throttle into a brake amount by FACTOR (negative); a throttle that already
     // brakes keeps the harder of the two brakes.
     void ApplyBrakeFactor(float factor);
 
     Ref<Rigidbody> body_;
+    Vector3 stuckFrom_;   // where the car stood when StuckResetTimer last started
     bool ready_ = false;  // controller, race manager, registration and waypoints were found
     std::vector<uint8_t> missingItemWarned_;  // per waypoint: the missing WayPointItem was reported
 };

@@ -47,18 +47,19 @@ constexpr std::string_view kPlayerNameKey = "KelvaneUserName";
 constexpr float kTriggerLockSeconds = 1.0f;
 // The target point advances once it is at most this far ahead of the car, world units.
 constexpr float kAdvanceWithin = 1.0f;
-// |AngleDif| in this band (degrees) means the car faces away from the track.
+// The car faces away from the track once its yaw is this far (degrees) from the track's.
 constexpr float kRotatedBackFrom = 80.0f;
-constexpr float kRotatedBackTo = 270.0f;
-// |AngleDif| in this band above kWrongWayAboveKmh means the car drives against the track.
+// Above kWrongWayAboveKmh and this far (degrees) from the track's yaw, it drives against the track.
 constexpr float kWrongWayFrom = 120.0f;
-constexpr float kWrongWayTo = 230.0f;
 constexpr float kWrongWayAboveKmh = 10.0f;
 constexpr float kKmhPerMetrePerSecond = 3.6f;
 
-bool InBand(float value, float from, float to) {
-    const float magnitude = std::fabs(value);
-    return magnitude >= from && magnitude <= to;
+// The angle (degrees, 0 … 180) between two yaws of 0 … 360° that are DIFFERENCE degrees apart,
+// taken round the short way: yaws of 350° and 10° are 20° apart, not 340°, so a car turned 88° off
+// the track counts the same on either side of it.
+float YawGap(float difference) {
+    const float magnitude = std::fmod(std::fabs(difference), 360.0f);
+    return magnitude > 180.0f ? 360.0f - magnitude : magnitude;
 }
 
 void SetLayerBelow(const Node& node, int layer) {
@@ -219,7 +220,7 @@ void Racer_Register::OnFrame() {
 
 void Racer_Register::UpdateWrongWay() {
     const float kmh = body_ ? body_->Velocity().Magnitude() * kKmhPerMetrePerSecond : 0.0f;
-    if (InBand(AngleDif, kWrongWayFrom, kWrongWayTo) && kmh > kWrongWayAboveKmh) {
+    if (YawGap(AngleDif) >= kWrongWayFrom && kmh > kWrongWayAboveKmh) {
         IsWrongWay = true;
         RacerDetail->RacerWrongWay = true;
     }
@@ -257,7 +258,7 @@ float Racer_Register::CalculateRemainingDistance() {
     AngleOfDP = point(cur).EulerAngles().y;
     AngleOfVH = car.EulerAngles().y;
     AngleDif = AngleOfDP - AngleOfVH;
-    RotatedBack = InBand(AngleDif, kRotatedBackFrom, kRotatedBackTo);
+    RotatedBack = YawGap(AngleDif) >= kRotatedBackFrom;
 
     if (RelativeDPPosition.z <= kAdvanceWithin && !RotatedBack && !HitLastDP) {
         ClosestDP = GetClosestDP(DistanceArray);
@@ -268,13 +269,15 @@ float Racer_Register::CalculateRemainingDistance() {
                 HitLastDP = false;
             }
         } else if (cur < last) {
-            if (cur != 0) {
-                cur = last;
-                From4 = true;
-            } else if (last == n - 2) {
+            if (cur == 0 && last == n - 2) {
                 // A new lap began at the finish line.
                 last = 0;
                 HitLastDP = false;
+            } else {
+                // The target went back (to the first point, too, when a spinning car found it
+                // nearest): the next advance re-locates to the nearest point.
+                cur = last;
+                From4 = true;
             }
         } else {
             const std::string& closestName = ClosestDP->GetObject().Name();
@@ -382,13 +385,10 @@ void Racer_Register::CheckTriggeredThings(Collider& Trigger) {
                 record.RacerSectorSpeedAndTime.emplace(std::move(sectorRoom_));
             const float kmh = body_ ? body_->Velocity().Magnitude() * kKmhPerMetrePerSecond : 0.0f;
             record.RacerSectorSpeedAndTime->push_back({GamerCurrentLap, 0.0f, kmh});
-            if (IsPlayer &&
-                CurrentCheckpointIndexInContainer < static_cast<int32_t>(CheckpointArray.size())) {
-                const Node* expected =
-                    CheckpointArray[static_cast<size_t>(CurrentCheckpointIndexInContainer)].Get();
-                if (expected != nullptr && trigger.Name() == expected->GetObject().Name()) {
-                    SetNextCheckPoint(CurrentCheckpointIndexInContainer);
-                }
+            if (IsPlayer) {
+                if (IsExpectedCheckpoint(trigger)) SetNextCheckPoint(CurrentCheckpointIndexInContainer);
+            } else if (manager->RaceType == RaceTypeEnum::TimeAttack && !RaceHasPlayer(*manager)) {
+                KeepTimeAttackClock(trigger);
             }
         }
     }
@@ -398,6 +398,36 @@ void Racer_Register::CheckTriggeredThings(Collider& Trigger) {
         IsRacerStarted = true;
         isTriggerLocked = true;
     }
+}
+
+bool Racer_Register::IsExpectedCheckpoint(const Object& trigger) const {
+    if (CurrentCheckpointIndexInContainer < 0 ||
+        CurrentCheckpointIndexInContainer >= static_cast<int32_t>(CheckpointArray.size())) {
+        return false;
+    }
+    const Node* expected = CheckpointArray[static_cast<size_t>(CurrentCheckpointIndexInContainer)].Get();
+    return expected != nullptr && trigger.Name() == expected->GetObject().Name();
+}
+
+bool Racer_Register::RaceHasPlayer(const Race_Manager& manager) {
+    const auto& racers = manager.RegisteredRacers();
+    return std::any_of(racers.begin(), racers.end(),
+                       [](const auto& record) { return record && record->IsPlayer; });
+}
+
+void Racer_Register::KeepTimeAttackClock(const Object& trigger) {
+    if (!IsExpectedCheckpoint(trigger)) return;
+    ++checkpointPassages_;
+    // Passages are rare (one per checkpoint and car), so the cars are looked up each time.
+    for (const Racer_Register* other : FindObjectsOfType<Racer_Register>()) {
+        if (other != this && other->checkpointPassages_ >= checkpointPassages_) {
+            // Another car made this passage first and earned its time.
+            CurrentCheckpointIndexInContainer =
+                (CurrentCheckpointIndexInContainer + 1) % static_cast<int32_t>(CheckpointArray.size());
+            return;
+        }
+    }
+    SetNextCheckPoint(CurrentCheckpointIndexInContainer);
 }
 
 void Racer_Register::SetNextCheckPoint(int PassedCheckpointIndex) {

@@ -108,10 +108,19 @@ private:
     // The record's standing in the position label, when there is one.
     void ShowStanding();
     void UpdateWrongWay();
+    // TRIGGER is the checkpoint this car has to pass next.
+    bool IsExpectedCheckpoint(const Object& trigger) const;
+    static bool RaceHasPlayer(const Race_Manager& manager);
+    // A computer car's checkpoint passage in a time attack without a player's car: the race's
+    // clock then runs on the leader's pace, so the first car to make each passage (the first
+    // through its expected checkpoint that many times) earns the checkpoint's bonus for the race;
+    // the others only follow their own sequence.
+    void KeepTimeAttackClock(const Object& trigger);
 
     bool raceManagerLookedUp_ = false;
     bool missingLayerWarned_ = false;
-    Ref<Rigidbody> body_;  // the car's rigid body, found on start; speeds are 0 without one
+    int32_t checkpointPassages_ = 0;  // expected checkpoints passed, in a time attack without a player
+    Ref<Rigidbody> body_;             // the car's rigid body, found on start; speeds are 0 without one
     // Checkpoint passages come inside physics steps: the record's list is reserved at registration
     // and handed over at the first one.
     std::vector<Racer_Detail::SectorSpeedAndTime> sectorRoom_;

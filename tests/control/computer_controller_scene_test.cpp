@@ -175,6 +175,36 @@ TEST_F(SceneComputerController, ReversingDrivesBackwardsWithTheBrakeAmount) {
     EXPECT_EQ(Glow(*car.root, "Reverse"), 0.0f);
 }
 
+TEST_F(SceneComputerController, BrakingAtRestNeverLeavesTheCarInReverse) {
+    // The automatic gearbox engages reverse when a car brakes almost at rest; a driver that did
+    // not ask to back up must not drive backwards on its next throttle.
+    const AiCar car = LoadOneCar(0);
+    Drive(car, 0.0f, 0.0f, 0.0f, 5);
+    const Vector3 start = car.Position();
+    bool gearboxChoseReverse = false;
+    car.controller->ApplyDrive(0.0f, 0.6f, false);
+    for (int i = 0; i < 200 && !gearboxChoseReverse; ++i) {
+        Steps(1);
+        gearboxChoseReverse =
+            car.engine->CurrentGear == 0 || (car.engine->isClutch && car.engine->gearToChange == 0);
+    }
+    ASSERT_TRUE(gearboxChoseReverse);
+    Drive(car, 1.0f, 0.0f, 0.0f, 1);
+    EXPECT_EQ(car.engine->CurrentGear, 2) << "first gear again";
+    Drive(car, 1.0f, 0.0f, 0.0f, 120);
+    EXPECT_GT(Vector3::Dot(car.Position() - start, car.root->GetNode().Forward()), 2.0f) << "forwards";
+
+    // A gear written while the gearbox is changing gear stays: the change in progress is over.
+    car.engine->isClutch = true;
+    car.engine->gearToChange = 0;
+    car.controller->SetGear(2);
+    EXPECT_EQ(car.engine->CurrentGear, 2);
+    EXPECT_FALSE(car.engine->isClutch);
+    Drive(car, 1.0f, 0.0f, 0.0f, 30);
+    EXPECT_NE(car.engine->CurrentGear, 0);
+    EXPECT_NE(car.engine->gearToChange, 0);
+}
+
 TEST_F(SceneComputerController, ReverseWinsOverThePhase) {
     const AiCar car = LoadOneCar(100);
     car.controller->SetIsReversing(true);

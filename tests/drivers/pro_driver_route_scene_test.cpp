@@ -13,6 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "tests/drivers/driver_scene_support.h"
+#include "track/way_point_manager.h"
 
 namespace vtr::test {
 namespace {
@@ -54,9 +55,18 @@ TEST_F(SceneProDriverRoute, FullThrottleStraightAhead) {
 
 TEST_F(SceneProDriverRoute, AimPointAtRightAnglesSteersFullAndBrakes) {
     Aim(30.0f, -0.01f, 0.0f);  // waypoint "1" 40 m to the right
+    driver->CarSpeedKm = 60.0f;
     driver->CalculateRoute();
     EXPECT_NEAR(driver->VtrSteer, 1.0f, 1e-4f);
     EXPECT_NEAR(driver->VtrThrottle, -0.5f * driver->AISpeedFactor, 1e-3f);
+    // Almost at rest there is no speed to shed: the car creeps round at full lock instead of
+    // braking where it stands.
+    for (const float kmh : {0.0f, 14.0f}) {
+        Aim(30.0f, -0.01f, 0.0f);
+        driver->CarSpeedKm = kmh;
+        driver->CalculateRoute();
+        EXPECT_NEAR(driver->VtrThrottle, 0.3f, 1e-5f) << kmh << " km/h";
+    }
     // The avoidance steer adds without a clamp; from 1.5 on the throttle is cut.
     Aim(30.0f, -0.01f, 0.0f);
     driver->SteerFactor = 0.6f;
@@ -127,6 +137,22 @@ TEST_F(SceneProDriverRoute, TheLastWaypointLeadsToTheFirst) {
     driver->CalculateRoute();
     EXPECT_EQ(driver->SoftBrakeSpeed, 0.0f) << "waypoint \"1\" has no zone";
     EXPECT_FALSE(driver->WillReCalculate);
+}
+
+TEST_F(SceneProDriverRoute, AnOpenLineKeepsToItsLastWaypoint) {
+    // A sprint has no next lap: past the finish the driver keeps heading for the last waypoint.
+    FindObject("Track/Waypoints")->GetComponent<WayPointManager>()->CloseSpline = false;
+    const int last = static_cast<int>(driver->waypoints.size()) - 1;
+    const Vector3 end = driver->waypoints[static_cast<size_t>(last)]->Position();
+    Aim(end.x, end.z - 5.0f, 0.0f, last);
+    driver->CalculateRoute();
+    EXPECT_EQ(driver->currentWaypoint, last);
+    EXPECT_FALSE(driver->WillReCalculate);
+    // One before the last still moves on to it.
+    const Vector3 before = driver->waypoints[static_cast<size_t>(last - 1)]->Position();
+    Aim(before.x, before.z - 5.0f, 0.0f, last - 1);
+    driver->CalculateRoute();
+    EXPECT_EQ(driver->currentWaypoint, last);
 }
 
 TEST_F(SceneProDriverRoute, AimPointBehindBacksUpWithLockedSteerUntilFarAhead) {

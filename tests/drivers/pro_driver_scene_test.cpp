@@ -260,6 +260,32 @@ TEST_F(SceneProDriver, CarStrandedOffTheTrackIsPutBack) {
     EXPECT_GE(car.driver->currentWaypoint, 4);
 }
 
+TEST_F(SceneProDriver, CarGrindingAlongAWallIsPutBackToo) {
+    // Pinned against a wall, a car rocks or creeps with a rounded speed of 1 km/h or more; what
+    // counts is that it gets nowhere: under 2 m in StuckResetWait seconds.
+    const AiCar car = LoadOneCar();
+    ASSERT_TRUE(RunUntil([&] { return car.driver->currentWaypoint == 3; }, 20.0f));
+    car.driver->SetEnabled(false);
+    struct Case {
+        float metresPerSecond;
+        bool recovered;
+    };
+    for (const Case c : {Case{3.0f, false}, Case{0.5f, true}}) {
+        Vector3 position{100.0f, 0.5f, -20.0f};
+        car.driver->layerChangeStarted = false;
+        car.driver->StuckResetTimer = 0.0f;
+        bool recovered = false;
+        for (int i = 0; i < 4 * 50 && !recovered; ++i) {
+            position.x += c.metresPerSecond * kStep;
+            car.root->GetNode().SetPosition(position);
+            car.driver->CarSpeedKm = 2.0f;
+            car.driver->CheckIsCarStuck();
+            recovered = car.driver->layerChangeStarted;
+        }
+        EXPECT_EQ(recovered, c.recovered) << c.metresPerSecond << " m/s";
+    }
+}
+
 TEST_F(SceneProDriver, NoRecoveryBeforeTheStart) {
     const AiCar car = LoadOneCar([](json& scene) { RaceFields(scene)["TimerCountdownFrom"] = 100; });
     const Vector3 grid = car.Position();

@@ -31,6 +31,7 @@
 #include "race/vtr_messages.h"
 #include "tests/race/race_scene_support.h"
 #include "tests/race/race_test_doubles.h"
+#include "track/check_point_item.h"
 #include "track/container_order.h"
 
 namespace vtr {
@@ -233,6 +234,22 @@ TEST_F(RacerRegister, LapCountsOnlyAfterReachingTheLastPointStepByStep) {
     EXPECT_EQ(other.CurrentDistancePointIndex, 0);
 }
 
+TEST_F(RacerRegister, TargetSentBackToTheFirstPointFindsItsWayForward) {
+    // A car spinning just past the first point finds that point nearest and is sent back to it;
+    // the next advance re-locates instead of leaving the target there for the rest of the race.
+    Load();
+    Racer_Register& car = Computer();
+    UseFourPointLine(car);
+    car.IsRacerStarted = true;
+    car.CurrentDistancePointIndex = 0;
+    car.LastDistancePointIndex = 1;
+    CheckerAt(car, 12.0f);
+    for (int i = 0; i < 3; ++i) car.CalculateRemainingDistance();
+    EXPECT_EQ(car.CurrentDistancePointIndex, 2);
+    DriveAlongTheLine(car, 12.0f, 29.5f);
+    EXPECT_TRUE(car.HitLastDP) << "the lap still counts";
+}
+
 TEST_F(RacerRegister, LapTimesBestLapAndTheFinish) {
     Race_Manager& manager = Load([](json& scene) { ManagerFields(scene)["RaceLaps"] = 2; });
     manager.RaceLength = 30.0f;
@@ -338,6 +355,35 @@ TEST_F(RacerRegister, CheckpointSamplesAndThePlayersSequence) {
     EXPECT_EQ(manager.TimeTotalCheckPoint, 45.0f);
 }
 
+TEST_F(RacerRegister, TimeAttackWithoutAPlayerRunsOnTheLeadersPace) {
+    Race_Manager& manager = Load([](json& scene) {
+        ManagerFields(scene)["HumanRacerPrefab"] = nullptr;
+        ManagerFields(scene)["RacePlayers"] = 3;
+        ManagerFields(scene)["RaceType"] = "TimeAttack";
+    });
+    const float start = manager.TimeTotalCheckPoint;
+    std::vector<Racer_Register*> cars = FindObjectsOfType<Racer_Register>();
+    ASSERT_EQ(cars.size(), 3u);
+    for (Racer_Register* car : cars) car->IsRacerStarted = true;
+    Racer_Register& leader = *cars[0];
+    Racer_Register& second = *cars[1];
+    const float bonus =
+        leader.CheckpointArray[0]->GetObject().GetComponent<CheckPointItem>()->CheckpointBonus;
+
+    // The first car through checkpoint "1" earns its bonus; the next one through it does not.
+    leader.CheckTriggeredThings(TriggerOf("Track/CheckPoints/1"));
+    EXPECT_EQ(manager.TimeTotalCheckPoint, start + bonus);
+    second.CheckTriggeredThings(TriggerOf("Track/CheckPoints/1"));
+    EXPECT_EQ(manager.TimeTotalCheckPoint, start + bonus);
+    EXPECT_EQ(second.CurrentCheckpointIndexInContainer, 1) << "it follows its own sequence";
+    // A checkpoint out of turn earns nothing; the one in turn for the car ahead does.
+    second.CheckTriggeredThings(TriggerOf("Track/CheckPoints/1"));
+    EXPECT_EQ(manager.TimeTotalCheckPoint, start + bonus);
+    second.CheckTriggeredThings(TriggerOf("Track/CheckPoints/2"));
+    EXPECT_GT(manager.TimeTotalCheckPoint, start + bonus) << "now second is the first through \"2\"";
+    EXPECT_EQ(leader.CurrentCheckpointIndexInContainer, 1);
+}
+
 TEST_F(RacerRegister, WrongWayBands) {
     Load([](json& scene) {
         ManagerFields(scene)["AIRacerPrefab"] = {"templates/rolling_car"};
@@ -356,14 +402,22 @@ TEST_F(RacerRegister, WrongWayBands) {
         float kmh;
         bool on;     // wrong way afterwards, from either state
         bool holds;  // the state is kept instead
+        float carYaw = 0.0f;
     };
     const Case cases[] = {
-        {180, 30, true, false}, {180, 5, false, true},   {100, 30, false, true},
-        {20, 30, false, false}, {300, 30, false, false},
+        {180, 30, true, false},
+        {180, 5, false, true},
+        {100, 30, false, true},
+        {20, 30, false, false},
+        {300, 30, false, false},
+        // The yaws are compared round the short way: 35° and 270° are 125° apart, either way round.
+        {35, 30, true, false, 270},
+        {270, 30, true, false, 35},
+        {355, 30, false, false, 20},
     };
     for (const Case& c : cases) {
         for (const bool before : {false, true}) {
-            car.GetNode().SetPositionAndRotation(Vector3::zero, Quaternion::Euler(0, 0, 0));
+            car.GetNode().SetPositionAndRotation(Vector3::zero, Quaternion::Euler(0, c.carYaw, 0));
             point.GetNode().SetRotation(Quaternion::Euler(0, c.trackYaw, 0));
             body.SetVelocity(Vector3::forward * (c.kmh / 3.6f));
             car.IsWrongWay = before;

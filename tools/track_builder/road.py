@@ -19,6 +19,12 @@ KERB_RADIUS = 160.0  # m; corners tighter than this get kerbs
 KERB_REPEAT = 2.0  # m of kerb per red-white pair
 BARRIER_HEIGHT = 0.9  # m
 BARRIER_THICKNESS = 0.3  # m
+BARRIER_COLLIDER_DEPTH = 4.0  # m of collider behind the rail's road face
+BARRIER_COLLIDER_TOP = 3.0  # m above the rail's base, well above the rail and the cars
+BARRIER_COLLIDER_BELOW = 2.0  # m below it, into the ground
+BARRIER_COLLIDER_OVERLAP = 0.4  # m each box runs past its segment, so no seam opens between boxes
+BARRIER_COLLIDER_FIT = 0.05  # m a box's face may stand off the rail's face
+BARRIER_COLLIDER_RUN = 80.0  # m, the longest box
 VERGE_BEHIND = 4.0  # m of verge behind the barrier, falling to the ground
 VERGE_DROP = 0.8  # m the verge falls behind the barrier
 ROAD_TILE = 8.0  # m of road per asphalt texture repeat
@@ -250,6 +256,78 @@ def barriers(samples, total, closed, skip=None):
                 _face(mesh, up(p[1], lo), up(p[1], hi), up(p[0], hi), up(p[0], lo), 0.0, span)
                 _face(mesh, up(q[0], lo), up(q[0], hi), up(q[1], hi), up(q[1], lo), 0.0, span)
     return mesh
+
+
+def barrier_boxes(samples, closed):
+    """The barriers' colliders: boxes behind the barriers' road faces (one per straight run of the
+    rail, within BARRIER_COLLIDER_FIT of it), and across both ends of an open road. The rail mesh is 0.3 m thin; a car at 85 m/s covers 1.7 m in a physics
+    step and would pass through it, so each box reaches BARRIER_COLLIDER_DEPTH behind the face. It
+    also reaches well below the ground and above the rail: a car half a metre into a box that is
+    little taller than the car finds its shortest way out over the top and is lifted across.
+    Returns (position, (pitch, yaw, 0), size) triples, each box's local z along its segment."""
+    boxes = []
+
+    def box(pa, pb, outward):
+        """A box whose road face runs from PA to PB (at rail base height) and that reaches away
+        from the road on the OUTWARD side (+1 right of PA -> PB, -1 left)."""
+        dx, dy, dz = pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]
+        run = math.hypot(dx, dz)
+        if run < 1e-6:
+            return
+        right = (dz / run, 0.0, -dx / run)
+        shift = outward * BARRIER_COLLIDER_DEPTH / 2
+        lift = (BARRIER_COLLIDER_TOP - BARRIER_COLLIDER_BELOW) / 2
+        centre = ((pa[0] + pb[0]) / 2 + right[0] * shift, (pa[1] + pb[1]) / 2 + lift,
+                  (pa[2] + pb[2]) / 2 + right[2] * shift)
+        rotation = (-math.degrees(math.atan2(dy, run)), math.degrees(math.atan2(dx, dz)), 0.0)
+        size = (BARRIER_COLLIDER_DEPTH, BARRIER_COLLIDER_TOP + BARRIER_COLLIDER_BELOW,
+                math.hypot(run, dy) + BARRIER_COLLIDER_OVERLAP)
+        boxes.append((centre, rotation, size))
+
+    order = [i for i, _ in _segments(samples, closed)] + ([0] if closed else [len(samples) - 1])
+    for side in (-1, 1):
+        face = [samples[i].lateral(barrier_offset(samples[i], side)) for i in order]
+        for pa, pb in _straight_runs(face):
+            box(pa, pb, side)
+    if not closed:
+        # Across the ends, facing the road: the first looks forward, the last back.
+        for s, outward in ((samples[0], 1), (samples[-1], -1)):
+            left = s.lateral(barrier_offset(s, -1) - BARRIER_COLLIDER_DEPTH)
+            right = s.lateral(barrier_offset(s, 1) + BARRIER_COLLIDER_DEPTH)
+            # Left to right the box's right side is backwards along the road.
+            box(left, right, outward)
+    return boxes
+
+
+def _straight_runs(points):
+    """The polyline POINTS as runs that stay within BARRIER_COLLIDER_FIT of it: one box covers a
+    straight of many segments, a corner gets a box per segment."""
+    runs = []
+    start = 0
+    while start < len(points) - 1:
+        end = start + 1
+        while end + 1 < len(points) and _fits(points, start, end + 1):
+            end += 1
+        runs.append((points[start], points[end]))
+        start = end
+    return runs
+
+
+def _fits(points, start, end):
+    """Every point between START and END lies within BARRIER_COLLIDER_FIT of their chord, and
+    the chord is at most BARRIER_COLLIDER_RUN long."""
+    a, b = points[start], points[end]
+    chord = sub(b, a)
+    length = math.sqrt(chord[0] ** 2 + chord[1] ** 2 + chord[2] ** 2)
+    if length > BARRIER_COLLIDER_RUN:
+        return False
+    for p in points[start + 1:end]:
+        d = sub(p, a)
+        t = (d[0] * chord[0] + d[1] * chord[1] + d[2] * chord[2]) / (length * length)
+        off = [d[k] - chord[k] * t for k in range(3)]
+        if math.sqrt(off[0] ** 2 + off[1] ** 2 + off[2] ** 2) > BARRIER_COLLIDER_FIT:
+            return False
+    return True
 
 
 def _face(mesh, p0, p1, p2, p3, u0, u1, top=False):

@@ -22,7 +22,7 @@ import race_layout  # noqa: E402
 import road  # noqa: E402
 import scenery  # noqa: E402
 from geometry import MeshBuilder  # noqa: E402
-from scene_objects import comp, mesh_components, obj, r, trigger_box  # noqa: E402
+from scene_objects import comp, mesh_components, obj, r, trigger_box, vec  # noqa: E402
 from speed import Profile  # noqa: E402
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -72,7 +72,7 @@ def build(description, out):
         ("Kerbs", road.kerbs(ribbon, total, closed), "kerb", "Road", True),
         ("VergeGrass", grass, "grass", "Terrain", True),
         ("VergeGravel", gravel, "gravel", "Terrain", True),
-        ("Barriers", road.barriers(ribbon, total, closed), "barrier", "OBSTACLE", True),
+        ("Barriers", road.barriers(ribbon, total, closed), "barrier", "OBSTACLE", False),
     ]
     # Ground, trees, props.
     nearest = scenery.NearestSample(samples)
@@ -101,6 +101,8 @@ def build(description, out):
                                                                shadows=obj_name not in ("Ground", "VergeGrass",
                                                                                         "VergeGravel", "Lines",
                                                                                         "StartLine"))))
+
+    scenery_children.append(barrier_colliders(ribbon, closed))
 
     scene = {"objects": [
         race_manager_object(description, layout),
@@ -131,6 +133,14 @@ def build(description, out):
         "triangles": triangles,
         "mesh_triangles": {k: m.triangle_count() for k, m in meshes.items()},
     }
+
+
+def barrier_colliders(ribbon, closed):
+    """The barriers' box colliders (road.barrier_boxes), on the obstacle layer like the rails."""
+    boxes = [obj(str(k + 1), layer="OBSTACLE", position=p, rotation=rot,
+                 components=[comp("BoxCollider", {"size": vec(size)})])
+             for k, (p, rot, size) in enumerate(road.barrier_boxes(ribbon, closed))]
+    return obj("BarrierColliders", layer="OBSTACLE", children=boxes)
 
 
 def slot_point(layout, slot):
