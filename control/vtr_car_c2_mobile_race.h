@@ -7,8 +7,8 @@
 // Steering, in priority order: the wheel item (when the manager has one and UseTouchSteer is
 // set), tilt (UseAccSteer), the steer-left and steer-right items. The front end's steering choice
 // (ChooseCar::steeringControlIndex, or `--steering tilt|wheel` on the command line for the run)
-// switches the kit manager's wheel item and UseTouchSteer on start. With the manager's EnableDrivingOptions
-// set, the manager's options replace the controller's own every frame.
+// switches the kit manager's wheel item and UseTouchSteer on start. With the manager's
+// EnableDrivingOptions set, the manager's options replace the controller's own every frame.
 //
 // Steps: start finds the manager, the camera, the race manager and the car's parts; every frame,
 // after the touch items (touch_order.h), reads the items and ends with the base's DoUpdate. Without
