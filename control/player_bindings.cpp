@@ -1,8 +1,10 @@
 #include "control/player_bindings.h"
 
+#include "control/ai_race_phase.h"
 #include "platform/core/fields.h"
 #include "platform/input/input.h"
 #include "vehicle/car_engine.h"
+#include "vehicle/car_setup.h"
 
 namespace vtr {
 
@@ -32,6 +34,32 @@ void KeyboardBindings::BindingFields(FieldVisitor& f) {
     f("ControlsBrakeBinding", ControlsBrakeBinding);
     f("ControlsSteeringBinding", ControlsSteeringBinding);
     ButtonBindingFields(f);
+}
+
+PlayerPedals KeyboardBindings::ReadPedals(const VtrCar_Setup& setup, const VtrCar_Engine& engine) const {
+    const bool reversing = setup.EngineData.Automatic && engine.CurrentGear == kReverseGear;
+    return KeyboardPedals(Input::GetAxisRaw(ControlsThrottleBinding), Input::GetAxisRaw(ControlsBrakeBinding),
+                          reversing);
+}
+
+float KeyboardBindings::SteeringInput() const {
+    return Input::GetAxisRaw(ControlsSteeringBinding);
+}
+
+void GamePadBindings::BindingFields(FieldVisitor& f) {
+    f("ControlsThrottleAxisBinding", ControlsThrottleAxisBinding);
+    f("ControlsBrakeAxisBinding", ControlsBrakeAxisBinding);
+    f("ControlsSteeringAxisBinding", ControlsSteeringAxisBinding);
+    ButtonBindingFields(f);
+}
+
+PlayerPedals GamePadBindings::ReadPedals(const VtrCar_Engine& engine) const {
+    return GamePadPedals(Input::GetAxisRaw(ControlsThrottleAxisBinding),
+                         Input::GetAxisRaw(ControlsBrakeAxisBinding), engine.CurrentGear);
+}
+
+float GamePadBindings::SteeringInput() const {
+    return Input::GetAxisRaw(ControlsSteeringAxisBinding);
 }
 
 }  // namespace vtr

@@ -8,6 +8,7 @@
 #include "platform/physics/rigidbody.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
+#include "track/way_point_manager.h"
 
 namespace vtr {
 
@@ -18,6 +19,9 @@ void PlayerRecovery::AttachRecovery(Node& car, Rigidbody* body, Racer_Register* 
     carRegister_ = raceRegister;
     waypointContainer = raceManager != nullptr ? raceManager->Waypoints : Ref<Object>();
     GetWaypoints();
+    const Object* container = waypointContainer.Get();
+    const auto* line = container != nullptr ? container->GetComponent<WayPointManager>() : nullptr;
+    closedLine_ = line != nullptr && line->CloseSpline;
 }
 
 bool PlayerRecovery::CheckIsCarStuck() {
@@ -58,8 +62,13 @@ Vector3 PlayerRecovery::RecoveryPosition(const Node& car, const Node& nearest) c
         if (waypoint != nullptr && waypoint->GetObject().Name() == nearest.GetObject().Name()) break;
     }
     const bool ahead = car.InverseTransformPoint(own).z > 0.0f;
-    const int neighbour = ahead ? index - 1 : index + 1;
-    if (neighbour < 1) {
+    int neighbour = ahead ? index - 1 : index + 1;
+    if (closedLine_) {
+        // Round a circuit the line goes on through the finish: before the first waypoint comes
+        // the last. Sending the car to the first waypoint instead would put a car reset just
+        // before the finish line past the finish trigger, and that lap would never count.
+        neighbour = (neighbour + count) % count;
+    } else if (neighbour < 1) {
         const Node* first = waypoints.front().Get();
         return first != nullptr ? first->Position() : own;
     }

@@ -8,7 +8,9 @@
 // `waypoints`:
 //   - onto the infinite line through c and a neighbour, at the point nearest to the car: the
 //     previous waypoint (i − 1) when c lies ahead of the car, the next one (i + 1) when it does
-//     not. A neighbour index below 1 sends the car to the first waypoint instead, and with no next
+//     not. On a circuit (the container's WayPointManager has CloseSpline set) the line wraps: the
+//     last waypoint comes before the first and the first after the last. On an open line a
+//     neighbour index below 1 sends the car to the first waypoint instead, and with no next
 //     waypoint (c is the last and behind the car) the car goes to c itself;
 //   - or, for the touch controller, onto c itself.
 // A reset is refused unless the car's registration says started, not finished and not destroyed.
@@ -34,7 +36,7 @@ public:
     explicit PlayerRecovery(RecoveryTarget target) : target_(target) {}
 
     // Takes CAR (the controller's root node), its body and registration, and the waypoint line of
-    // RACEMANAGER's Waypoints (none without a race manager).
+    // RACEMANAGER's Waypoints (none without a race manager), closed when its WayPointManager says so.
     void AttachRecovery(Node& car, Rigidbody* body, Racer_Register* raceRegister,
                         const Race_Manager* raceManager);
 
@@ -58,6 +60,7 @@ protected:
 
 private:
     RecoveryTarget target_;
+    bool closedLine_ = false;  // the waypoint line is a circuit's closed loop
     Ref<Node> car_;
     Ref<Rigidbody> carBody_;
     Ref<Racer_Register> carRegister_;

@@ -1,10 +1,8 @@
 #include "control/vtr_car_c2_gamepad_race.h"
 
-#include "control/player_pedals.h"
 #include "control/player_race_phase.h"
 #include "platform/base/log.h"
 #include "platform/core/fields.h"
-#include "platform/input/input.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
 #include "race/vtr_messages.h"
@@ -18,10 +16,7 @@ VTR_COMPONENT_ORDERED(VtrCar_C2_GamePadRace, TouchOrder::kController);
 
 void VtrCar_C2_GamePadRace::Fields(FieldVisitor& f) {
     VtrCar_C2_ControllerControllerBase::Fields(f);
-    f("ControlsThrottleAxisBinding", ControlsThrottleAxisBinding);
-    f("ControlsBrakeAxisBinding", ControlsBrakeAxisBinding);
-    f("ControlsSteeringAxisBinding", ControlsSteeringAxisBinding);
-    ButtonBindingFields(f);
+    BindingFields(f);
     f("SmoothThrottle", SmoothThrottle);
     f("SmoothSteering", SmoothSteering);
     f("RaceManager", RaceManager);
@@ -52,10 +47,8 @@ void VtrCar_C2_GamePadRace::OnFrame() {
     if (!racing) steer = 0.0f;
     ApplyPlayerRacePhase(phase, true, *setup, *engine, IsFirstGearShifted, throttle, handbrake);
 
-    GamePadPedals(Input::GetAxisRaw(ControlsThrottleAxisBinding), Input::GetAxisRaw(ControlsBrakeAxisBinding),
-                  engine->CurrentGear)
-        .ApplyTo(*this);
-    steerInput = Input::GetAxisRaw(ControlsSteeringAxisBinding);
+    ReadPedals(*engine).ApplyTo(*this);
+    steerInput = SteeringInput();
     // In every phase, over the phase's value: the pad may hold the car on the line itself.
     handbrake = HandbrakeInput();
 

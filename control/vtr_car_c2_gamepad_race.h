@@ -12,8 +12,7 @@
 // Steps: start finds the race manager, the car's registration and parts; every frame ends with the
 // base's DoUpdate. Without a race manager it does nothing.
 
-#include <string>
-
+#include "control/ivtr_player_controller.h"
 #include "control/player_bindings.h"
 #include "control/player_recovery.h"
 #include "control/vtr_car_c2_controller_base.h"
@@ -24,12 +23,10 @@ class Race_Manager;
 class Racer_Register;
 
 class VtrCar_C2_GamePadRace : public VtrCar_C2_ControllerControllerBase,
-                              public PlayerButtonBindings,
-                              public PlayerRecovery {
+                              public GamePadBindings,
+                              public PlayerRecovery,
+                              public IVtrPlayerController {
 public:
-    std::string ControlsThrottleAxisBinding = "Throttle";
-    std::string ControlsBrakeAxisBinding = "Brake";
-    std::string ControlsSteeringAxisBinding = "Horizontal";
     bool SmoothThrottle = false;       // copied into smoothThrottle every frame
     bool SmoothSteering = false;       // copied into smoothSteering every frame
     Ref<Race_Manager> RaceManager;     // of "_RaceManager", found on start

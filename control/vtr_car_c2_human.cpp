@@ -1,11 +1,8 @@
 #include "control/vtr_car_c2_human.h"
 
-#include "control/ai_race_phase.h"
-#include "control/player_pedals.h"
 #include "control/player_race_phase.h"
 #include "platform/base/log.h"
 #include "platform/core/fields.h"
-#include "platform/input/input.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
 #include "race/vtr_messages.h"
@@ -44,11 +41,8 @@ void VtrCar_C2_Human::OnFrame() {
     const bool racing = phase == PlayerRacePhase::Racing;
     ApplyPlayerRacePhase(phase, true, *setup, *engine, IsFirstGearShifted, throttle, handbrake);
 
-    const bool reversing = setup->EngineData.Automatic && engine->CurrentGear == kReverseGear;
-    KeyboardPedals(Input::GetAxisRaw(ControlsThrottleBinding), Input::GetAxisRaw(ControlsBrakeBinding),
-                   reversing)
-        .ApplyTo(*this);
-    steerInput = Input::GetAxisRaw(ControlsSteeringBinding);
+    ReadPedals(*setup, *engine).ApplyTo(*this);
+    steerInput = SteeringInput();
 
     if (racing) {
         handbrake = HandbrakeInput();

@@ -12,6 +12,7 @@
 // base's DoUpdate, then the reset check and the pass-through period. Without a race manager it
 // does nothing.
 
+#include "control/ivtr_player_controller.h"
 #include "control/player_bindings.h"
 #include "control/player_recovery.h"
 #include "control/vtr_car_c2_controller_base.h"
@@ -23,7 +24,8 @@ class Racer_Register;
 
 class VtrCar_C2_Human : public VtrCar_C2_ControllerControllerBase,
                         public KeyboardBindings,
-                        public PlayerRecovery {
+                        public PlayerRecovery,
+                        public IVtrPlayerController {
 public:
     Ref<Race_Manager> RaceManager;     // of "_RaceManager", found on start
     Ref<Racer_Register> RaceRegister;  // this car's registration, found on start

@@ -1,6 +1,7 @@
 #include "control/vtr_car_c2_mobile_race.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "control/player_race_phase.h"
@@ -11,6 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/math/mathf.h"
+#include "platform/runtime/command_line.h"
 #include "presentation/race_camera.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
@@ -25,6 +27,9 @@ namespace vtr {
 
 VTR_COMPONENT_ORDERED(VtrCar_C2_MobileRace, TouchOrder::kController);
 
+VTR_COMMAND_LINE_OPTION(steering, "--steering", "tilt|wheel",
+                        "Steer the phone car by tilt or with the on-screen wheel for this run");
+
 namespace {
 
 using ItemName = TapcraftManagerBase::TouchItemName;
@@ -36,6 +41,18 @@ constexpr std::string_view kProManagerWithoutInterface =
 constexpr std::string_view kKitManagerWithoutInterface =
     "TAPCRAFT ERROR : Tapcraft Manager found but it doesn't implement iVtrTCM interface. Please check "
     "documentation.";
+
+// The steering choice of the command line (0 tilt, 1 the wheel), or nothing without one; a value
+// other than "tilt" or "wheel" is reported and leaves the control screen's choice in force.
+std::optional<int> CommandLineSteeringChoice() {
+    const std::optional<std::string> value = CommandLine::Value("--steering");
+    if (!value) return std::nullopt;
+    if (*value == "tilt") return 0;
+    if (*value == "wheel") return 1;
+    Log::Warning("TAPCRAFT WARNING : --steering takes tilt or wheel, not \"" + *value +
+                 "\"; the control screen's steering choice stays.");
+    return std::nullopt;
+}
 
 // Steer value per g of tilt and unit of sensitivity: a full 1 g tilt steers half way at sensitivity 1.
 constexpr float kTiltGain = 0.5f;
@@ -110,6 +127,9 @@ void VtrCar_C2_MobileRace::SetSteeringControls() {
     // Without a manager the start has already said so; there is nothing to switch.
     const Object* controls = VtrMobileControls.Get();
     if (controls == nullptr || !tapcraftManager) return;
+    // The command line's choice holds for the whole run, as the control screen's would.
+    if (const std::optional<int> choice = CommandLineSteeringChoice())
+        ChooseCar::steeringControlIndex = *choice;
     UseTouchSteer = ChooseCar::steeringControlIndex != 0;
     const auto* kit = controls->GetComponent<VtrTapcraft::TapcraftManager>();
     if (kit == nullptr) {

@@ -6,9 +6,9 @@
 //
 // Steering, in priority order: the wheel item (when the manager has one and UseTouchSteer is
 // set), tilt (UseAccSteer), the steer-left and steer-right items. The front end's steering choice
-// (ChooseCar::steeringControlIndex) switches the kit manager's wheel item and UseTouchSteer on
-// start. With the manager's EnableDrivingOptions set, the manager's options replace the
-// controller's own every frame.
+// (ChooseCar::steeringControlIndex, or `--steering tilt|wheel` on the command line for the run)
+// switches the kit manager's wheel item and UseTouchSteer on start. With the manager's
+// EnableDrivingOptions set, the manager's options replace the controller's own every frame.
 //
 // Steps: start finds the manager, the camera, the race manager and the car's parts; every frame,
 // after the touch items (touch_order.h), reads the items and ends with the base's DoUpdate. Without
@@ -17,6 +17,7 @@
 // Tilt: a in g from Input::Acceleration(), the y axis (or x with UseXAxis) times
 // SteeringSensitivity × 0.5, or shaped by SteeringCurve with UseCurve; clamped to −1 … +1.
 
+#include "control/ivtr_player_controller.h"
 #include "control/player_pedals.h"
 #include "control/player_recovery.h"
 #include "control/vtr_car_c2_controller_base.h"
@@ -30,7 +31,9 @@ class Race_Camera;
 class Race_Manager;
 class Racer_Register;
 
-class VtrCar_C2_MobileRace : public VtrCar_C2_ControllerControllerBase, public PlayerRecovery {
+class VtrCar_C2_MobileRace : public VtrCar_C2_ControllerControllerBase,
+                             public PlayerRecovery,
+                             public IVtrPlayerController {
 public:
     Ref<Object> VtrMobileControls;     // the touch manager's scene object, found on start
     Ref<iVtrTCM> tapcraftManager;      // the touch manager, found on start

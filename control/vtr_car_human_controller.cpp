@@ -3,10 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "control/ai_race_phase.h"
 #include "control/car_lamps.h"
 #include "control/controller_smoothing.h"
-#include "control/player_pedals.h"
 #include "control/player_race_phase.h"
 #include "platform/base/log.h"
 #include "platform/core/fields.h"
@@ -121,12 +119,10 @@ void VtrCar_HumanController::OnFrame() {
     const bool racing = phase == PlayerRacePhase::Racing;
     handbrake = HandbrakeInput();
     ApplyPlayerRacePhase(phase, true, *setup, *engine, IsFirstGearShifted, throttle, handbrake);
-    const bool reversing = setup->EngineData.Automatic && engine->CurrentGear == kReverseGear;
-    const PlayerPedals pedals = KeyboardPedals(Input::GetAxisRaw(ControlsThrottleBinding),
-                                               Input::GetAxisRaw(ControlsBrakeBinding), reversing);
+    const PlayerPedals pedals = ReadPedals(*setup, *engine);
     ThrottlePressed = pedals.ThrottlePressed;
     BrakePressed = pedals.BrakePressed;
-    steerInput = Snapped(Input::GetAxisRaw(ControlsSteeringBinding));
+    steerInput = Snapped(SteeringInput());
     if (racing) ShiftOnButtons(*engine);
 
     Smooth(*engine);

@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "control/ivtr_player_controller.h"
 #include "control/player_bindings.h"
 #include "control/player_recovery.h"
 #include "platform/core/component.h"
@@ -34,7 +35,10 @@ class VtrCar_Engine;
 class VtrCar_Setup;
 class VtrCar_Wheel;
 
-class VtrCar_HumanController : public Component, public KeyboardBindings, public PlayerRecovery {
+class VtrCar_HumanController : public Component,
+                               public KeyboardBindings,
+                               public PlayerRecovery,
+                               public IVtrPlayerController {
 public:
     // ---- Found on start.
     Ref<VtrCar_Setup> CarSetup;

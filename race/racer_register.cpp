@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "control/ivtr_player_controller.h"
 #include "control/vtr_car_ai_controller.h"
-#include "control/vtr_car_human_controller.h"
 #include "drivers/ai_basic.h"
 #include "drivers/ai_brain.h"
 #include "drivers/vtr_racer_basic_ai.h"
@@ -473,7 +473,11 @@ void Racer_Register::SwitchToAIMode() {
     if (driver == nullptr || controller == nullptr) return;
     driver->SetEnabled(true);
     controller->SetEnabled(true);
-    if (VtrCar_HumanController* human = GetComponent<VtrCar_HumanController>()) human->SetEnabled(false);
+    // Whichever player controller the car carries (touch, keyboard, pad or the older keyboard one)
+    // stops, or the player's input would keep reaching the engine beside the computer driver's.
+    for (IVtrPlayerController* player : GetObject().GetComponents<IVtrPlayerController>()) {
+        if (auto* component = dynamic_cast<Component*>(player)) component->SetEnabled(false);
+    }
 }
 
 void Racer_Register::DisableAI() {

@@ -92,7 +92,7 @@ public:
     // Turns the checkpoint arrow towards the next checkpoint.
     void UpdateCheckPointArrow();
     // Hands the car to its basic computer driver and computer-driver controller, when it has
-    // both, and switches its human controller off.
+    // both, and switches its player controller off (control/ivtr_player_controller.h).
     void SwitchToAIMode();
     // Switches the car's computer driver off (basic driver and driver brain, when present).
     void DisableAI();

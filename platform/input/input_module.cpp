@@ -81,7 +81,8 @@ void InputModule::RefreshInput() {
 }
 
 void InputModule::OnApplicationPause(bool paused) {
-    if (paused) InputState::Current().ReleaseAll();
+    // A script's input does not depend on the application being in front.
+    if (paused && script_ == nullptr) InputState::Current().ReleaseAll();
 }
 
 }  // namespace vtr

@@ -225,7 +225,9 @@ struct SdlInput::Impl {
         if (hadAccelerometer && !anyAccelerometer) state.SensorLost();
     }
 
-    void HandleWindow(const SDL_WindowEvent& window, InputState& state) {
+    // DEVICES: the devices feed the input (no script does); only then does a lost focus let go of
+    // what they held. A script's held keys stay held whichever window has the focus.
+    void HandleWindow(const SDL_WindowEvent& window, InputState& state, bool devices) {
         switch (window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 if (SDL_Window* w = SDL_GetWindowFromID(window.windowID)) {
@@ -235,7 +237,7 @@ struct SdlInput::Impl {
                 }
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                state.ReleaseAll();
+                if (devices) state.ReleaseAll();
                 break;
             default:
                 break;
@@ -338,7 +340,7 @@ bool SdlInput::Poll(InputState& state, bool devices) {
                 keepRunning = false;
                 break;
             case SDL_WINDOWEVENT:
-                impl_->HandleWindow(event.window, state);
+                impl_->HandleWindow(event.window, state, devices);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 impl_->OpenPad(event.cdevice.which);
@@ -351,7 +353,7 @@ bool SdlInput::Poll(InputState& state, bool devices) {
                 if (Engine* engine = Engine::CurrentOrNull()) {
                     engine->DispatchApplicationPause(event.type == SDL_APP_WILLENTERBACKGROUND);
                 }
-                if (event.type == SDL_APP_WILLENTERBACKGROUND) state.ReleaseAll();
+                if (devices && event.type == SDL_APP_WILLENTERBACKGROUND) state.ReleaseAll();
                 break;
             default:
                 if (devices) impl_->HandleDevice(event, state);

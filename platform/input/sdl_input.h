@@ -24,8 +24,9 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     bool Ok() const;
-    // Handles every pending event; device events reach STATE only when DEVICES is true (a script
-    // drives the input otherwise). Returns false when the application was asked to quit.
+    // Handles every pending event; device events, and the release of everything held when the
+    // window loses the focus, reach STATE only when DEVICES is true (a script drives the input
+    // otherwise). Returns false when the application was asked to quit.
     bool Poll(InputState& state, bool devices);
     // LISTENER sees every event first (the GUI's backend needs the raw events).
     void AddListener(std::function<void(const SDL_Event&)> listener);

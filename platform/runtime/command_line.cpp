@@ -67,7 +67,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
     app.add_option("--input-script", options.inputScript, "Feed timed input events from a JSON file")
         ->check(CLI::ExistingFile);
     app.add_flag("--debug-overlay", options.debugOverlay, "Draw colliders, paths and gizmos");
-    app.add_option("--frame-time", options.frameTime, "Seconds each headless frame advances (default 1/60)")
+    app.add_option("--frame-time", options.frameTime,
+                   "Seconds each headless or scripted frame advances (default 1/60)")
         ->check(CLI::Range(0.0001f, 1.0f));
 
     std::vector<std::pair<const ExtraOption*, CLI::Option*>> extraOptions;

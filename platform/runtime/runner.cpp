@@ -78,7 +78,10 @@ int RunApplication(int argc, char** argv) {
 
     EngineConfig config;
     config.headless = options.headless;
-    config.fixedFrameTime = options.headless ? options.frameTime : 0.0f;
+    // An input script replays against game time: with one, the windowed game also advances the
+    // fixed frame time every frame, so a script drives the same race whatever the frame rate.
+    const bool fixedFrames = options.headless || !options.inputScript.empty();
+    config.fixedFrameTime = fixedFrames ? options.frameTime : 0.0f;
     config.resourcesDir = resources;
     config.projectSettingsFile = resources / "project.json";
     config.seed = seed;

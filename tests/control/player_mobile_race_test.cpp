@@ -13,6 +13,7 @@
 #include "platform/gui/gui_coordinates.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/runtime/command_line.h"
 #include "tests/control/player_scene_support.h"
 #include "touch/vtr_tapcraft_manager.h"
 #include "touch/vtr_tapcraft_touch_items.h"
@@ -28,6 +29,10 @@ class MobileRaceTest : public PlayerScene {
 protected:
     void TearDown() override {
         ChooseCar::steeringControlIndex = 0;
+        // No game switch from a test outlives it.
+        const char* argv[] = {"vantor"};
+        RunOptions options;
+        ParseCommandLine(1, argv, options);
         PlayerScene::TearDown();
     }
     void LoadMobile(json fields = json::object(), const std::function<void(json&)>& editScene = {}) {
@@ -163,6 +168,34 @@ TEST_F(MobileRaceTest, TheSteeringChoiceSwitchesTheWheelItem) {
     LoadMobile();
     EXPECT_TRUE(Mobile().UseTouchSteer);
     EXPECT_TRUE(WheelObject().ActiveSelf());
+}
+
+TEST_F(MobileRaceTest, TheCommandLineChoosesTheSteeringForTheRun) {
+    struct Case {
+        const char* value;
+        int choiceBefore;
+        bool wheel;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"wheel", 0, true, false},
+        {"tilt", 1, false, false},
+        {"sideways", 1, true, true},  // not a choice: the control screen's choice stays
+    };
+    for (const Case& c : cases) {
+        const char* argv[] = {"vantor", "--steering", c.value};
+        RunOptions options;
+        ASSERT_EQ(ParseCommandLine(3, argv, options).kind, ParseResult::Kind::Run);
+        ChooseCar::steeringControlIndex = c.choiceBefore;
+        log_.Clear();
+        LoadMobile();
+        EXPECT_EQ(Mobile().UseTouchSteer, c.wheel) << c.value;
+        EXPECT_EQ(WheelObject().ActiveSelf(), c.wheel) << c.value;
+        EXPECT_EQ(ChooseCar::steeringControlIndex != 0, c.wheel) << c.value;
+        EXPECT_EQ(log_.CountContaining(LogLevel::Warning, "--steering takes tilt or wheel"),
+                  c.reported ? 1 : 0)
+            << c.value;
+    }
 }
 
 TEST_F(MobileRaceTest, TheWheelItemSteersBeforeTiltAndButtons) {

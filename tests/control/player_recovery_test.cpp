@@ -88,6 +88,69 @@ TEST_F(PlayerRecoveryTest, TheResetKeyPutsTheCarOnTheLineToTheNeighbourWaypoint)
     }
 }
 
+// The fixture's waypoint line closed into a circuit.
+void CloseTheLine(json& scene) {
+    SceneObject(scene, "Track/Waypoints")["components"] = {
+        {{"type", "WayPointManager"}, {"fields", {{"CloseSpline", true}}}}};
+}
+
+TEST_F(PlayerRecoveryTest, RoundACircuitTheNeighbourWrapsPastTheEnds) {
+    struct Case {
+        const char* what;
+        bool circuit;
+        Vector3 start;
+        float yaw;
+        Vector3 target;   // before the offsets
+        Vector3 heading;  // the nearest waypoint's forward axis
+    };
+    const Case cases[] = {
+        // Nearest 1 lies ahead: round a circuit its previous is the last, 4; the line 1 → 4,
+        // direction (1, 0, 1) / √2, meets the car's perpendicular at (−2.5, 0, 17.5).
+        {"circuit, first ahead: the last waypoint", true, {-2, 0, 17}, 0.0f, {-2.5f, 0, 17.5f}, {0, 0, 1}},
+        // Nearest 4 lies behind: round a circuit its next is the first, 1; the line 4 → 1 at (83, 0, 103).
+        {"circuit, last behind: the first waypoint", true, {85, 0, 101}, 90.0f, {83, 0, 103}, {1, 0, 0}},
+        // On an open line the same places keep the sprint's rule.
+        {"open line, first ahead: the first waypoint", false, {-2, 0, 17}, 0.0f, {0, 0, 20}, {0, 0, 1}},
+        {"open line, last behind: that waypoint", false, {85, 0, 101}, 90.0f, {80, 0, 100}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        RaceFrom("VtrCar_C2_Human", c.start, c.yaw, c.circuit ? CloseTheLine : std::function<void(json&)>());
+        PressReset();
+        ExpectNear(CarPosition(), c.target + kRecoveryOffset, c.what);
+        ExpectNear(Car().GetNode().Forward(), c.heading, c.what);
+    }
+}
+
+TEST_F(PlayerRecoveryTest, AResetJustBeforeTheFinishLineOfACircuitKeepsTheLap) {
+    // A circuit whose last waypoint stands 30 m before the finish line and whose first 12 m after
+    // it: a car 5 m before the line is nearest to the first waypoint, ahead of it.
+    RaceFrom("VtrCar_C2_Human", {0.5f, 0, -5}, 0.0f, [](json& scene) {
+        CloseTheLine(scene);
+        json& fields = SceneObject(scene, "_RaceManager")["components"][0]["fields"];
+        fields["RaceType"] = "Circuit";
+        fields["RaceLaps"] = 2;
+        json& waypoints = SceneObject(scene, "Track/Waypoints")["children"];
+        waypoints[0]["position"] = {0, 0, 12};
+        waypoints.push_back({{"name", "5"},
+                             {"position", {80, 0, -40}},
+                             {"rotation", {0, 270, 0}},
+                             {"components", {{{"type", "WayPointItem"}}}}});
+        waypoints.push_back(
+            {{"name", "6"}, {"position", {0, 0, -30}}, {"components", {{{"type", "WayPointItem"}}}}});
+        json& finish = SceneObject(scene, "Track/Finish");
+        finish["position"] = {0, 1, 0};
+        finish["rotation"] = {0, 0, 0};
+    });
+    // The lap so far was driven point by point, so the line counts it.
+    Register().HitLastDP = true;
+    PressReset();
+    EXPECT_LT(CarPosition().z, -1.0f) << "the reset put the car past the finish line";
+
+    Key(KeyCode::UpArrow, true);
+    for (int frame = 0; frame < 200 && Register().GamerCurrentLap == 1; ++frame) Frames(1);
+    EXPECT_EQ(Register().GamerCurrentLap, 2) << "the lap was not counted";
+}
+
 TEST_F(PlayerRecoveryTest, CoincidentNeighbourGivesTheNearestWaypointItself) {
     // Waypoint 3 moved onto waypoint 2: the nearest (2, the first of two equal distances) lies
     // behind, and the line to its neighbour has no direction.

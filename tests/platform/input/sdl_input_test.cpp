@@ -70,5 +70,22 @@ TEST_F(SdlInputTest, ScriptedRunsIgnoreTheDevicesButNotQuit) {
     EXPECT_FALSE(state.Key(KeyCode::UpArrow));
 }
 
+TEST_F(SdlInputTest, ALostFocusLetsGoOfTheDevicesButNotOfAScript) {
+    SDL_Event focusLost{};
+    focusLost.type = SDL_WINDOWEVENT;
+    focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    for (const bool devices : {true, false}) {
+        state.KeyEvent(KeyCode::UpArrow, true);  // held by a key on the keyboard, or by a script
+        Frame();
+        Push(focusLost);
+        EXPECT_TRUE(sdl.Poll(state, devices));
+        Frame();
+        // Another window taking the focus must not stop a scripted run's held keys.
+        EXPECT_EQ(state.Key(KeyCode::UpArrow), !devices) << (devices ? "devices" : "script");
+        state.KeyEvent(KeyCode::UpArrow, false);
+        Frame();
+    }
+}
+
 }  // namespace
 }  // namespace vtr::test
