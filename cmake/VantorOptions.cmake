@@ -32,12 +32,38 @@ endfunction()
 
 # A GoogleTest executable whose cases CTest runs one by one under LABEL (unit, scene or window):
 #   vantor_add_test(tests_race LABEL unit LINK vantor_game SOURCES racer_detail_test.cpp ...)
+#   SPLIT FILTER LABEL2  the cases matching the GoogleTest FILTER run under LABEL2 instead:
+#                        vantor_add_test(tests_vehicle LABEL unit SPLIT "Scene*" scene ...)
+#   LIBRARIES ...        libraries linked as usual (not whole): SDL2::SDL2, PkgConfig::STB
+#   DEFINITIONS ...      compile definitions besides VANTOR_SOURCE_DIR
+#   WINDOW NAME          the whole executable is one test NAME under label window, in a real
+#                        window: under xvfb-run when it is installed, else SDL's offscreen driver
 function(vantor_add_test target)
-  cmake_parse_arguments(arg "" "LABEL" "LINK;SOURCES" ${ARGN})
+  cmake_parse_arguments(arg "" "LABEL;WINDOW" "LINK;SOURCES;SPLIT;LIBRARIES;DEFINITIONS" ${ARGN})
   add_executable(${target} ${arg_SOURCES})
   vantor_target_defaults(${target})
   vantor_link_whole(${target} ${arg_LINK})
-  target_link_libraries(${target} PRIVATE GTest::gtest_main)
-  target_compile_definitions(${target} PRIVATE VANTOR_SOURCE_DIR="${VANTOR_SOURCE_ROOT}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${arg_LABEL})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main ${arg_LIBRARIES})
+  target_compile_definitions(${target} PRIVATE VANTOR_SOURCE_DIR="${VANTOR_SOURCE_ROOT}" ${arg_DEFINITIONS})
+  if(arg_WINDOW)
+    find_program(XVFB_RUN xvfb-run)
+    if(XVFB_RUN)
+      add_test(NAME ${arg_WINDOW} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${target}>)
+    else()
+      add_test(NAME ${arg_WINDOW} COMMAND $<TARGET_FILE:${target}>)
+      set_tests_properties(${arg_WINDOW} PROPERTIES ENVIRONMENT SDL_VIDEODRIVER=offscreen)
+    endif()
+    # The GL driver and D-Bus keep some allocations until exit; our own code is leak-checked headless.
+    set_tests_properties(${arg_WINDOW} PROPERTIES LABELS window TIMEOUT 120)
+    set_property(TEST ${arg_WINDOW} APPEND PROPERTY ENVIRONMENT LSAN_OPTIONS=detect_leaks=0)
+  elseif(arg_SPLIT)
+    list(GET arg_SPLIT 0 filter)
+    list(GET arg_SPLIT 1 split_label)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${filter}"
+                         PROPERTIES LABELS ${split_label})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${filter}"
+                         PROPERTIES LABELS ${arg_LABEL})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${arg_LABEL})
+  endif()
 endfunction()

@@ -6,18 +6,29 @@
 // the values stored before it keep their new values, the rest their old ones. A file that is
 // missing, empty, not JSON or not a JSON object changes nothing. Each of these faults logs one
 // error line that names the file and what is wrong.
+//
+// Every computer car of a race reads the same few files, so while a scene runs each file is read
+// (and a fault reported) once for that scene; the cars after the first take the same values.
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drivers/ai_brain.h"
 #include "platform/base/debug.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/base/parse.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/io/json.h"
 #include "platform/io/json_utils.h"
+#include "platform/io/resources.h"
 
 namespace vtr {
 namespace {
@@ -75,6 +86,53 @@ float NumberOf(const nlohmann::json& root, std::string_view key) {
     return *number;
 }
 
+// What one reading of a file gives: the values read before any fault, in reading order.
+struct Reading {
+    std::vector<std::pair<float AI_Brain::*, float>> numbers;
+    std::optional<bool> obstacleAvoiding;
+
+    void ApplyTo(AI_Brain& brain) const {
+        for (const auto& [field, value] : numbers) brain.*field = value;
+        if (obstacleAvoiding) brain.ObstacleAvoidingEnabled = *obstacleAvoiding;
+    }
+};
+
+// Reads FILE, logging its fault.
+Reading Read(std::string_view file) {
+    Reading reading;
+    try {
+        std::string text = JsonUtils::ReadJsonFile(file);
+        EraseAll(text, "\r\n");
+        // An empty file (or one of comment lines only) holds no configuration either.
+        if (text.empty()) throw Error("the file is empty");
+        JsonParseResult parsed = ParseJson(text);
+        if (!parsed) throw Error(parsed.error);
+        const nlohmann::json& root = *parsed.value;
+        if (!root.is_object()) throw Error("the top level is not a JSON object");
+        if (!root.contains(kMarkerKey)) return reading;
+        for (const NumberKey& entry : kNumbersBeforeFlag)
+            reading.numbers.emplace_back(entry.field, NumberOf(root, entry.key));
+        const nlohmann::json& flag = Field(root, kObstacleFlagKey);
+        if (!flag.is_boolean()) {
+            throw Error("\"" + std::string(kObstacleFlagKey) + "\" is not true or false: " + DumpJson(flag));
+        }
+        reading.obstacleAvoiding = flag.get<bool>();
+        for (const NumberKey& entry : kNumbersAfterFlag)
+            reading.numbers.emplace_back(entry.field, NumberOf(root, entry.key));
+    } catch (const std::exception& failure) {
+        Log::Error(std::string(kInvalidConfig) + "\r\n" + std::string(file) + ": " + failure.what());
+        Debug::Break();
+    }
+    return reading;
+}
+
+// The readings of the running scene, by file name, from one resources folder.
+struct SceneReadings {
+    uint64_t scene = 0;
+    std::filesystem::path root;
+    std::map<std::string, Reading, std::less<>> byFile;
+};
+
 }  // namespace
 
 void AI_Brain::BuildAICoefficiencies() {
@@ -100,28 +158,19 @@ void AI_Brain::BuildAICoefficiencies() {
 }
 
 void AI_Brain::LoadAiConfiguration(std::string_view ConfigurationFile) {
-    try {
-        std::string text = JsonUtils::ReadJsonFile(ConfigurationFile);
-        EraseAll(text, "\r\n");
-        // An empty file (or one of comment lines only) holds no configuration either.
-        if (text.empty()) throw Error("the file is empty");
-        JsonParseResult parsed = ParseJson(text);
-        if (!parsed) throw Error(parsed.error);
-        const nlohmann::json& root = *parsed.value;
-        if (!root.is_object()) throw Error("the top level is not a JSON object");
-        if (!root.contains(kMarkerKey)) return;
-        for (const NumberKey& entry : kNumbersBeforeFlag) this->*entry.field = NumberOf(root, entry.key);
-        const nlohmann::json& flag = Field(root, kObstacleFlagKey);
-        if (!flag.is_boolean()) {
-            throw Error("\"" + std::string(kObstacleFlagKey) + "\" is not true or false: " + DumpJson(flag));
-        }
-        ObstacleAvoidingEnabled = flag.get<bool>();
-        for (const NumberKey& entry : kNumbersAfterFlag) this->*entry.field = NumberOf(root, entry.key);
-    } catch (const std::exception& failure) {
-        Log::Error(std::string(kInvalidConfig) + "\r\n" + std::string(ConfigurationFile) + ": " +
-                   failure.what());
-        Debug::Break();
+    Engine* engine = Engine::CurrentOrNull();
+    if (engine == nullptr) {
+        Read(ConfigurationFile).ApplyTo(*this);
+        return;
     }
+    static SceneReadings readings;
+    const uint64_t scene = engine->CurrentScene().Serial();
+    if (readings.scene != scene || readings.root != Resources::Root())
+        readings = {scene, Resources::Root(), {}};
+    auto found = readings.byFile.find(ConfigurationFile);
+    if (found == readings.byFile.end())
+        found = readings.byFile.emplace(std::string(ConfigurationFile), Read(ConfigurationFile)).first;
+    found->second.ApplyTo(*this);
 }
 
 }  // namespace vtr

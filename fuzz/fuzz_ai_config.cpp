@@ -5,7 +5,8 @@
 //  - At most one line; a line is the invalid-file error naming the file.
 //  - The brain's fields split at one key of that order: the ones before it hold the file's
 //    values, the rest their defaults. Without a line, either nothing was applied or everything.
-//  - With a line, the key where the reading stopped is indeed missing or bad in the file.
+//  - With a line, the file is no JSON object, or the key where the reading stopped is indeed
+//    missing or bad in the file.
 
 #include <memory>
 #include <optional>
@@ -136,10 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    // The reading stopped at a key to which the file gives no valid value.
+    // The file is no JSON object, or the reading stopped at a key to which it gives no valid value.
     bool badKeyFound = false;
     for (std::size_t i = 0; i <= applied && i < kKeyCount; ++i) badKeyFound |= !fileValues[i].has_value();
-    VTR_FUZZ_EXPECT(!root || (marked && badKeyFound),
+    VTR_FUZZ_EXPECT(!root || !root->is_object() || (marked && badKeyFound),
                     "an error line for a file that reads or is ignored; " + lines);
     return 0;
 }

@@ -1,9 +1,10 @@
 // The scene-file loader on the game's headless engine: the shipped project settings and
 // resources, every game component registered, one engine for the whole process.
 //  - A load either succeeds and makes the file the current scene, or fails with exactly one
-//    error line naming the file, leaving the current scene as it was. The mesh, skin and clip
-//    loaders warn about an asset they cannot load before that error line, so a failed load may
-//    also bring their warnings; it brings no other line.
+//    error line naming the file, leaving the current scene as it was. An asset that cannot load
+//    fails the load through that line (its loader says why only there); assets that the game
+//    replaces with a stand-in when they are damaged (materials, textures, skins) warn before it,
+//    and a failed load brings no other line.
 //  - Loading runs the creation steps of the new scene's components, so those run on odd values
 //    too; frames are not run (play on such scenes is the soak's and the scene tests' business).
 //  - After each input the engine is put back as it was: an empty current scene and only the

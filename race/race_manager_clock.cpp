@@ -11,6 +11,7 @@
 #include "platform/core/time.h"
 #include "presentation/race_audio.h"
 #include "race/race_manager.h"
+#include "race/race_results.h"
 #include "track/check_point_item.h"
 
 namespace vtr {
@@ -66,12 +67,6 @@ void RankUnplaced(RacerList& racers, const Comparer& order) {
 bool HasSpeedSample(const RacerList& racers) {
     return std::any_of(racers.begin(), racers.end(),
                        [](const auto& racer) { return racer->RacerHighestSpeed() > 0.0f; });
-}
-
-// The race type's member name for the HUD; a value outside the enumeration as its number.
-std::string RaceTypeText(RaceTypeEnum type) {
-    const std::string_view name = RaceTypeName(type);
-    return name.empty() ? std::to_string(static_cast<int32_t>(type)) : std::string(name);
 }
 
 // Reports SCORE, when the race has one, through the services gateway (absent in a race scene

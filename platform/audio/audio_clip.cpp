@@ -73,33 +73,29 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
     if (auto it = loaded.find(name); it != loaded.end()) {
         if (auto clip = it->second.lock()) return clip;
     }
-    const std::string shown(name);
+    const auto fail = [](std::string why) {
+        AssetLoaders::SetLastError(std::move(why));
+        return std::shared_ptr<AudioClip>();
+    };
+    if (!Resources::IsValidName(name))
+        return fail("\"" + std::string(name) + "\" is not a valid resource name");
+    const std::string shown = std::string(name) + ".wav";
     const auto path = Resources::ResolvePath(name, {".wav"});
-    if (!path) {
-        Log::Warning("Audio clip \"" + shown + "\" not found: no " + shown + ".wav in the resources");
-        return nullptr;
-    }
+    if (!path) return fail("no file " + shown + " in the resources");
     std::error_code sizeError;
     const std::uintmax_t size = std::filesystem::file_size(*path, sizeError);
-    if (sizeError || size > kMaxWavBytes) {
-        Log::Warning("Audio clip \"" + shown + "\" not loaded from \"" + path->string() +
-                     "\": " + (sizeError ? sizeError.message() : "larger than 256 MiB"));
-        return nullptr;
-    }
+    if (sizeError) return fail(shown + ": " + sizeError.message());
+    if (size > kMaxWavBytes) return fail(shown + ": larger than 256 MiB");
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     std::ifstream in(*path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        Log::Warning("Audio clip \"" + shown + "\" not loaded: \"" + path->string() + "\" cannot be read");
-        return nullptr;
-    }
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return fail(shown + ": cannot read the file");
     std::string error;
     auto wav = ParseWav(bytes, error);
-    if (!wav) {
-        Log::Warning("Audio clip \"" + shown + "\" not loaded from \"" + path->string() + "\": " + error);
-        return nullptr;
-    }
-    auto clip = std::make_shared<AudioClip>(shown, std::move(wav->samples), wav->channels, wav->frequency);
-    loaded[shown] = clip;
+    if (!wav) return fail(shown + ": " + error);
+    auto clip = std::make_shared<AudioClip>(std::string(name), std::move(wav->samples), wav->channels,
+                                            wav->frequency);
+    loaded[std::string(name)] = clip;
     return clip;
 }
 

@@ -22,7 +22,9 @@ public:
     static std::shared_ptr<AudioClip> Create(std::string name, std::span<const float> samples, int channels,
                                              int frequency);
     // The WAV resource NAME (NAME + ".wav"). Loading a name again while the first clip is still
-    // used gives the same clip. Nothing, with one warning, when it is missing or unreadable.
+    // used gives the same clip. Nothing when it is missing or unreadable; AssetLoaders::LastError()
+    // then says why in one line naming the file (the scene loader puts it into its error line, so
+    // nothing is logged here).
     static std::shared_ptr<AudioClip> Load(std::string_view name);
 
     AudioClip(std::string name, std::vector<int16_t> samples, int channels, int frequency);

@@ -1,14 +1,22 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/lifecycle.h"
 #include "platform/core/object.h"
 
 namespace vtr {
 
+namespace {
+std::atomic<uint64_t> nextSerial{1};
+}  // namespace
+
 Scene::Scene(std::string name, int buildIndex, std::string file)
-    : name_(std::move(name)), buildIndex_(buildIndex), file_(std::move(file)) {}
+    : name_(std::move(name)),
+      buildIndex_(buildIndex),
+      file_(std::move(file)),
+      serial_(nextSerial.fetch_add(1)) {}
 
 Scene::~Scene() {
     FreeAll();

@@ -7,6 +7,7 @@
 // marked DontDestroyOnLoad. A scene being built by the loader is detached: no lifecycle step runs
 // for its objects until the engine installs it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ public:
     const std::string& Name() const { return name_; }
     int BuildIndex() const { return buildIndex_; }  // -1 when not in the build list
     const std::string& File() const { return file_; }
+    // Unique in the process: tells this scene from any earlier one, even one at the same address
+    // (per-scene caches key on it).
+    uint64_t Serial() const { return serial_; }
     const std::vector<Object*>& Roots() const { return roots_; }
     size_t ObjectCount() const { return objects_.size(); }
 
@@ -59,6 +63,7 @@ private:
     std::string name_;
     int buildIndex_;
     std::string file_;
+    uint64_t serial_;
     std::vector<std::unique_ptr<Object>> objects_;  // unordered; each object knows its slot
     std::vector<Object*> roots_;
     Lifecycle* lifecycle_ = nullptr;

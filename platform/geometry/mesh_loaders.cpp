@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/base/log.h"
+#include "platform/core/fields.h"
 #include "platform/geometry/primitives.h"
 #include "platform/io/resources.h"
 
@@ -71,7 +71,7 @@ void Register() {
     AssetLoaders::Register<Mesh>([](std::string_view name) { return Load(name); });
 }
 
-std::shared_ptr<Mesh> ParseObj(std::string_view text, std::string_view sourceName) {
+std::shared_ptr<Mesh> ParseObj(std::string_view text, std::string_view sourceName, std::string& error) {
     std::vector<Vector3> positions;
     std::vector<Vector2> uvs;
     std::vector<Vector3> normals;
@@ -84,8 +84,7 @@ std::shared_ptr<Mesh> ParseObj(std::string_view text, std::string_view sourceNam
 
     int lineNumber = 0;
     auto fail = [&](const std::string& what) {
-        Log::Warning("Mesh \"" + std::string(sourceName) + "\", line " + std::to_string(lineNumber) + ": " +
-                     what);
+        error = lineNumber > 0 ? "line " + std::to_string(lineNumber) + ": " + what : what;
         return std::shared_ptr<Mesh>();
     };
     size_t start = 0;
@@ -174,29 +173,30 @@ std::shared_ptr<Mesh> Load(std::string_view name) {
     if (auto found = cache.find(name); found != cache.end()) {
         if (auto alive = found->second.lock()) return alive;
     }
+    const auto fail = [](std::string why) {
+        AssetLoaders::SetLastError(std::move(why));
+        return std::shared_ptr<Mesh>();
+    };
     std::shared_ptr<Mesh> mesh;
     if (name.substr(0, kPrimitivePrefix.size()) == kPrimitivePrefix) {
         mesh = Primitive(name.substr(kPrimitivePrefix.size()));
         if (mesh == nullptr) {
-            Log::Warning("Mesh \"" + std::string(name) +
-                         "\" is no primitive: use box, sphere, cylinder, capsule, plane or quad");
-            return nullptr;
+            return fail("\"" + std::string(name) +
+                        "\" is no primitive: use box, sphere, cylinder, capsule, plane or quad");
         }
     } else {
+        if (!Resources::IsValidName(name))
+            return fail("\"" + std::string(name) + "\" is not a valid resource name");
+        const std::string shown = std::string(name) + ".obj";
         const auto path = Resources::ResolvePath(name, {".obj"});
-        if (!path) {
-            Log::Warning("Mesh \"" + std::string(name) + "\" not found in the resources");
-            return nullptr;
-        }
+        if (!path) return fail("no file " + shown + " in the resources");
         std::ifstream file(*path, std::ios::binary);
         std::stringstream content;
         content << file.rdbuf();
-        if (!file) {
-            Log::Warning("Mesh \"" + std::string(name) + "\" cannot be read from \"" + path->string() + "\"");
-            return nullptr;
-        }
-        mesh = ParseObj(content.str(), name);
-        if (mesh == nullptr) return nullptr;
+        if (!file) return fail(shown + ": cannot read the file");
+        std::string error;
+        mesh = ParseObj(content.str(), name, error);
+        if (mesh == nullptr) return fail(shown + ": " + error);
     }
     cache[std::string(name)] = mesh;
     return mesh;

@@ -10,6 +10,7 @@
 // normals are computed.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/geometry/mesh.h"
@@ -18,10 +19,12 @@ namespace vtr::MeshLoaders {
 
 // Registers the loader with AssetLoaders (done once at start-up; calling again is harmless).
 void Register();
-// The mesh named NAME, or nullptr with one warning when there is no such primitive or file, or
-// the file does not parse.
+// The mesh named NAME, or nullptr when there is no such primitive or file, or the file does not
+// parse; AssetLoaders::LastError() then says why in one line naming the file (the scene loader
+// puts it into its error line, so nothing is logged here).
 std::shared_ptr<Mesh> Load(std::string_view name);
-// Parses OBJ text; nullptr with one warning naming SOURCENAME and the line on bad input.
-std::shared_ptr<Mesh> ParseObj(std::string_view text, std::string_view sourceName);
+// Parses OBJ text into a mesh named SOURCENAME; nullptr on bad input, with ERROR saying what and
+// on which line ("line 3: a vertex needs three numbers").
+std::shared_ptr<Mesh> ParseObj(std::string_view text, std::string_view sourceName, std::string& error);
 
 }  // namespace vtr::MeshLoaders

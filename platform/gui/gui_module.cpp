@@ -40,9 +40,9 @@ ScriptedGuiInput& GuiModule::UseScriptedInput() {
 const std::shared_ptr<GuiSkin>& GuiModule::DefaultSkin() {
     if (!defaultSkinLoaded_) {
         defaultSkinLoaded_ = true;
-        if (Resources::ResolvePath(kDefaultSkinName, {".json"}))
-            defaultSkin_ = GuiSkin::Load(kDefaultSkinName);
-        if (!defaultSkin_) defaultSkin_ = GuiSkin::BuiltIn();
+        defaultSkin_ = Resources::ResolvePath(kDefaultSkinName, {".json"})
+                           ? GuiSkin::LoadOrStandIn(kDefaultSkinName)
+                           : GuiSkin::BuiltIn();
     }
     return defaultSkin_;
 }

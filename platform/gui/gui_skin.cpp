@@ -365,14 +365,8 @@ const std::map<std::string, GuiStyle, std::less<>>& BuiltInStyleSet() {
     return styles;
 }
 
-// Scene fields of kind "GUISkin" load through this. A skin is optional wherever the game uses one,
-// so a missing or damaged skin file (one warning from Load) gets a stand-in of built-in styles
-// rather than failing the whole scene.
-std::shared_ptr<GuiSkin> LoadForScene(std::string_view name) {
-    if (std::shared_ptr<GuiSkin> skin = GuiSkin::Load(name)) return skin;
-    return GuiSkin::StandIn(std::string(name));
-}
-const bool kSkinLoaderRegistered = (AssetLoaders::Register<GuiSkin>(&LoadForScene), true);
+// A missing or damaged skin file does not fail a scene that names it.
+const bool kSkinLoaderRegistered = (AssetLoaders::Register<GuiSkin>(&GuiSkin::LoadOrStandIn), true);
 
 }  // namespace
 
@@ -391,15 +385,28 @@ std::shared_ptr<GuiSkin> GuiSkin::StandIn(std::string name) {
 }
 
 std::shared_ptr<GuiSkin> GuiSkin::Load(std::string_view name) {
+    const std::string shown = std::string(name) + ".json";
+    if (!Resources::IsValidName(name)) {
+        AssetLoaders::SetLastError("\"" + std::string(name) + "\" is not a valid resource name");
+        return nullptr;
+    }
     const std::optional<TextAsset> text = Resources::LoadText(name);
     if (!text) {
-        Log::Warning("GUI skin \"" + std::string(name) + "\" not found in the resources");
+        AssetLoaders::SetLastError("no readable file " + shown + " in the resources");
         return nullptr;
     }
     std::string error;
     auto skin = FromJson(text->text, name, error);
-    if (!skin) Log::Warning("GUI skin \"" + std::string(name) + "\" not loaded: " + error);
+    if (!skin) AssetLoaders::SetLastError(shown + ": " + error);
     return skin;
+}
+
+std::shared_ptr<GuiSkin> GuiSkin::LoadOrStandIn(std::string_view name) {
+    if (std::shared_ptr<GuiSkin> skin = Load(name)) return skin;
+    Log::Warning("GUI skin \"" + std::string(name) + "\" not loaded: " + AssetLoaders::LastError() +
+                 "; using the built-in styles");
+    AssetLoaders::SetLastError("");
+    return StandIn(std::string(name));
 }
 
 std::shared_ptr<GuiSkin> GuiSkin::FromJson(std::string_view jsonText, std::string_view sourceName,

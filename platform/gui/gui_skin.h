@@ -51,8 +51,12 @@ public:
     // wrong. Scene fields that name a skin get this when the file is missing or damaged.
     static std::shared_ptr<GuiSkin> StandIn(std::string name);
     // Loads the JSON text resource NAME. A missing resource or a file that cannot be read as a skin
-    // gives one warning and nullptr.
+    // gives nullptr, and AssetLoaders::LastError() says why in one line naming the file; the caller
+    // decides how to report it (scene fields warn once and take a stand-in).
     static std::shared_ptr<GuiSkin> Load(std::string_view name);
+    // Load, or, with one warning saying why, StandIn(NAME): what scene fields of kind "GUISkin" and
+    // the GUI's default skin use, since a skin is optional wherever the game uses one.
+    static std::shared_ptr<GuiSkin> LoadOrStandIn(std::string_view name);
     // Parses skin JSON; nullptr with ERROR set when the text is no skin. SOURCENAME names the skin
     // in messages and becomes its Name().
     static std::shared_ptr<GuiSkin> FromJson(std::string_view json, std::string_view sourceName,

@@ -1,10 +1,12 @@
 #include "platform/io/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "platform/base/log.h"
@@ -23,6 +25,8 @@ const FileSystemHooks kRealHooks = {
 };
 
 const FileSystemHooks* currentHooks = &kRealHooks;
+
+constexpr std::string_view kTempInfix = ".tmp.";
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
     std::filesystem::path result = path;
@@ -56,6 +60,21 @@ bool WriteAll(const FileSystemHooks& fs, int fd, std::string_view contents) {
         contents.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// The writer's process id in NAME when NAME is exactly PREFIX followed by a decimal pid.
+std::optional<pid_t> TempFileWriter(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.empty() || digits.front() < '1' || digits.front() > '9') return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return pid;
+}
+
+bool ProcessRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 // Keeps the current target as its backup: a hard link costs nothing and copies no bytes.
@@ -142,7 +161,7 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents, mode_t mode) {
     const FileSystemHooks& fs = CurrentFileSystemHooks();
-    const std::filesystem::path temp = WithSuffix(path, ".tmp." + std::to_string(::getpid()));
+    const std::filesystem::path temp = WithSuffix(path, std::string(kTempInfix) + std::to_string(::getpid()));
     const auto fail = [&](const char* step, bool removeTemp) {
         const int error = errno;
         if (removeTemp) fs.unlink(temp.c_str());
@@ -178,7 +197,22 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
     errno = error;
     if (!synced)
         return fail("fsync of the folder (the new file is in place but may not survive a power cut)", false);
+    RemoveStaleTempFiles(path);
     return true;
+}
+
+void RemoveStaleTempFiles(const std::filesystem::path& path) {
+    const std::string prefix = path.filename().string() + std::string(kTempInfix);
+    const pid_t self = ::getpid();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(FolderOf(path), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::filesystem::path& candidate = it->path();
+        const std::optional<pid_t> writer = TempFileWriter(candidate.filename().string(), prefix);
+        if (!writer || !IsRegularFile(candidate)) continue;
+        // Removal is tidying only: a file that stays costs disk space, never data.
+        if (*writer == self || !ProcessRuns(*writer)) CurrentFileSystemHooks().unlink(candidate.c_str());
+    }
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
@@ -207,6 +241,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 
 std::optional<FallbackRead> ReadFileWithFallback(const std::filesystem::path& path,
                                                  const ContentCheck& accept) {
+    RemoveStaleTempFiles(path);
     Attempt primary = TryRead(path, accept);
     if (primary.outcome == ReadOutcome::Accepted)
         return FallbackRead{std::move(primary.contents), FileSource::Primary};

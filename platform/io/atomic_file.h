@@ -5,6 +5,8 @@
 //   2. keep the current file as "<name>.bak" (a hard link, else a copy);
 //   3. rename the temporary file over the target and fsync the folder.
 // When any step up to the rename fails, the target is untouched and the temporary file removed.
+// A writer killed mid-write leaves its "<name>.tmp.<pid>" behind; the next successful write and the
+// next ReadFileWithFallback of that file remove it.
 //
 // Reading goes through ReadFileWithFallback, which falls back to "<name>.bak" and moves a file
 // the caller cannot parse aside to "<name>.corrupt" (never overwriting an earlier one) so that no
@@ -76,5 +78,10 @@ std::optional<FallbackRead> ReadFileWithFallback(const std::filesystem::path& pa
                                                  const ContentCheck& accept);
 
 std::filesystem::path BackupPathFor(const std::filesystem::path& path);
+
+// Removes the temporary files that writers of PATH left when they died: the regular files in
+// PATH's folder named exactly "<PATH's name>.tmp.<pid>" whose process no longer runs (or is this
+// one, which writes nothing while it is here). A running writer's file is left alone.
+void RemoveStaleTempFiles(const std::filesystem::path& path);
 
 }  // namespace vtr

@@ -11,6 +11,7 @@
 
 #include "drivers/ai_brain.h"
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
 #include "platform/io/resources.h"
 #include "tests/race/race_test_support.h"
 
@@ -251,6 +252,30 @@ TEST(AiConfiguration, ShippedFilesMakeThreeDistinctLevels) {
         EXPECT_LT(brain.AISoftBrakeFactor, 0.0f);
         EXPECT_LT(brain.AIHardBrakeFactor, brain.AISoftBrakeFactor);
     }
+}
+
+// The computer cars of a race all read the same file: while a scene runs it is read and a fault
+// reported once, every car taking the values read before the fault; the next scene reads it again.
+TEST(AiConfiguration, ReadOncePerRunningScene) {
+    test::TempResources resources;
+    resources.Write("driver.json", ConfigText({{"escape_factor", ""}}));
+    EngineConfig config;
+    config.resourcesDir = resources.Dir();
+    config.projectSettingsFile = test::ShippedResources() / "project.json";
+    Engine engine(config);
+    Log::Capture log;
+    AI_Brain cars[3];
+    for (AI_Brain& car : cars) car.LoadAiConfiguration("driver");
+    EXPECT_EQ(InvalidLines(log), 1);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    for (const AI_Brain& car : cars) EXPECT_EQ(ChangedKeys(car), KeysBefore("escape_factor"));
+
+    resources.Write("driver.json", ConfigText());
+    ASSERT_TRUE(engine.LoadSceneFromText(R"({"objects": []})", "next race"));
+    AI_Brain next;
+    next.LoadAiConfiguration("driver");
+    EXPECT_EQ(ChangedKeys(next), KeysBefore(""));
+    EXPECT_EQ(log.Entries().size(), 1u);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // Set VANTOR_HUD_SCREENSHOTS to a folder to keep the pictures.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,28 +25,11 @@
 #include "presentation/race_ui.h"
 #include "race/race_manager.h"
 #include "race/racer_detail.h"
+#include "tests/platform/render/png_image.h"
 #include "tests/presentation/presentation_test_support.h"
 
 namespace vtr::test {
 namespace {
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-    // (x, y) from the top-left, as the PNG stores it.
-    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-Image ReadPng(const std::filesystem::path& file) {
-    Image image;
-    int channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 3);
-    if (data == nullptr) return image;
-    image.rgb.assign(data, data + static_cast<size_t>(image.width) * image.height * 3);
-    stbi_image_free(data);
-    return image;
-}
 
 class RaceViewWindow : public ::testing::Test {
 protected:

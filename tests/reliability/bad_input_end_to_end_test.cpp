@@ -2,9 +2,9 @@
 // resources in which one file is missing, empty, cut short, of the wrong kind, a folder, or
 // without read permission. Each run must end with the expected exit code (0 where the game has
 // defaults for the file, 1 where the race cannot load without it), never with a crash or a
-// sanitizer report, and say what is wrong in one message that names the file (repeated word for
-// word when several cars read the same file). The player's settings file gets the same treatment,
-// and whatever it held is still on disk afterwards.
+// sanitizer report, and say what is wrong in exactly one message that names the file, however many
+// cars or scene fields use it. The player's settings file gets the same treatment, and whatever it
+// held is still on disk afterwards.
 //
 // The copy is cheap: every entry of the resources is a symbolic link to the original, except the
 // folders on the way to the damaged file and the damaged file itself.
@@ -15,12 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -137,8 +137,8 @@ struct GameRun {
     std::string output;  // stdout and stderr
 };
 
-// Runs the game headless for a few frames of the Demo-Circuit race with computer cars only, with
-// its settings, data and state folders below HOME.
+// Runs the game headless for a few frames of the Demo-Circuit race (resources/scenes/demo_circuit.json)
+// with computer cars only, with its settings, data and state folders below HOME.
 GameRun RunGame(const fs::path& home, const fs::path& resources) {
     const fs::path outputFile = home / "output.txt";
     const pid_t child = fork();
@@ -197,11 +197,11 @@ std::vector<std::string> LogEntries(const std::string& output) {
     return entries;
 }
 
-// The distinct messages that mention NAME.
-std::set<std::string> MessagesNaming(const std::string& output, const std::string& name) {
-    std::set<std::string> found;
+// The messages that mention NAME, repeats included.
+std::vector<std::string> MessagesNaming(const std::string& output, const std::string& name) {
+    std::vector<std::string> found;
     for (const std::string& entry : LogEntries(output)) {
-        if (entry.find(name) != std::string::npos) found.insert(entry);
+        if (entry.find(name) != std::string::npos) found.push_back(entry);
     }
     return found;
 }
@@ -218,7 +218,56 @@ struct ResourceCase {
     const char* file;  // below the resources folder
     const char* name;  // what every message about it says
     int exitCode;      // 0: the game has defaults for it; 1: the race cannot load without it
+    // No such file ships: the test adds it as the race's start sound (kRaceSoundWav), naming it in
+    // the copy of the race scene.
+    bool raceSound = false;
 };
+
+const fs::path kRaceScene = "scenes/demo_circuit.json";
+
+// A tenth of a second of silence: 16-bit mono at 8 kHz.
+std::string RaceSoundWav() {
+    constexpr uint32_t kDataBytes = 1600;
+    std::string wav;
+    const auto put = [&wav](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    wav += "RIFF";
+    put(36 + kDataBytes, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // channels
+    put(8000, 4);
+    put(16000, 4);  // bytes per second
+    put(2, 2);      // bytes per frame
+    put(16, 2);     // bits per sample
+    wav += "data";
+    put(kDataBytes, 4);
+    wav.append(kDataBytes, '\0');
+    return wav;
+}
+
+// A copy of the shipped resources below RESOURCES in which FILE is left for the caller to write;
+// returns what FILE holds when it is whole.
+std::string MirrorForCase(const ResourceCase& file, const fs::path& resources) {
+    if (!file.raceSound) {
+        MirrorExcept(kResources, resources, file.file);
+        return ReadText(kResources / file.file);
+    }
+    MirrorExcept(kResources, resources, kRaceScene);
+    std::string scene = ReadText(kResources / kRaceScene);
+    const std::string audio = "\"type\": \"Race_Audio\"";
+    const size_t at = scene.find(audio);
+    EXPECT_NE(at, std::string::npos) << "the race scene has no Race_Audio";
+    if (at != std::string::npos) {
+        scene.insert(at + audio.size(), ", \"fields\": {\"RaceStart\": \"" +
+                                            fs::path(file.file).replace_extension().string() + "\"}");
+    }
+    WriteText(resources / kRaceScene, scene);
+    fs::create_directories((resources / file.file).parent_path());
+    return RaceSoundWav();
+}
 
 const ResourceCase kResourceCases[] = {
     {"ai_names.json", "ai_names", 0},
@@ -230,6 +279,8 @@ const ResourceCase kResourceCases[] = {
     {"materials/track/asphalt.json", "materials/track/asphalt", 0},
     {"skins/race_hud.json", "skins/race_hud", 0},
     {"textures/track/asphalt.png", "textures/track/asphalt", 0},
+    {"meshes/props/checkpoint_arrow.obj", "meshes/props/checkpoint_arrow", 1},
+    {"sounds/race_start.wav", "sounds/race_start", 1, true},
 };
 
 void PrintTo(const ResourceCase& file, std::ostream* out) {
@@ -247,14 +298,26 @@ TEST_P(BadResource, OneMessageNamesTheFileAndTheGameGoesOnOrStops) {
         GTEST_SKIP() << "root reads files without permission";
     TempFolder temp;
     const fs::path resources = temp.Path() / "resources";
-    MirrorExcept(kResources, resources, file.file);
-    Apply(damage, resources / file.file, ReadText(kResources / file.file));
+    Apply(damage, resources / file.file, MirrorForCase(file, resources));
 
     const GameRun run = RunGame(temp.Path(), resources);
     ExpectNoCrash(run);
     EXPECT_EQ(run.exitCode, file.exitCode) << run.output;
-    const std::set<std::string> messages = MessagesNaming(run.output, file.name);
-    EXPECT_EQ(messages.size(), 1u) << "messages naming " << file.name << ":\n" << run.output;
+    EXPECT_EQ(MessagesNaming(run.output, file.name).size(), 1u) << "messages naming " << file.name << ":\n"
+                                                                << run.output;
+}
+
+// The race's start sound that the cases above damage plays when whole: the damage is what they see.
+TEST(BadResource, TheAddedRaceSoundLoadsWhenWhole) {
+    const ResourceCase& sound = kResourceCases[std::size(kResourceCases) - 1];
+    ASSERT_TRUE(sound.raceSound);
+    TempFolder temp;
+    const fs::path resources = temp.Path() / "resources";
+    WriteText(resources / sound.file, MirrorForCase(sound, resources));
+    const GameRun run = RunGame(temp.Path(), resources);
+    ExpectNoCrash(run);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(MessagesNaming(run.output, sound.name).empty()) << run.output;
 }
 
 std::string ResourceCaseName(const ::testing::TestParamInfo<BadResource::ParamType>& info) {
@@ -294,7 +357,7 @@ TEST_P(BadSettings, OneMessageDefaultsAndNothingLost) {
     const GameRun run = RunGame(temp.Path(), kResources);
     ExpectNoCrash(run);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    const std::set<std::string> messages = MessagesNaming(run.output, "settings.json");
+    const std::vector<std::string> messages = MessagesNaming(run.output, "settings.json");
     if (damage == Damage::Missing) {
         // A first run: no file, nothing to say.
         EXPECT_TRUE(messages.empty()) << run.output;

@@ -137,7 +137,8 @@ class AudioClipLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // CTest runs the cases as parallel processes: each gets its own folder.
-        dir = std::filesystem::path(::testing::TempDir()) / ("vantor_audio_clips_" + std::to_string(getpid()));
+        dir =
+            std::filesystem::path(::testing::TempDir()) / ("vantor_audio_clips_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir / "sounds");
         Resources::SetRoot(dir);
     }
@@ -165,20 +166,29 @@ TEST_F(AudioClipLoadTest, LoadsByResourceNameAndSharesTheClip) {
     EXPECT_EQ(AssetLoaders::Load<AudioClip>("sounds/beep"), clip) << "scene fields load it the same way";
 }
 
-TEST_F(AudioClipLoadTest, BadOrMissingFileWarnsAndGivesNoClip) {
+// The scene loader reports a clip that cannot load in its own error line: the clip loader says why
+// through AssetLoaders and logs nothing.
+TEST_F(AudioClipLoadTest, BadOrMissingFileSaysWhyAndGivesNoClip) {
     WavSpec spec;
     spec.data.assign(100, 0);
     spec.cutData = 60;
     Write("sounds/cut", MakeWav(spec));
-    Log::Capture log;
-    EXPECT_EQ(AudioClip::Load("sounds/cut"), nullptr);
-    EXPECT_EQ(AudioClip::Load("sounds/none"), nullptr);
-    ASSERT_EQ(log.CountAt(LogLevel::Warning), 2);
-    EXPECT_NE(log.Entries()[0].text.find("the data chunk is cut short: 40 of 100 bytes present"),
-              std::string::npos)
-        << log.Entries()[0].text;
-    EXPECT_NE(log.Entries()[1].text.find("\"sounds/none\" not found"), std::string::npos)
-        << log.Entries()[1].text;
+    std::filesystem::create_directories(dir / "sounds" / "folder.wav");
+    const struct {
+        const char* name;
+        const char* why;  // the start of LastError()
+    } cases[] = {
+        {"sounds/cut", "sounds/cut.wav: the data chunk is cut short: 40 of 100 bytes present"},
+        {"sounds/none", "no file sounds/none.wav in the resources"},
+        {"sounds/folder", "no file sounds/folder.wav in the resources"},
+        {"/sounds/cut", "\"/sounds/cut\" is not a valid resource name"},
+    };
+    for (const auto& c : cases) {
+        Log::Capture log;
+        EXPECT_EQ(AssetLoaders::Load<AudioClip>(c.name), nullptr) << c.name;
+        EXPECT_TRUE(AssetLoaders::LastError().starts_with(c.why)) << AssetLoaders::LastError();
+        EXPECT_TRUE(log.Entries().empty()) << c.name << ": " << log.Entries().front().text;
+    }
 }
 
 TEST(AudioClipTest, MadeFromFloatSamples) {

@@ -156,7 +156,18 @@ TEST_F(GuiSkinResourceTest, SkinsLoadByResourceNameAlsoAsSceneAssets) {
     EXPECT_EQ(asset->Name(), "skins/hud");
     Log::Capture log;
     EXPECT_EQ(GuiSkin::Load("skins/none"), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "GUI skin \"skins/none\" not found in the resources"), 1);
+    EXPECT_EQ(AssetLoaders::LastError(), "no readable file skins/none.json in the resources");
+    EXPECT_TRUE(log.Entries().empty()) << "Load's callers decide how to report it";
+    // A scene field naming it gets a stand-in and one warning.
+    const auto standIn = AssetLoaders::Load<GuiSkin>("skins/none");
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->Name(), "skins/none");
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning,
+                  "GUI skin \"skins/none\" not loaded: no readable file skins/none.json in the resources; "
+                  "using the built-in styles"),
+        1);
+    EXPECT_EQ(log.Entries().size(), 1u);
 }
 
 TEST(GuiSkinTest, TheShippedDefaultSkinLoadsWithoutWarnings) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "platform/base/log.h"
@@ -175,6 +178,63 @@ TEST(ReadFileWithFallbackTest, Outcomes) {
             EXPECT_EQ(read->contents, c.expected);
         }
         EXPECT_EQ(capture.CountAt(LogLevel::Warning), c.warnings);
+    }
+}
+
+// A process id that ran a moment ago and is gone now.
+pid_t FinishedProcessId() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+std::set<std::string> Names(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+    return names;
+}
+
+// Writers killed mid-write left temporary files; the next write and the next read of the same file
+// remove those and nothing else.
+TEST(StaleTempFilesTest, TheNextWriteOrReadRemovesOnlyDeadWritersFiles) {
+    const std::string dead = std::to_string(FinishedProcessId());
+    const std::string self = std::to_string(getpid());
+    const std::string running = std::to_string(getppid());
+    const std::set<std::string> stale = {"s.json.tmp." + dead, "s.json.tmp." + self};
+    const std::set<std::string> kept = {
+        "s.json.tmp." + running,  // a writer still at work
+        "s.json.tmp.",
+        "s.json.tmp.12x",
+        "s.json.tmp.-" + dead,
+        "s.json.tmp.0" + dead,
+        "s.json.tmp." + dead + ".bak",
+        "t.json.tmp." + dead,
+        "xs.json.tmp." + dead,
+        "s.json.bak",
+    };
+    const std::string folderNamedLikeOne = "s.json.tmp.1" + dead;  // not a file: left alone
+
+    for (const bool write : {true, false}) {
+        SCOPED_TRACE(write ? "write" : "read");
+        TempDir dir;
+        const auto file = dir / "s.json";
+        WriteText(file, "good");
+        for (const std::string& name : stale) WriteText(dir / name, "half a file");
+        for (const std::string& name : kept) WriteText(dir / name, "other");
+        std::filesystem::create_directory(dir / folderNamedLikeOne);
+
+        Log::Capture capture;
+        if (write) {
+            ASSERT_TRUE(WriteFileAtomic(file, "good again"));
+        } else {
+            ASSERT_TRUE(ReadFileWithFallback(file, kAcceptGood));
+        }
+        EXPECT_TRUE(capture.Entries().empty());
+        std::set<std::string> expected = kept;
+        expected.insert({"s.json", folderNamedLikeOne});
+        EXPECT_EQ(Names(dir.Path()), expected);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/base/log.h"
 #include "platform/geometry/mesh_loaders.h"
+#include "platform/io/resources.h"
+#include "tests/platform/render/render_test_support.h"
 
 namespace vtr {
 namespace {
@@ -80,11 +82,14 @@ TEST(MeshLoaders, PrimitiveNamesAreShared) {
     EXPECT_EQ(MeshLoaders::Load("primitive:box"), box);
     Log::Capture log;
     EXPECT_EQ(MeshLoaders::Load("primitive:torus"), nullptr);
-    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "primitive:torus"), 1);
+    EXPECT_NE(AssetLoaders::LastError().find("\"primitive:torus\" is no primitive"), std::string::npos)
+        << AssetLoaders::LastError();
+    EXPECT_TRUE(log.Entries().empty()) << "the scene loader reports the failure";
 }
 
 TEST(MeshLoaders, ObjFilesAreMirroredIntoOurFrame) {
     // A right-handed square facing +Z (towards a viewer at +Z), split by the loader into a fan.
+    std::string error;
     const auto mesh = MeshLoaders::ParseObj(R"(# square
 v -1 -1 0
 v 1 -1 0
@@ -97,8 +102,8 @@ vt 0 1
 vn 0 0 1
 f 1/1/1 2/2/1 3/3/1 -1/4/1
 )",
-                                            "models/square");
-    ASSERT_NE(mesh, nullptr);
+                                            "models/square", error);
+    ASSERT_NE(mesh, nullptr) << error;
     EXPECT_EQ(mesh->VertexCount(), 4);
     EXPECT_EQ(mesh->IndexCount(), 6);
     // Mirrored, it faces −Z; its clockwise winding makes the face normal agree.
@@ -118,10 +123,32 @@ f 1/1/1 2/2/1 3/3/1 -1/4/1
                        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "line 4: face corner \"4\" names no vertex"},
                        {"v 0 0 0\n", "no faces"}};
     for (const Bad& b : bad) {
-        Log::Capture log;
-        EXPECT_EQ(MeshLoaders::ParseObj(b.text, "models/bad"), nullptr) << b.text;
-        EXPECT_EQ(log.CountContaining(LogLevel::Warning, b.message), 1) << b.text;
+        EXPECT_EQ(MeshLoaders::ParseObj(b.text, "models/bad", error), nullptr) << b.text;
+        EXPECT_EQ(error, b.message) << b.text;
     }
+}
+
+TEST(MeshLoaders, FilesThatFailSayWhyOnceThroughTheAssetLoaders) {
+    test::ScratchFolder resources;
+    resources.Write("models/broken.obj", "v 0 0 0\nv 1 0\n");
+    resources.Write("models/flat.obj", "v 0 0 0\n");
+    Resources::SetRoot(resources.Path());
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"models/none", "no file models/none.obj in the resources"},
+        {"models/broken", "models/broken.obj: line 2: a vertex needs three numbers"},
+        {"models/flat", "models/flat.obj: no faces"},
+        {"models/../broken", "\"models/../broken\" is not a valid resource name"},
+    };
+    for (const auto& c : cases) {
+        Log::Capture log;
+        EXPECT_EQ(AssetLoaders::Load<Mesh>(c.name), nullptr) << c.name;
+        EXPECT_EQ(AssetLoaders::LastError(), c.why);
+        EXPECT_TRUE(log.Entries().empty()) << c.name << ": " << log.Entries().front().text;
+    }
+    Resources::SetRoot({});
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // End to end with a real window and GL context (run under Xvfb, or SDL's offscreen driver): a fixture
 // scene is rendered and its screenshot read back.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 
@@ -11,6 +10,7 @@
 #include "platform/render/particle_emitter.h"
 #include "platform/render/quality.h"
 #include "platform/render/window.h"
+#include "tests/platform/render/png_image.h"
 #include "tests/platform/render/render_test_support.h"
 
 namespace vtr {
@@ -43,24 +43,6 @@ constexpr std::string_view kScene = R"({"objects": [
   {"name": "Smoke", "components": [{"type": "ParticleEmitter"}]}
 ]})";
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-    // (x, y) from the top-left, as the PNG stores it.
-    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-Image ReadPng(const std::filesystem::path& file) {
-    Image image;
-    int channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 3);
-    if (data == nullptr) return image;
-    image.rgb.assign(data, data + static_cast<size_t>(image.width) * image.height * 3);
-    stbi_image_free(data);
-    return image;
-}
-
 TEST(RenderWindow, ScreenshotShowsTheBoxBeforeTheSky) {
     test::ScratchFolder resources;
     resources.Write("materials/red.json", R"({"shader": "Unlit", "color": [1, 0, 0, 1]})");
@@ -90,7 +72,7 @@ TEST(RenderWindow, ScreenshotShowsTheBoxBeforeTheSky) {
     if (const char* keep = std::getenv("VANTOR_KEEP_SCREENSHOT"))
         std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
 
-    const Image image = ReadPng(shot);
+    const test::Image image = test::ReadPng(shot);
     ASSERT_EQ(image.width, Window::DrawableWidth());
     ASSERT_EQ(image.height, Window::DrawableHeight());
 
