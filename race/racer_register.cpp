@@ -236,9 +236,13 @@ float Racer_Register::CalculateRemainingDistance() {
     const Node* checker = GamerDistanceChecker.Get();
     const int n = std::min(DistanceArrayLenght, static_cast<int32_t>(DistanceArray.size()));
     if (checker == nullptr || n < 1) return 0.0f;
+    bool pathKnown = pathPoints_.size() == static_cast<size_t>(n);
     for (int i = 0; i < n; ++i) {
-        if (!DistanceArray[static_cast<size_t>(i)]) return 0.0f;  // the points went with their race
+        const Node* p = DistanceArray[static_cast<size_t>(i)].Get();
+        if (p == nullptr) return 0.0f;  // the points went with their race
+        pathKnown = pathKnown && pathPoints_[static_cast<size_t>(i)] == p;
     }
+    if (!pathKnown) MeasurePath(n);
     auto point = [this](int i) -> const Node& { return *DistanceArray[static_cast<size_t>(i)]; };
 
     int32_t& cur = CurrentDistancePointIndex;
@@ -299,11 +303,25 @@ float Racer_Register::CalculateRemainingDistance() {
         }
     }
 
-    float remaining = Vector3::Distance(checker->Position(), point(cur).Position());
-    for (int i = cur; i <= n - 2; ++i) {
-        remaining += Vector3::Distance(point(i + 1).Position(), point(i).Position());
+    return Vector3::Distance(checker->Position(), point(cur).Position()) +
+           pathAfter_[static_cast<size_t>(cur)];
+}
+
+void Racer_Register::MeasurePath(int n) {
+    pathPoints_.resize(static_cast<size_t>(n));
+    pathAfter_.resize(static_cast<size_t>(n));
+    // Summed from the last point back in double, so each entry is the nearest float to its path.
+    double after = 0.0;
+    pathAfter_.back() = 0.0f;
+    for (int i = n - 1; i >= 0; --i) {
+        const Node& point = *DistanceArray[static_cast<size_t>(i)];
+        pathPoints_[static_cast<size_t>(i)] = &point;
+        if (i + 1 < n) {
+            after +=
+                Vector3::Distance(DistanceArray[static_cast<size_t>(i + 1)]->Position(), point.Position());
+            pathAfter_[static_cast<size_t>(i)] = static_cast<float>(after);
+        }
     }
-    return remaining;
 }
 
 Node* Racer_Register::GetClosestDP(const std::vector<Ref<Node>>& DPs) const {

@@ -108,6 +108,9 @@ private:
     // The record's standing in the position label, when there is one.
     void ShowStanding();
     void UpdateWrongWay();
+    // The path along the first N distance points, from each one to the last (the points do not
+    // move, so it is measured once for a set of points).
+    void MeasurePath(int n);
     // TRIGGER is the checkpoint this car has to pass next.
     bool IsExpectedCheckpoint(const Object& trigger) const;
     static bool RaceHasPlayer(const Race_Manager& manager);
@@ -124,6 +127,8 @@ private:
     // Checkpoint passages come inside physics steps: the record's list is reserved at registration
     // and handed over at the first one.
     std::vector<Racer_Detail::SectorSpeedAndTime> sectorRoom_;
+    std::vector<const Node*> pathPoints_;  // the distance points the path was measured for
+    std::vector<float> pathAfter_;         // world units along the points from each one to the last
 };
 
 }  // namespace vtr

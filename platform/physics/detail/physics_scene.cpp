@@ -329,6 +329,7 @@ void PhysicsScene::AddBodyToWorld(BodyState& state, bool kinematic) {
     if (state.inWorld) return;
     world_->addRigidBody(state.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     bodiesInWorld_.push_back(state.body.get());
+    movingChanged_ = true;
     state.inWorld = true;
     state.inWorldAsKinematic = kinematic;
 }
@@ -337,6 +338,7 @@ void PhysicsScene::RemoveBodyFromWorld(BodyState& state) {
     if (!state.inWorld) return;
     if (world_ != nullptr) world_->removeRigidBody(state.body.get());
     EraseValue(bodiesInWorld_, static_cast<btCollisionObject*>(state.body.get()));
+    movingChanged_ = true;
     state.inWorld = false;
 }
 
@@ -350,6 +352,7 @@ void PhysicsScene::AddObjectToWorld(ColliderState& state) {
     world_->addCollisionObject(state.object.get(), btBroadphaseProxy::AllFilter,
                                btBroadphaseProxy::AllFilter);
     state.objectInWorld = true;
+    movingChanged_ = true;
 }
 
 void PhysicsScene::RemoveObjectFromWorld(ColliderState& state) {
@@ -357,6 +360,7 @@ void PhysicsScene::RemoveObjectFromWorld(ColliderState& state) {
     ++g_staticVersion;
     if (world_ != nullptr) world_->removeCollisionObject(state.object.get());
     state.objectInWorld = false;
+    movingChanged_ = true;  // the world's last object takes the removed one's place
 }
 
 void PhysicsScene::DetachFromCompound(Collider& collider) {
@@ -505,10 +509,17 @@ void PhysicsScene::Poll() {
         }
         if (participating) {
             if (object.Layer() != state.layer) SetColliderLayer(*collider, object.Layer());
-            const Node* stop = state.body != nullptr ? &state.body->GetNode() : nullptr;
-            bool reached = false;
-            const uint64_t signature = ChainSignature(collider->GetNode(), stop, reached);
-            if ((stop != nullptr && !reached) || signature != state.chainSignature) state.resolveDirty = true;
+            // The chain is walked only when something on it may have changed: the static track's
+            // hundreds of colliders then cost a comparison each.
+            const uint64_t worldVersion = collider->GetNode().WorldVersion();
+            if (worldVersion != state.worldVersion) {
+                state.worldVersion = worldVersion;
+                const Node* stop = state.body != nullptr ? &state.body->GetNode() : nullptr;
+                bool reached = false;
+                const uint64_t signature = ChainSignature(collider->GetNode(), stop, reached);
+                if ((stop != nullptr && !reached) || signature != state.chainSignature)
+                    state.resolveDirty = true;
+            }
             if (collider->ShapeSourceChanged()) state.shapeDirty = true;
         }
         if (state.resolveDirty || state.shapeDirty) structureDirty_ = true;
@@ -753,7 +764,7 @@ void PhysicsScene::Step(float dt) {
     stepping_ = false;
     g_steppingScene = nullptr;
     // Queries between steps must see the boxes of where bodies are now, not where they started.
-    world_->updateAabbs();
+    UpdateMovingAabbs();
 
     WriteBackPoses();
     CollectTriggerPairs();
@@ -763,6 +774,26 @@ void PhysicsScene::Step(float dt) {
         if (!body->state_->inWorld) body->state_->body->clearForces();
     }
     DispatchEvents();
+}
+
+void PhysicsScene::UpdateMovingAabbs() {
+    if (movingChanged_) {
+        movingChanged_ = false;
+        moving_.clear();
+        for (btCollisionObject* body : bodiesInWorld_) moving_.push_back(body);
+        for (Collider* collider : colliders_) {
+            const ColliderState& state = *collider->state_;
+            if (state.objectInWorld && state.body != nullptr) moving_.push_back(state.object.get());
+        }
+        std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+    }
+    // What btCollisionWorld::updateAabbs does, in its order (the broadphase tree depends on it),
+    // without walking the static objects: they sleep, so it would pass them by.
+    for (btCollisionObject* object : moving_) {
+        if (object->isActive()) world_->updateSingleAabb(object);
+    }
 }
 
 void PhysicsScene::WriteBackPoses() {
