@@ -236,11 +236,12 @@ float Racer_Register::CalculateRemainingDistance() {
     const Node* checker = GamerDistanceChecker.Get();
     const int n = std::min(DistanceArrayLenght, static_cast<int32_t>(DistanceArray.size()));
     if (checker == nullptr || n < 1) return 0.0f;
-    bool pathKnown = pathPoints_.size() == static_cast<size_t>(n);
+    // World versions are unique to a node and its pose: equal ones mean the same points, unmoved.
+    bool pathKnown = pathVersions_.size() == static_cast<size_t>(n);
     for (int i = 0; i < n; ++i) {
         const Node* p = DistanceArray[static_cast<size_t>(i)].Get();
         if (p == nullptr) return 0.0f;  // the points went with their race
-        pathKnown = pathKnown && pathPoints_[static_cast<size_t>(i)] == p;
+        pathKnown = pathKnown && pathVersions_[static_cast<size_t>(i)] == p->WorldVersion();
     }
     if (!pathKnown) MeasurePath(n);
     auto point = [this](int i) -> const Node& { return *DistanceArray[static_cast<size_t>(i)]; };
@@ -259,7 +260,7 @@ float Racer_Register::CalculateRemainingDistance() {
     const Vector3 target = point(cur).Position();
     RelativeDPPosition = car.InverseTransformPoint(Vector3(target.x, carPosition.y, target.z));
     // Each point looks towards the next one, so its yaw is the track direction there.
-    AngleOfDP = point(cur).EulerAngles().y;
+    AngleOfDP = pathYaw_[static_cast<size_t>(cur)];
     AngleOfVH = car.EulerAngles().y;
     AngleDif = AngleOfDP - AngleOfVH;
     RotatedBack = YawGap(AngleDif) >= kRotatedBackFrom;
@@ -308,14 +309,16 @@ float Racer_Register::CalculateRemainingDistance() {
 }
 
 void Racer_Register::MeasurePath(int n) {
-    pathPoints_.resize(static_cast<size_t>(n));
+    pathVersions_.resize(static_cast<size_t>(n));
     pathAfter_.resize(static_cast<size_t>(n));
-    // Summed from the last point back in double, so each entry is the nearest float to its path.
+    pathYaw_.resize(static_cast<size_t>(n));
+    // Summed from the last point back, in double: each entry rounds once.
     double after = 0.0;
     pathAfter_.back() = 0.0f;
     for (int i = n - 1; i >= 0; --i) {
         const Node& point = *DistanceArray[static_cast<size_t>(i)];
-        pathPoints_[static_cast<size_t>(i)] = &point;
+        pathVersions_[static_cast<size_t>(i)] = point.WorldVersion();
+        pathYaw_[static_cast<size_t>(i)] = point.EulerAngles().y;
         if (i + 1 < n) {
             after +=
                 Vector3::Distance(DistanceArray[static_cast<size_t>(i + 1)]->Position(), point.Position());

@@ -125,6 +125,19 @@ void InstallBulletHooks() {
     gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
 }
 
+// Bullet's box update walks every object in the world and passes the sleeping static ones by; a
+// track has hundreds of them. This world updates only the objects that can move, in the same order.
+class SceneWorld : public btDiscreteDynamicsWorld {
+public:
+    SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+               btCollisionConfiguration* configuration, PhysicsScene& scene)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), scene_(scene) {}
+    void updateAabbs() override { scene_.UpdateMovingAabbs(); }
+
+private:
+    PhysicsScene& scene_;
+};
+
 template <class T>
 void EraseValue(std::vector<T*>& items, const T* value) {
     items.erase(std::remove(items.begin(), items.end(), value), items.end());
@@ -223,8 +236,8 @@ void PhysicsScene::EnsureWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get());
+    world_ = std::make_unique<SceneWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                          configuration_.get(), *this);
     world_->setGravity(ToBt(Physics::Gravity()));
     // Static objects keep their boxes; the sync updates the ones code moves.
     world_->setForceUpdateAllAabbs(false);
@@ -764,7 +777,7 @@ void PhysicsScene::Step(float dt) {
     stepping_ = false;
     g_steppingScene = nullptr;
     // Queries between steps must see the boxes of where bodies are now, not where they started.
-    UpdateMovingAabbs();
+    world_->updateAabbs();
 
     WriteBackPoses();
     CollectTriggerPairs();
@@ -790,7 +803,8 @@ void PhysicsScene::UpdateMovingAabbs() {
         });
     }
     // What btCollisionWorld::updateAabbs does, in its order (the broadphase tree depends on it),
-    // without walking the static objects: they sleep, so it would pass them by.
+    // without walking the static objects: they sleep (ResolveCollider puts them to sleep, and
+    // Bullet never wakes a static object), so it would pass them by.
     for (btCollisionObject* object : moving_) {
         if (object->isActive()) world_->updateSingleAabb(object);
     }

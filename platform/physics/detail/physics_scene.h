@@ -167,6 +167,10 @@ public:
             visit(*dispatcher_->getManifoldByIndexInternal(i));
     }
 
+    // Updates the broadphase boxes of the active bodies and of the triggers riding on them: the
+    // world's box update (inside a step, and after it for the queries).
+    void UpdateMovingAabbs();
+
     // Called from Bullet's contact-started hook while this scene steps.
     void OnContactStarted(btPersistentManifold* manifold);
 
@@ -201,8 +205,6 @@ private:
     void Teleport(Rigidbody& body);
     void SetColliderLayer(Collider& collider, int layer);
     void PrepareStep(float dt);
-    // The boxes of the active bodies and of the triggers riding on them, after a step.
-    void UpdateMovingAabbs();
     void WriteBackPoses();
     void CollectTriggerPairs();
     void BuildCollisionEvents();
