@@ -236,9 +236,14 @@ float Racer_Register::CalculateRemainingDistance() {
     const Node* checker = GamerDistanceChecker.Get();
     const int n = std::min(DistanceArrayLenght, static_cast<int32_t>(DistanceArray.size()));
     if (checker == nullptr || n < 1) return 0.0f;
+    // World versions are unique to a node and its pose: equal ones mean the same points, unmoved.
+    bool pathKnown = pathVersions_.size() == static_cast<size_t>(n);
     for (int i = 0; i < n; ++i) {
-        if (!DistanceArray[static_cast<size_t>(i)]) return 0.0f;  // the points went with their race
+        const Node* p = DistanceArray[static_cast<size_t>(i)].Get();
+        if (p == nullptr) return 0.0f;  // the points went with their race
+        pathKnown = pathKnown && pathVersions_[static_cast<size_t>(i)] == p->WorldVersion();
     }
+    if (!pathKnown) MeasurePath(n);
     auto point = [this](int i) -> const Node& { return *DistanceArray[static_cast<size_t>(i)]; };
 
     int32_t& cur = CurrentDistancePointIndex;
@@ -255,7 +260,7 @@ float Racer_Register::CalculateRemainingDistance() {
     const Vector3 target = point(cur).Position();
     RelativeDPPosition = car.InverseTransformPoint(Vector3(target.x, carPosition.y, target.z));
     // Each point looks towards the next one, so its yaw is the track direction there.
-    AngleOfDP = point(cur).EulerAngles().y;
+    AngleOfDP = pathYaw_[static_cast<size_t>(cur)];
     AngleOfVH = car.EulerAngles().y;
     AngleDif = AngleOfDP - AngleOfVH;
     RotatedBack = YawGap(AngleDif) >= kRotatedBackFrom;
@@ -299,11 +304,27 @@ float Racer_Register::CalculateRemainingDistance() {
         }
     }
 
-    float remaining = Vector3::Distance(checker->Position(), point(cur).Position());
-    for (int i = cur; i <= n - 2; ++i) {
-        remaining += Vector3::Distance(point(i + 1).Position(), point(i).Position());
+    return Vector3::Distance(checker->Position(), point(cur).Position()) +
+           pathAfter_[static_cast<size_t>(cur)];
+}
+
+void Racer_Register::MeasurePath(int n) {
+    pathVersions_.resize(static_cast<size_t>(n));
+    pathAfter_.resize(static_cast<size_t>(n));
+    pathYaw_.resize(static_cast<size_t>(n));
+    // Summed from the last point back, in double: each entry rounds once.
+    double after = 0.0;
+    pathAfter_.back() = 0.0f;
+    for (int i = n - 1; i >= 0; --i) {
+        const Node& point = *DistanceArray[static_cast<size_t>(i)];
+        pathVersions_[static_cast<size_t>(i)] = point.WorldVersion();
+        pathYaw_[static_cast<size_t>(i)] = point.EulerAngles().y;
+        if (i + 1 < n) {
+            after +=
+                Vector3::Distance(DistanceArray[static_cast<size_t>(i + 1)]->Position(), point.Position());
+            pathAfter_[static_cast<size_t>(i)] = static_cast<float>(after);
+        }
     }
-    return remaining;
 }
 
 Node* Racer_Register::GetClosestDP(const std::vector<Ref<Node>>& DPs) const {

@@ -108,6 +108,9 @@ private:
     // The record's standing in the position label, when there is one.
     void ShowStanding();
     void UpdateWrongWay();
+    // The path along the first N distance points, from each one to the last, and their yaws:
+    // measured again only when the points change or move (track points never do).
+    void MeasurePath(int n);
     // TRIGGER is the checkpoint this car has to pass next.
     bool IsExpectedCheckpoint(const Object& trigger) const;
     static bool RaceHasPlayer(const Race_Manager& manager);
@@ -124,6 +127,9 @@ private:
     // Checkpoint passages come inside physics steps: the record's list is reserved at registration
     // and handed over at the first one.
     std::vector<Racer_Detail::SectorSpeedAndTime> sectorRoom_;
+    std::vector<uint64_t> pathVersions_;  // world versions of the points the path was measured for
+    std::vector<float> pathAfter_;        // world units along the points from each one to the last
+    std::vector<float> pathYaw_;          // degrees, each point's yaw
 };
 
 }  // namespace vtr

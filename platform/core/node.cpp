@@ -17,6 +17,9 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
     return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
 }
 
+// Hands out world versions, unique in the process.
+uint64_t g_worldVersions = 0;
+
 }  // namespace
 
 void Node::UpdateWorld() const {
@@ -33,6 +36,7 @@ void Node::UpdateWorld() const {
     }
     worldDirty_ = false;
     inverseDirty_ = true;
+    worldVersion_ = ++g_worldVersions;
 }
 
 // A clean node has clean ancestors, so a node that is already dirty has dirty descendants and

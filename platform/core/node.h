@@ -99,6 +99,13 @@ public:
     uint32_t PoseVersion() const { return poseVersion_; }
     // Writes the world pose without counting as a code write (the physics layer's sync).
     void SetWorldPoseFromSimulation(const Vector3& position, const Quaternion& rotation);
+    // A new value each time the world pose is worked out again, which follows every write to
+    // this node or an ancestor and every change of parent: while it holds, nothing on the chain up
+    // to the root changed. Caches of derived poses compare it.
+    uint64_t WorldVersion() const {
+        if (worldDirty_) UpdateWorld();
+        return worldVersion_;
+    }
 
 private:
     friend class Object;
@@ -119,6 +126,7 @@ private:
     uint32_t poseVersion_ = 0;
 
     mutable bool worldDirty_ = true;
+    mutable uint64_t worldVersion_ = 0;
     mutable bool inverseDirty_ = true;
     mutable Matrix4x4 localToWorld_;
     mutable Matrix4x4 worldToLocal_;

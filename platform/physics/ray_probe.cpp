@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/physics/detail/query_support.h"
@@ -20,6 +21,7 @@ constexpr float kLeadCasts = 24.0f;
 constexpr float kMaxMove = 3.0f;
 constexpr size_t kReservedTriangles = 256;
 constexpr size_t kReservedStatics = 16;
+constexpr size_t kReservedCandidates = 64;
 
 struct Triangle {
     btVector3 vertices[3];  // in the mesh's own frame, as Bullet's tree hands them out
@@ -39,6 +41,19 @@ struct StaticEntry {
     size_t first;         // into the triangles
     size_t count;
     bool mesh;
+};
+
+// The objects whose broadphase boxes overlap a box, from the broadphase's tree.
+class OverlapCollector : public btBroadphaseAabbCallback {
+public:
+    explicit OverlapCollector(std::vector<btCollisionObject*>& found) : found_(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        found_.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+private:
+    std::vector<btCollisionObject*>& found_;
 };
 
 class TriangleCollector : public btTriangleCallback {
@@ -111,6 +126,7 @@ void LocalBox(const btTransform& toLocal, const btVector3& min, const btVector3&
 struct RayProbeCache {
     std::vector<Triangle> triangles;
     std::vector<StaticEntry> statics;
+    std::vector<btCollisionObject*> candidates;  // scratch of a gather
     btVector3 regionMin{0, 0, 0};
     btVector3 regionMax{0, 0, 0};
     uint64_t version = 0;  // PhysicsScene::StaticVersion() when gathered; 0 before the first
@@ -136,10 +152,18 @@ void RayProbeCache::Gather(btCollisionWorld& world, const btVector3& rayMin, con
 
     triangles.clear();
     statics.clear();
+    candidates.clear();
+    // The broadphase tree finds the few objects near the region among the track's hundreds; they
+    // are taken in the world's order, so that hits at equal distance resolve as a walk of the
+    // world's objects would.
+    OverlapCollector overlaps(candidates);
+    world.getBroadphase()->aabbTest(regionMin, regionMax, overlaps);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const btCollisionObject* a, const btCollisionObject* b) {
+                  return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+              });
     TriangleCollector collector(triangles);
-    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        btCollisionObject* object = objects[i];
+    for (btCollisionObject* object : candidates) {
         if (static_cast<ObjectKind>(object->getUserIndex()) != ObjectKind::Static) continue;
         if (static_cast<const Collider*>(object->getUserPointer())->IsTrigger()) continue;
         const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
@@ -175,6 +199,7 @@ RayProbe::RayProbe() : cache_(std::make_unique<detail::RayProbeCache>()) {
     // Room for what a wheel's region on a race track holds, so that casts do not grow the lists.
     cache_->triangles.reserve(detail::kReservedTriangles);
     cache_->statics.reserve(detail::kReservedStatics);
+    cache_->candidates.reserve(detail::kReservedCandidates);
 }
 RayProbe::~RayProbe() = default;
 RayProbe::RayProbe(RayProbe&&) noexcept = default;
@@ -214,6 +239,9 @@ std::optional<RaycastHit> RayProbe::Cast(const Vector3& origin, const Vector3& d
     for (const detail::StaticEntry& entry : cache.statics) {
         if (!mask.Contains(entry.collider->GetObject().Layer())) continue;
         if (!entry.mesh) {
+            // A ray that misses the object's box misses the object, as in the broadphase's ray walk.
+            const btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
+            if (!TestAabbAgainstAabb2(rayMin, rayMax, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
             btCollisionWorld::rayTestSingle(from, to, entry.object, entry.object->getCollisionShape(),
                                             entry.object->getWorldTransform(), callback);
             continue;

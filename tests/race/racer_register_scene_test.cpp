@@ -193,6 +193,24 @@ TEST_F(RacerRegister, RemainingDistanceOnTheFourPointLine) {
     EXPECT_EQ(car.CurrentDistancePointIndex, 0);
 }
 
+TEST_F(RacerRegister, RemainingDistanceFollowsPointsThatMoveOrChange) {
+    Load();
+    Racer_Register& car = Computer();
+    UseFourPointLine(car);
+    car.IsRacerStarted = true;
+    car.CurrentDistancePointIndex = 1;
+    CheckerAt(car, 4.0f);
+    EXPECT_FLOAT_EQ(car.CalculateRemainingDistance(), 26.0f);
+
+    car.DistanceArray[3]->SetPosition({40.0f, 0.5f, 0});
+    EXPECT_FLOAT_EQ(car.CalculateRemainingDistance(), 36.0f) << "the last point moved 10 on";
+
+    Object& nearer = CreateObject("3");
+    nearer.GetNode().SetPosition({25.0f, 0.5f, 0});
+    car.DistanceArray[3] = Ref<Node>(&nearer.GetNode());
+    EXPECT_FLOAT_EQ(car.CalculateRemainingDistance(), 21.0f) << "another last point, 5 short of the old";
+}
+
 TEST_F(RacerRegister, LapCountsOnlyAfterReachingTheLastPointStepByStep) {
     Race_Manager& manager = Load();
     Racer_Register& car = Computer();

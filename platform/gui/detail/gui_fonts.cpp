@@ -16,8 +16,9 @@ namespace vtr::detail {
 namespace {
 
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
-constexpr const char* kDefaultFamily = "DejaVuSans";
-constexpr const char* kFamilies[] = {"DejaVuSans", "DejaVuSansMono", "DejaVuSerif", "DejaVuSansCondensed"};
+// The first family is the default.
+constexpr std::string_view kFamilies[GuiFonts::kFamilyCount] = {"DejaVuSans", "DejaVuSansMono", "DejaVuSerif",
+                                                                "DejaVuSansCondensed"};
 
 // Latin-1 plus the dashes, quotes, bullet, ellipsis and the minus sign.
 constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2212, 0x2212, 0};
@@ -34,13 +35,13 @@ struct GuiFonts::Face {
 };
 
 struct GuiFonts::Baked {
-    std::string family;
-    bool bold;
     int pixelSize;
     ImFont* font;
 };
 
-GuiFonts::GuiFonts() = default;
+GuiFonts::GuiFonts() {
+    byKey_.fill(-1);
+}
 
 GuiFonts& GuiFonts::Instance() {
     static GuiFonts fonts;
@@ -68,24 +69,28 @@ const std::vector<uint8_t>* GuiFonts::FaceData(const std::string& file) {
     return faces_.back().data.empty() ? nullptr : &faces_.back().data;
 }
 
+int GuiFonts::FamilyIndex(std::string_view family) {
+    if (family.empty()) return 0;
+    for (int i = 0; i < kFamilyCount; ++i) {
+        if (kFamilies[i] == family) return i;
+    }
+    static std::vector<std::string> warned;
+    if (std::find(warned.begin(), warned.end(), family) == warned.end()) {
+        warned.emplace_back(family);
+        Log::Warning("GUI font \"" + std::string(family) + "\" is not one of DejaVuSans, DejaVuSansMono, " +
+                     "DejaVuSerif, DejaVuSansCondensed; using DejaVuSans");
+    }
+    return 0;
+}
+
 FontHandle GuiFonts::Get(std::string_view family, bool bold, float pixelSize) {
-    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 6, 128);
-    std::string_view chosen = family.empty() ? std::string_view(kDefaultFamily) : family;
-    if (std::find(std::begin(kFamilies), std::end(kFamilies), chosen) == std::end(kFamilies)) {
-        static std::vector<std::string> warned;
-        if (std::find(warned.begin(), warned.end(), chosen) == warned.end()) {
-            warned.emplace_back(chosen);
-            Log::Warning("GUI font \"" + std::string(chosen) +
-                         "\" is not one of DejaVuSans, DejaVuSansMono, " +
-                         "DejaVuSerif, DejaVuSansCondensed; using DejaVuSans");
-        }
-        chosen = kDefaultFamily;
-    }
-    for (size_t i = 0; i < baked_.size(); ++i) {
-        if (baked_[i].family == chosen && baked_[i].bold == bold && baked_[i].pixelSize == size) {
-            return static_cast<FontHandle>(i);
-        }
-    }
+    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), kMinPixelSize, kMaxPixelSize);
+    const int familyIndex = FamilyIndex(family);
+    // Every label asks, so the baked fonts are found by their key in a table.
+    FontHandle& known = byKey_[static_cast<size_t>(
+        (familyIndex * 2 + (bold ? 1 : 0)) * (kMaxPixelSize - kMinPixelSize + 1) + size - kMinPixelSize)];
+    if (known >= 0) return known;
+    const std::string_view chosen = kFamilies[familyIndex];
 
     ImFontAtlas& atlas = ImAtlasOf(*this);
     ImFontConfig config;
@@ -109,8 +114,9 @@ FontHandle GuiFonts::Get(std::string_view family, bool bold, float pixelSize) {
     }
     atlas.Build();
     changed_ = true;
-    baked_.push_back({std::string(chosen), bold, size, font});
-    return static_cast<FontHandle>(baked_.size() - 1);
+    baked_.push_back({size, font});
+    known = static_cast<FontHandle>(baked_.size() - 1);
+    return known;
 }
 
 float GuiFonts::PixelSize(FontHandle font) const {

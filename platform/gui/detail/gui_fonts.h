@@ -3,6 +3,7 @@
 // files come from Debian's fonts-dejavu-core; when they are missing, the font built into the GUI
 // library stands in (one warning). Process-wide: fonts outlive scenes and GUI modules.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,9 +17,13 @@ using FontHandle = int;
 
 class GuiFonts {
 public:
+    static constexpr int kFamilyCount = 4;
+    static constexpr int kMinPixelSize = 6;
+    static constexpr int kMaxPixelSize = 128;
+
     static GuiFonts& Instance();
 
-    // Pixel sizes are rounded and kept within 6..128.
+    // Pixel sizes are rounded and kept within kMinPixelSize..kMaxPixelSize.
     FontHandle Get(std::string_view family, bool bold, float pixelSize);
     float PixelSize(FontHandle font) const;
     // Size in pixels of TEXT laid out by WrapLines.
@@ -40,12 +45,17 @@ private:
     struct Face;
     struct Baked;
     const std::vector<uint8_t>* FaceData(const std::string& file);
+    // Index into the known families; an empty name is the default (0), an unknown one warns once
+    // and is the default too.
+    static int FamilyIndex(std::string_view family);
     // Breaks one line at or before WRAPWIDTH; returns the end of the line.
     const char* LineEnd(FontHandle font, const char* begin, const char* end, float wrapWidth) const;
     float LineWidth(FontHandle font, const char* begin, const char* end) const;
 
     std::vector<Face> faces_;
     std::vector<Baked> baked_;
+    // The handle of each (family, bold, pixel size) baked so far, −1 for the others.
+    std::array<FontHandle, kFamilyCount * 2 * (kMaxPixelSize - kMinPixelSize + 1)> byKey_;
     bool changed_ = false;
     bool warnedMissingFiles_ = false;
 };

@@ -125,6 +125,19 @@ void InstallBulletHooks() {
     gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
 }
 
+// Bullet's box update walks every object in the world and passes the sleeping static ones by; a
+// track has hundreds of them. This world updates only the objects that can move, in the same order.
+class SceneWorld : public btDiscreteDynamicsWorld {
+public:
+    SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+               btCollisionConfiguration* configuration, PhysicsScene& scene)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), scene_(scene) {}
+    void updateAabbs() override { scene_.UpdateMovingAabbs(); }
+
+private:
+    PhysicsScene& scene_;
+};
+
 template <class T>
 void EraseValue(std::vector<T*>& items, const T* value) {
     items.erase(std::remove(items.begin(), items.end(), value), items.end());
@@ -223,8 +236,8 @@ void PhysicsScene::EnsureWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get());
+    world_ = std::make_unique<SceneWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                          configuration_.get(), *this);
     world_->setGravity(ToBt(Physics::Gravity()));
     // Static objects keep their boxes; the sync updates the ones code moves.
     world_->setForceUpdateAllAabbs(false);
@@ -329,6 +342,7 @@ void PhysicsScene::AddBodyToWorld(BodyState& state, bool kinematic) {
     if (state.inWorld) return;
     world_->addRigidBody(state.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     bodiesInWorld_.push_back(state.body.get());
+    movingChanged_ = true;
     state.inWorld = true;
     state.inWorldAsKinematic = kinematic;
 }
@@ -337,6 +351,7 @@ void PhysicsScene::RemoveBodyFromWorld(BodyState& state) {
     if (!state.inWorld) return;
     if (world_ != nullptr) world_->removeRigidBody(state.body.get());
     EraseValue(bodiesInWorld_, static_cast<btCollisionObject*>(state.body.get()));
+    movingChanged_ = true;
     state.inWorld = false;
 }
 
@@ -350,6 +365,7 @@ void PhysicsScene::AddObjectToWorld(ColliderState& state) {
     world_->addCollisionObject(state.object.get(), btBroadphaseProxy::AllFilter,
                                btBroadphaseProxy::AllFilter);
     state.objectInWorld = true;
+    movingChanged_ = true;
 }
 
 void PhysicsScene::RemoveObjectFromWorld(ColliderState& state) {
@@ -357,6 +373,7 @@ void PhysicsScene::RemoveObjectFromWorld(ColliderState& state) {
     ++g_staticVersion;
     if (world_ != nullptr) world_->removeCollisionObject(state.object.get());
     state.objectInWorld = false;
+    movingChanged_ = true;  // the world's last object takes the removed one's place
 }
 
 void PhysicsScene::DetachFromCompound(Collider& collider) {
@@ -505,10 +522,17 @@ void PhysicsScene::Poll() {
         }
         if (participating) {
             if (object.Layer() != state.layer) SetColliderLayer(*collider, object.Layer());
-            const Node* stop = state.body != nullptr ? &state.body->GetNode() : nullptr;
-            bool reached = false;
-            const uint64_t signature = ChainSignature(collider->GetNode(), stop, reached);
-            if ((stop != nullptr && !reached) || signature != state.chainSignature) state.resolveDirty = true;
+            // The chain is walked only when something on it may have changed: the static track's
+            // hundreds of colliders then cost a comparison each.
+            const uint64_t worldVersion = collider->GetNode().WorldVersion();
+            if (worldVersion != state.worldVersion) {
+                state.worldVersion = worldVersion;
+                const Node* stop = state.body != nullptr ? &state.body->GetNode() : nullptr;
+                bool reached = false;
+                const uint64_t signature = ChainSignature(collider->GetNode(), stop, reached);
+                if ((stop != nullptr && !reached) || signature != state.chainSignature)
+                    state.resolveDirty = true;
+            }
             if (collider->ShapeSourceChanged()) state.shapeDirty = true;
         }
         if (state.resolveDirty || state.shapeDirty) structureDirty_ = true;
@@ -763,6 +787,27 @@ void PhysicsScene::Step(float dt) {
         if (!body->state_->inWorld) body->state_->body->clearForces();
     }
     DispatchEvents();
+}
+
+void PhysicsScene::UpdateMovingAabbs() {
+    if (movingChanged_) {
+        movingChanged_ = false;
+        moving_.clear();
+        for (btCollisionObject* body : bodiesInWorld_) moving_.push_back(body);
+        for (Collider* collider : colliders_) {
+            const ColliderState& state = *collider->state_;
+            if (state.objectInWorld && state.body != nullptr) moving_.push_back(state.object.get());
+        }
+        std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+    }
+    // What btCollisionWorld::updateAabbs does, in its order (the broadphase tree depends on it),
+    // without walking the static objects: they sleep (ResolveCollider puts them to sleep, and
+    // Bullet never wakes a static object), so it would pass them by.
+    for (btCollisionObject* object : moving_) {
+        if (object->isActive()) world_->updateSingleAabb(object);
+    }
 }
 
 void PhysicsScene::WriteBackPoses() {

@@ -69,6 +69,7 @@ struct ColliderState {
     bool resolveDirty = true;
     int layer = 0;
     uint64_t chainSignature = 0;
+    uint64_t worldVersion = 0;  // of the collider's node when the chain signature was last compared
     bool warnedImmovable = false;
 };
 
@@ -166,6 +167,10 @@ public:
             visit(*dispatcher_->getManifoldByIndexInternal(i));
     }
 
+    // Updates the broadphase boxes of the active bodies and of the triggers riding on them: the
+    // world's box update (inside a step, and after it for the queries).
+    void UpdateMovingAabbs();
+
     // Called from Bullet's contact-started hook while this scene steps.
     void OnContactStarted(btPersistentManifold* manifold);
 
@@ -217,6 +222,9 @@ private:
     std::vector<Collider*> colliders_;  // by serial
     std::vector<Rigidbody*> bodies_;    // by registration
     std::vector<btCollisionObject*> bodiesInWorld_;
+    // The objects in the world that can move (bodies, triggers on bodies), in the world's order.
+    std::vector<btCollisionObject*> moving_;
+    bool movingChanged_ = true;
     uint32_t nextSerial_ = 1;
     bool structureDirty_ = true;
     uint64_t matrixVersion_ = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/core/node.h"
 #include "platform/core/world.h"
@@ -66,6 +67,60 @@ TEST_F(NodeTest, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
     kept.SetParent(nullptr);
     ExpectNear(kept.Position(), {1, 2, 3});
     EXPECT_EQ(kept.Parent(), nullptr);
+}
+
+TEST_F(NodeTest, WorldVersionChangesWithEveryChangeUpTheChainOnly) {
+    Node& root = CreateObject("Root").GetNode();
+    Node& parent = CreateObject("Parent").GetNode();
+    Node& child = CreateObject("Child").GetNode();
+    Node& sibling = CreateObject("Sibling").GetNode();
+    Node& other = CreateObject("Other").GetNode();
+    parent.SetParent(&root);
+    child.SetParent(&parent);
+    sibling.SetParent(&parent);
+    EXPECT_NE(child.WorldVersion(), sibling.WorldVersion()) << "versions are unique to a node";
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool changes;
+    } cases[] = {
+        {"reading the pose", [&] { (void)child.Position(); }, false},
+        {"a sibling moves",
+         [&] {
+             sibling.SetLocalPosition({1, 0, 0});
+         },
+         false},
+        {"an unrelated node moves",
+         [&] {
+             other.SetPosition({0, 3, 0});
+         },
+         false},
+        {"the node moves",
+         [&] {
+             child.SetLocalPosition({0, 0, 1});
+         },
+         true},
+        {"the parent turns", [&] { parent.SetLocalRotation(Quaternion::AngleAxis(10, Vector3::up)); }, true},
+        {"the root scales",
+         [&] {
+             root.SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"the simulation moves the root",
+         [&] {
+             root.SetWorldPoseFromSimulation({1, 1, 1}, Quaternion());
+         },
+         true},
+        {"a new parent", [&] { parent.SetParent(&other); }, true},
+        {"a write of the same pose", [&] { child.SetLocalPosition(child.LocalPosition()); }, true},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = child.WorldVersion();
+        c.apply();
+        EXPECT_EQ(child.WorldVersion() != before, c.changes) << c.change;
+        EXPECT_EQ(child.WorldVersion(), child.WorldVersion()) << c.change << ": stable once read";
+    }
 }
 
 TEST_F(NodeTest, SetParentRefusesACycle) {

@@ -47,6 +47,35 @@ TEST_F(QueryTest, RayHitsTheTriggerFirstAndTheGroundWhenTriggersAreIgnored) {
     EXPECT_FALSE(Physics::Raycast({0.0f, 10.0f, 0.0f}, Vector3::zero, 100.0f).has_value());
 }
 
+// Static colliders are looked at again only after their node's world pose changed; a change up the
+// chain counts, also when the pose was read in between (reading works the pose out again).
+TEST_F(QueryTest, AStaticColliderFollowsItsAncestorsMovedBetweenSteps) {
+    Object& grandparent = CreateObject("Grandparent");
+    Object& parent = CreateObject("Parent");
+    parent.GetNode().SetParent(&grandparent.GetNode());
+    Object& box = StaticBox("Box", Vector3::zero, Vector3::one);
+    box.GetNode().SetParent(&parent.GetNode());
+    Steps(1);
+    auto hitX = []() -> float {
+        const auto hit = Physics::Raycast({-20.0f, 0.0f, 0.0f}, Vector3::right, 100.0f);
+        return hit ? hit->point.x : -100.0f;
+    };
+    EXPECT_NEAR(hitX(), -0.5f, 1e-3f);
+
+    parent.GetNode().SetLocalPosition({5.0f, 0.0f, 0.0f});
+    (void)box.GetNode().Position();
+    Steps(1);
+    EXPECT_NEAR(hitX(), 4.5f, 1e-3f) << "the parent moved";
+
+    grandparent.GetNode().SetLocalScale({4.0f, 1.0f, 1.0f});
+    Steps(1);
+    EXPECT_NEAR(hitX(), 18.0f, 1e-3f) << "the grandparent scaled: the box is 4 m long at x = 20";
+
+    box.GetNode().SetParent(nullptr, false);
+    Steps(1);
+    EXPECT_NEAR(hitX(), -0.5f, 1e-3f) << "taken off the chain";
+}
+
 TEST_F(QueryTest, RayStartingInsideAColliderReportsWhatLiesBeyond) {
     Ground();
     StaticBox("Crate", {0.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
