@@ -156,9 +156,16 @@ void main() {
     float total = weights.r + weights.g + weights.b + weights.a;
     if (total < 1e-3) { weights = vec4(1.0, 0.0, 0.0, 0.0); total = 1.0; }
     vec2 tiled = vWorld.xz / uLayerTile;
-    vec4 albedo = (texture(uLayer[0], tiled) * weights.r + texture(uLayer[1], tiled) * weights.g +
-                   texture(uLayer[2], tiled) * weights.b + texture(uLayer[3], tiled) * weights.a) / total;
-    albedo.a = 1.0;
+    // Only the layers painted here are read; most ground is one layer. The derivatives come from
+    // outside the branches, where every pixel of a quad takes part.
+    vec2 dx = dFdx(tiled);
+    vec2 dy = dFdy(tiled);
+    vec4 albedo = vec4(0.0);
+    if (weights.r > 0.0) albedo += textureGrad(uLayer[0], tiled, dx, dy) * weights.r;
+    if (weights.g > 0.0) albedo += textureGrad(uLayer[1], tiled, dx, dy) * weights.g;
+    if (weights.b > 0.0) albedo += textureGrad(uLayer[2], tiled, dx, dy) * weights.b;
+    if (weights.a > 0.0) albedo += textureGrad(uLayer[3], tiled, dx, dy) * weights.a;
+    albedo = vec4(albedo.rgb / total, 1.0);
 #else
     vec4 albedo = uColor * texture(uTexture, vUV);
 #endif
@@ -681,10 +688,8 @@ void GlBackend::Impl::DrawSurface(const DrawItem& item) {
     if (p.receiveShadows >= 0) glUniform1f(p.receiveShadows, item.receiveShadows ? 1.0f : 0.0f);
     if (item.terrain != nullptr) {
         BindTexture(0, item.terrain->SplatTexture().get());
-        for (int layer = 0; layer < kMaxTerrainLayers; ++layer) {
-            const auto texture = item.terrain->LayerTexture(layer);
-            BindTexture(1 + layer, texture.get());
-        }
+        for (int layer = 0; layer < kMaxTerrainLayers; ++layer)
+            BindTexture(1 + layer, item.terrain->DrawnLayer(layer));
         glUniform1f(p.layerTile, std::max(item.terrain->layerTileSize, 0.01f));
         glUniform4f(p.texST, 1.0f, 1.0f, 0.0f, 0.0f);
     } else {

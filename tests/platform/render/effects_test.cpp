@@ -65,10 +65,11 @@ TEST_F(EffectsTest, TerrainAnswersWithItsAlphaMap) {
     EXPECT_EQ(terrain->LayerTexture(1), nullptr);
     EXPECT_EQ(terrain->LayerTexture(2), nullptr);
 
-    // 32 cells drawn as 8 per side; heights are 0.5 of 10 m.
-    const auto& mesh = terrain->RenderMesh();
-    EXPECT_EQ(mesh->VertexCount(), 9 * 9);
-    EXPECT_EQ(mesh->IndexCount(), 8 * 8 * 6);
+    // 32 cells drawn as 8 per side, in one chunk; heights are 0.5 of 10 m.
+    ASSERT_EQ(terrain->RenderChunks().size(), 1u);
+    const auto& mesh = terrain->RenderChunks().front().lods[0];
+    EXPECT_EQ(mesh->VertexCount(), 9 * 9 + 4 * 8 * 2);
+    EXPECT_EQ(mesh->IndexCount(), (8 * 8 + 4 * 8) * 6) << "the grid and the skirt round its edge";
     EXPECT_NEAR(mesh->GetBounds().max.y, 5.0f, 1e-5f);
     EXPECT_GT(mesh->Normals()[40].y, 0.99f) << "faces up";
     EXPECT_EQ(terrain->SplatTexture()->GetPixel(1, 0), Color(0, 1, 0, 0));
