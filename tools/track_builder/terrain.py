@@ -32,9 +32,11 @@ VERGE_LIFT = -0.03  # m of the verge at the road (or kerb) edge, relative to the
 BARRIER_LIFT = -0.05  # m at the barrier and on behind it
 LEVEL_BEHIND = 6.0  # m of level verge behind the barrier's face (the barrier's foot stays buried)
 FALL = 10.0  # m over which the ground then falls or rises to the open ground
-SHOULDER = 0.2  # m of asphalt painted beyond the road mesh's edge
-FOOT = 0.9  # m either side of a barrier's face painted worn (half dirt)
-LAYER_TILE = 9  # m of ground per repeat of a layer texture
+SHOULDER = -0.6  # m the asphalt paint ends beyond the road mesh's edge: inside it, so that the
+# drawn blend between texels stays under the road and the verge beside it reads as grass
+FOOT = 0.6  # m either side of a barrier's face painted worn (partly dirt)
+FOOT_DIRT = 0.35  # share of dirt at a barrier's foot
+LAYER_TILE = 12  # m of ground per repeat of a layer texture
 LAYERS = ("asphalt", "grass", "dirt")  # alpha-map channels red, green, blue
 CHUNK_CELLS = 32  # drawn cells per side of one culled chunk
 LOD_CELLS = 40  # cells from the eye beyond which chunks draw every 2nd sample (every 4th at twice that)
@@ -222,7 +224,7 @@ class Terrain:
             trap = 0.0
             if a.gravel in ("both", "left" if side < 0 else "right"):
                 trap = _coverage(f - off, texel)
-            foot = 0.5 * _coverage(FOOT - abs(off - f), texel)
+            foot = FOOT_DIRT * _coverage(FOOT - abs(off - f), texel)
             return asphalt, max(trap, foot)
 
         _scan(field, samples, closed, FOOT + texel, paint)
