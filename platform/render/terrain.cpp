@@ -22,6 +22,9 @@ Terrain::~Terrain() {
 void Terrain::Fields(FieldVisitor& f) {
     f("terrainData", terrainData);
     f("meshResolution", meshResolution);
+    f("chunkCells", chunkCells);
+    f("lodDistance", lodDistance);
+    f("lodSkirt", lodSkirt);
     f("layerTileSize", layerTileSize);
     f("castShadows", castShadows);
 }
@@ -82,9 +85,21 @@ std::shared_ptr<Texture> Terrain::LayerTexture(int index) const {
     return Texture::Load(names[static_cast<size_t>(index)]);
 }
 
-const std::shared_ptr<Mesh>& Terrain::RenderMesh() {
+const Texture* Terrain::DrawnLayer(int index) const {
+    return index >= 0 && index < static_cast<int>(layers_.size()) ? layers_[static_cast<size_t>(index)].get()
+                                                                  : nullptr;
+}
+
+int Terrain::LodFor(float distance) const {
+    if (!(lodDistance > 0.0f)) return 0;
+    int level = 0;
+    for (float reach = lodDistance; level + 1 < kTerrainLods && distance > reach; reach *= 2.0f) ++level;
+    return level;
+}
+
+const std::vector<TerrainChunk>& Terrain::RenderChunks() {
     if (builtRevision_ != revision_) Rebuild();
-    return renderMesh_;
+    return chunks_;
 }
 
 const std::shared_ptr<Texture>& Terrain::SplatTexture() {
@@ -94,11 +109,13 @@ const std::shared_ptr<Texture>& Terrain::SplatTexture() {
 
 void Terrain::Rebuild() {
     builtRevision_ = revision_;
-    if (renderMesh_ == nullptr) renderMesh_ = std::make_shared<Mesh>(GetObject().Name() + " (terrain)");
-    renderMesh_->Clear();
+    chunks_.clear();
+    layers_.clear();
+    splat_.reset();
     if (terrainData == nullptr) return;
     const TerrainData& data = *terrainData;
     const Vector3 size = data.Size();
+    for (int layer = 0; layer < kMaxTerrainLayers; ++layer) layers_.push_back(LayerTexture(layer));
 
     // Sample the height grid every STEP samples so that at most meshResolution cells span a side.
     const int samples = std::max(data.HeightResolution(), 2);
@@ -108,39 +125,113 @@ void Terrain::Rebuild() {
     for (int i = 0; i < cells; i += step) grid.push_back(i);
     grid.push_back(cells);
     const int n = static_cast<int>(grid.size());
+    auto heightAt = [&](int xi, int zi) {
+        const int x = grid[static_cast<size_t>(std::clamp(xi, 0, n - 1))];
+        const int z = grid[static_cast<size_t>(std::clamp(zi, 0, n - 1))];
+        return data.HeightResolution() >= 2 ? data.HeightSample(x, z) * size.y : 0.0f;
+    };
+    auto position = [&](int xi, int zi) {
+        const float u = static_cast<float>(grid[static_cast<size_t>(xi)]) / static_cast<float>(cells);
+        const float v = static_cast<float>(grid[static_cast<size_t>(zi)]) / static_cast<float>(cells);
+        return Vector3(u * size.x, heightAt(xi, zi), v * size.z);
+    };
+    // Normals from the whole grid (central differences, one-sided at the terrain's edge), so that
+    // two chunks agree along the edge they share.
+    auto normal = [&](int xi, int zi) {
+        const int x0 = std::max(xi - 1, 0);
+        const int x1 = std::min(xi + 1, n - 1);
+        const int z0 = std::max(zi - 1, 0);
+        const int z1 = std::min(zi + 1, n - 1);
+        const float dx = position(x1, zi).x - position(x0, zi).x;
+        const float dz = position(xi, z1).z - position(xi, z0).z;
+        const float slopeX = dx > 0.0f ? (heightAt(x1, zi) - heightAt(x0, zi)) / dx : 0.0f;
+        const float slopeZ = dz > 0.0f ? (heightAt(xi, z1) - heightAt(xi, z0)) / dz : 0.0f;
+        return Vector3(-slopeX, 1.0f, -slopeZ).Normalized();
+    };
 
+    const int perChunk = std::max(chunkCells, 1);
+    const float skirt = std::max(lodSkirt, 0.0f);
+    std::vector<int> xs;
+    std::vector<int> zs;
     std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
     std::vector<Vector2> uv;
-    vertices.reserve(static_cast<size_t>(n * n));
-    uv.reserve(static_cast<size_t>(n * n));
-    for (int zi = 0; zi < n; ++zi) {
-        for (int xi = 0; xi < n; ++xi) {
-            const float u = static_cast<float>(grid[static_cast<size_t>(xi)]) / static_cast<float>(cells);
-            const float v = static_cast<float>(grid[static_cast<size_t>(zi)]) / static_cast<float>(cells);
-            const float height =
-                data.HeightResolution() >= 2
-                    ? data.HeightSample(grid[static_cast<size_t>(xi)], grid[static_cast<size_t>(zi)])
-                    : 0.0f;
-            vertices.push_back({u * size.x, height * size.y, v * size.z});
-            uv.push_back({u, v});
-        }
-    }
     std::vector<int> triangles;
-    triangles.reserve(static_cast<size_t>((n - 1) * (n - 1) * 6));
-    for (int zi = 0; zi + 1 < n; ++zi) {
-        for (int xi = 0; xi + 1 < n; ++xi) {
-            const int a = zi * n + xi;  // (x, z)
-            const int b = a + 1;        // (x + 1, z)
-            const int c = a + n;        // (x, z + 1)
-            const int d = c + 1;        // (x + 1, z + 1)
-            // Clockwise seen from above, so the faces point up.
-            triangles.insert(triangles.end(), {a, c, b, c, d, b});
+    auto addVertex = [&](int xi, int zi, float drop) {
+        const Vector3 p = position(xi, zi);
+        vertices.push_back(p - Vector3(0.0f, drop, 0.0f));
+        normals.push_back(normal(xi, zi));
+        uv.push_back({size.x > 0.0f ? p.x / size.x : 0.0f, size.z > 0.0f ? p.z / size.z : 0.0f});
+        return static_cast<int>(vertices.size()) - 1;
+    };
+    for (int cz = 0; cz < n - 1; cz += perChunk) {
+        for (int cx = 0; cx < n - 1; cx += perChunk) {
+            TerrainChunk& chunk = chunks_.emplace_back();
+            for (int level = 0; level < kTerrainLods; ++level) {
+                // Every (1 << LEVEL)-th drawn vertex, the chunk's last row and column always included.
+                const int stride = 1 << level;
+                auto along = [&](int first, std::vector<int>& out) {
+                    out.clear();
+                    const int last = std::min(first + perChunk, n - 1);
+                    for (int i = first; i < last; i += stride) out.push_back(i);
+                    out.push_back(last);
+                };
+                along(cx, xs);
+                along(cz, zs);
+                const int wide = static_cast<int>(xs.size());
+                const int deep = static_cast<int>(zs.size());
+                vertices.clear();
+                normals.clear();
+                uv.clear();
+                triangles.clear();
+                for (int zi : zs) {
+                    for (int xi : xs) addVertex(xi, zi, 0.0f);
+                }
+                for (int zi = 0; zi + 1 < deep; ++zi) {
+                    for (int xi = 0; xi + 1 < wide; ++xi) {
+                        const int a = zi * wide + xi;  // (x, z)
+                        const int b = a + 1;           // (x + 1, z)
+                        const int c = a + wide;        // (x, z + 1)
+                        const int d = c + 1;           // (x + 1, z + 1)
+                        // Clockwise seen from above, so the faces point up.
+                        triangles.insert(triangles.end(), {a, c, b, c, d, b});
+                    }
+                }
+                // A skirt hangs from the chunk's edge, facing out, so that where a neighbour is
+                // drawn at another level the slit between their edges shows ground, not sky.
+                if (skirt > 0.0f) {
+                    // FROM is the corner on the right of someone looking at the skirt from outside.
+                    auto hang = [&](int from, int to, int xi0, int zi0, int xi1, int zi1) {
+                        const int down0 = addVertex(xi0, zi0, skirt);
+                        const int down1 = addVertex(xi1, zi1, skirt);
+                        triangles.insert(triangles.end(), {from, down0, down1, from, down1, to});
+                    };
+                    for (int xi = 0; xi + 1 < wide; ++xi) {  // near edge (z first), seen from -z
+                        hang(xi + 1, xi, xs[static_cast<size_t>(xi) + 1], zs.front(),
+                             xs[static_cast<size_t>(xi)], zs.front());
+                        const int row = (deep - 1) * wide;  // far edge, seen from +z
+                        hang(row + xi, row + xi + 1, xs[static_cast<size_t>(xi)], zs.back(),
+                             xs[static_cast<size_t>(xi) + 1], zs.back());
+                    }
+                    for (int zi = 0; zi + 1 < deep; ++zi) {  // left edge seen from -x, right from +x
+                        hang(zi * wide, (zi + 1) * wide, xs.front(), zs[static_cast<size_t>(zi)], xs.front(),
+                             zs[static_cast<size_t>(zi) + 1]);
+                        hang((zi + 1) * wide + wide - 1, zi * wide + wide - 1, xs.back(),
+                             zs[static_cast<size_t>(zi) + 1], xs.back(), zs[static_cast<size_t>(zi)]);
+                    }
+                }
+                auto mesh = std::make_shared<Mesh>(
+                    GetObject().Name() + " (terrain " + std::to_string(cx / perChunk) + ", " +
+                    std::to_string(cz / perChunk) + ", level " + std::to_string(level) + ")");
+                mesh->SetVertices(vertices);
+                mesh->SetNormals(normals);
+                mesh->SetUV(uv);
+                mesh->SetTriangles(triangles);
+                chunk.lods[static_cast<size_t>(level)] = std::move(mesh);
+            }
+            chunk.bounds = chunk.lods[0]->GetBounds();
         }
     }
-    renderMesh_->SetVertices(vertices);
-    renderMesh_->SetUV(uv);
-    renderMesh_->SetTriangles(triangles);
-    renderMesh_->RecalculateNormals();
 
     // Layer weights as RGBA texels: row z, column x, as the alpha map is addressed.
     const int width = std::max(data.AlphamapWidth(), 1);

@@ -1,8 +1,10 @@
 #pragma once
-// A terrain in the scene: draws a TerrainData (its height grid as a mesh, its painted layers blended
-// by the alpha map, up to 4 layers) with its corner at the node's position, and answers where the
-// car's wheels ask which layer they stand on. The node's rotation and scale are not applied.
+// A terrain in the scene: draws a TerrainData (its height grid as square chunks of mesh, each culled
+// on its own, its painted layers blended by the alpha map, up to 4 layers) with its corner at the
+// node's position, and answers where the car's wheels ask which layer they stand on. The node's
+// rotation and scale are not applied.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,13 @@ namespace vtr {
 class Texture;
 
 inline constexpr int kMaxTerrainLayers = 4;
+inline constexpr int kTerrainLods = 3;  // levels of detail: all drawn vertices, every 2nd, every 4th
+
+// One square piece of the drawn grid, culled as a whole, at each level of detail.
+struct TerrainChunk {
+    std::array<std::shared_ptr<Mesh>, kTerrainLods> lods;
+    Bounds bounds;  // of the full level, in the terrain's own space
+};
 
 class Terrain : public Component {
 public:
@@ -24,7 +33,13 @@ public:
     ~Terrain() override;
 
     std::shared_ptr<TerrainData> terrainData;
-    int meshResolution = 128;     // at most this many grid cells per side are drawn
+    int meshResolution = 128;  // at most this many grid cells per side are drawn
+    int chunkCells = 64;       // drawn cells per side of one chunk (one draw, culled as a whole)
+    // Metres from the eye to a chunk beyond which it draws every 2nd vertex, and beyond twice that
+    // every 4th; 0 draws everything in full. Far away a cell then spans 2 or 4 drawn cells, whose
+    // heights the coarser surface interpolates.
+    float lodDistance = 0.0f;
+    float lodSkirt = 2.0f;        // m a chunk's edge skirt hangs down, hiding slits between levels
     float layerTileSize = 10.0f;  // metres of ground per repeat of a layer texture
     bool castShadows = false;
 
@@ -50,17 +65,24 @@ public:
     std::vector<float> GetAlphamap(int x, int z) const;
     // The texture painted by layer I (nullptr when there is no such layer).
     std::shared_ptr<Texture> LayerTexture(int index) const;
+    // The same, held by the terrain from its last rebuild, for drawing (no look-up per frame).
+    const Texture* DrawnLayer(int index) const;
 
     // What the renderer draws, rebuilt after SetTerrainData or Refresh: the height grid in the
-    // terrain's own space (corner at the origin) and the first four layer weights as RGBA.
-    const std::shared_ptr<Mesh>& RenderMesh();
+    // terrain's own space (corner at the origin), in chunks of chunkCells × chunkCells drawn cells
+    // whose edges share their vertices' positions and normals, so no seam shows; and the first
+    // four layer weights as RGBA.
+    const std::vector<TerrainChunk>& RenderChunks();
+    // The level of detail for a chunk DISTANCE metres from the eye.
+    int LodFor(float distance) const;
     const std::shared_ptr<Texture>& SplatTexture();
 
 private:
     void Rebuild();
 
-    std::shared_ptr<Mesh> renderMesh_;
+    std::vector<TerrainChunk> chunks_;
     std::shared_ptr<Texture> splat_;
+    std::vector<std::shared_ptr<Texture>> layers_;
     unsigned revision_ = 1;
     unsigned builtRevision_ = 0;
 };

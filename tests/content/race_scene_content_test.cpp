@@ -29,6 +29,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/terrain.h"
 #include "presentation/race_camera.h"
 #include "race/race_manager.h"
 #include "race/race_prefab_store.h"
@@ -352,6 +353,81 @@ TEST_P(SceneRaceContent, EveryCarTemplateStandsOnTheGridAndDrivesOff) {
         EXPECT_GT(car.Up().y, 0.97f) << name;
         EXPECT_TRUE(test::CarStateFinite(car)) << name;
     }
+}
+
+// The painted layer with the largest weight at a world position (ties to the lower layer).
+int MainLayerAt(const Terrain& terrain, const Vector3& world) {
+    const Vector3 local = world - terrain.Position();
+    const int x = static_cast<int>(local.x / terrain.Size().x * static_cast<float>(terrain.AlphamapWidth()));
+    const int z = static_cast<int>(local.z / terrain.Size().z * static_cast<float>(terrain.AlphamapHeight()));
+    const std::vector<float> weights = terrain.GetAlphamap(x, z);
+    return static_cast<int>(std::max_element(weights.begin(), weights.end()) - weights.begin());
+}
+
+float TerrainHeightAt(const Terrain& terrain, const Vector3& world) {
+    const Vector3 local = world - terrain.Position();
+    return terrain.Position().y + terrain.Data()->HeightAt(local.x, local.z);
+}
+
+TEST_P(SceneRaceContent, TheTerrainLiesJustBelowTheRoadAndIsPaintedAsphaltThere) {
+    const Terrain* terrain = Terrain::Active();
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_NE(terrain->Data(), nullptr);
+    EXPECT_EQ(terrain->GetObject().Layer(), Layer("Terrain"));
+    EXPECT_EQ(
+        terrain->Data()->LayerTextures(),
+        (std::vector<std::string>{"textures/track/asphalt", "textures/track/grass", "textures/track/dirt"}));
+    for (const Node* waypoint : ContainerOrder(manager->Waypoints.Get())) {
+        const std::string name = "waypoint " + waypoint->GetObject().Name();
+        EXPECT_EQ(MainLayerAt(*terrain, waypoint->Position()), 0) << name;
+        const auto road =
+            Physics::Raycast(waypoint->Position() + Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f),
+                             4.0f, Physics::DefaultRaycastLayers(), QueryTriggers::Ignore);
+        ASSERT_TRUE(road.has_value()) << name;
+        EXPECT_EQ(road->Layer(), Layer("Road")) << name << ": the road covers the terrain";
+        const float gap = road->point.y - TerrainHeightAt(*terrain, waypoint->Position());
+        EXPECT_GT(gap, 0.04f) << name;
+        EXPECT_LT(gap, 0.15f) << name;
+    }
+}
+
+TEST_P(SceneRaceContent, ACarThatLeavesTheRoadRunsOnTheTerrain) {
+    Steps(1);
+    for (VtrCar_Setup* raced : FindObjectsOfType<VtrCar_Setup>()) Destroy(raced->GetObject());
+    Steps(1);
+    const Terrain* terrain = Terrain::Active();
+    ASSERT_NE(terrain, nullptr);
+    const Object& ground = terrain->GetObject();
+    // From the pole slot, 40 degrees off the road to the right: over the verge towards the barrier.
+    const Node* pole = ContainerOrder(manager->SpawnPoints.Get()).front();
+    test::Car car = PartsOf(Instantiate(*manager->AIRacerPrefab.front(), pole->Position(),
+                                        pole->Rotation() * Quaternion::Euler(0.0f, 40.0f, 0.0f)));
+    KeepOnlyThePhysicalCar(*car.root);
+    Seconds(1.0f);
+    car.driver->throttle = 0.5f;
+    auto onTerrain = [&] {
+        return std::all_of(std::begin(car.wheels), std::end(car.wheels), [&](const VtrCar_Wheel* wheel) {
+            return wheel->onGround && &wheel->GroundHit().GetObject() == &ground;
+        });
+    };
+    int steps = 0;
+    for (; steps < 250 && !onTerrain(); ++steps) Steps(1);
+    ASSERT_TRUE(onTerrain()) << "every wheel's ray hits the terrain within 5 s";
+    car.driver->throttle = 0.0f;
+    car.driver->brake = 1.0f;
+    for (int step = 0; step < 50; ++step) {
+        Steps(1);
+        ASSERT_TRUE(onTerrain()) << "after " << step << " steps on the terrain";
+    }
+    for (const VtrCar_Wheel* wheel : car.wheels) {
+        EXPECT_NE(MainLayerAt(*terrain, wheel->GroundHit().point), 0)
+            << "off the road the terrain is grass or dirt";
+        EXPECT_NEAR(wheel->GroundHit().point.y, TerrainHeightAt(*terrain, wheel->GroundHit().point), 0.05f);
+    }
+    EXPECT_GT(car.root->GetNode().Position().y,
+              TerrainHeightAt(*terrain, car.root->GetNode().Position()) - 0.1f);
+    EXPECT_GT(car.Up().y, 0.97f);
+    EXPECT_TRUE(test::CarStateFinite(car));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneRaceContent, ::testing::ValuesIn(kScenes),

@@ -1,10 +1,9 @@
 """The drivable ribbon of a track, built on its centre-line samples: the asphalt, the painted
-lines, kerbs, the start line, the verges (grass or gravel) out to the barriers, and the barriers.
-Every part is its own mesh with one material; the asphalt, kerbs and verges double as colliders.
+lines, kerbs, the start line and the barriers. Every part is its own mesh with one material; the
+asphalt and kerbs double as colliders. The verges are the terrain's (terrain.py).
 
 Heights: the asphalt is the centre line's plane; lines sit 1 cm above it, kerbs rise from the
-road edge to 6 cm, verges start 3 cm below the road edge and fall away behind the barrier, so the
-coarse ground mesh beneath never shows through.
+road edge to 6 cm.
 """
 
 import math
@@ -25,10 +24,7 @@ BARRIER_COLLIDER_BELOW = 2.0  # m below it, into the ground
 BARRIER_COLLIDER_OVERLAP = 0.4  # m each box runs past its segment, so no seam opens between boxes
 BARRIER_COLLIDER_FIT = 0.05  # m a box's face may stand off the rail's face
 BARRIER_COLLIDER_RUN = 80.0  # m, the longest box
-VERGE_BEHIND = 4.0  # m of verge behind the barrier, falling to the ground
-VERGE_DROP = 0.8  # m the verge falls behind the barrier
 ROAD_TILE = 8.0  # m of road per asphalt texture repeat
-GROUND_TILE = 8.0  # m per grass or gravel repeat
 
 
 def _segments(samples, closed):
@@ -151,11 +147,6 @@ def kerbs(samples, total, closed):
     return mesh
 
 
-def _verge_edge(s, side, kerbed):
-    """Lateral offset where the verge starts on SIDE (-1 left, 1 right)."""
-    return side * (s.w + (KERB_WIDTH if kerbed else 0.0))
-
-
 def _runoff(s, side):
     return s.runoff_left if side < 0 else s.runoff_right
 
@@ -163,45 +154,6 @@ def _runoff(s, side):
 def barrier_offset(s, side):
     """Signed lateral offset of the barrier's road face."""
     return s.inner_limit(side * (s.w + _runoff(s, side)))
-
-
-def verges(samples, total, closed):
-    """Grass and gravel verges from the road (or kerb) edge out past the barrier. Returns
-    (grass, gravel)."""
-    grass = MeshBuilder("verge_grass")
-    gravel = MeshBuilder("verge_gravel")
-    for i, j in _segments(samples, closed):
-        a, b = samples[i], samples[j]
-        va, vb = _v_along(samples, i, j, total)
-        va, vb = va / GROUND_TILE, vb / GROUND_TILE
-        kerbed = samples[i].kerb and samples[j].kerb
-        for side in (-1, 1):
-            is_gravel = a.gravel in ("both", "left" if side < 0 else "right")
-            e_a, e_b = _verge_edge(a, side, kerbed), _verge_edge(b, side, kerbed)
-            f_a, f_b = barrier_offset(a, side), barrier_offset(b, side)
-            g_a = a.inner_limit(f_a + side * VERGE_BEHIND)
-            g_b = b.inner_limit(f_b + side * VERGE_BEHIND)
-            rings = [(e_a, e_b, -0.03), (f_a, f_b, -0.05), (g_a, g_b, -VERGE_DROP)]
-            for ring, ((u0a, u0b, l0), (u1a, u1b, l1)) in enumerate(zip(rings, rings[1:])):
-                mesh = (gravel if is_gravel else grass) if ring == 0 else grass  # behind the barrier: grass
-                ua0, ua1 = (u1a, u0a) if side < 0 else (u0a, u1a)
-                ub0, ub1 = (u1b, u0b) if side < 0 else (u0b, u1b)
-                lo, hi = (l1, l0) if side < 0 else (l0, l1)
-                _verge_quad(mesh, a, b, ua0, ua1, ub0, ub1, lo, hi, va, vb)
-    return grass, gravel
-
-
-def _verge_quad(mesh, a, b, u0a, u1a, u0b, u1b, lift0, lift1, va, vb):
-    """A verge quad whose corners take the ground's own normal (computed from the quad), with
-    texture u in metres across."""
-    p = [a.lateral(u0a, lift0), b.lateral(u0b, lift0), b.lateral(u1b, lift1), a.lateral(u1a, lift1)]
-    n = normalize(cross(sub(p[1], p[0]), sub(p[2], p[0])))
-    if n[1] < 0:
-        n = (-n[0], -n[1], -n[2])
-    ua, ub = u0a / GROUND_TILE, u1a / GROUND_TILE
-    ids = [mesh.vertex(p[0], n, (ua, va)), mesh.vertex(p[1], n, (ua, vb)), mesh.vertex(p[2], n, (ub, vb)),
-           mesh.vertex(p[3], n, (ub, va))]
-    mesh.quad(*ids)
 
 
 def barriers(samples, total, closed, skip=None):

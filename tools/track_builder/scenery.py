@@ -1,6 +1,7 @@
-"""What surrounds the road: the ground (a coarse height grid that sinks under the verges and
-rolls into gentle hills further out), trees, and the props a description asks for (grandstands,
-a start gantry, advertising boards, tyre stacks). Static meshes merged per material."""
+"""What surrounds the road: the open ground's heights (a coarse grid that sinks near the road and
+rolls into gentle hills further out, which the terrain follows away from the road), trees, and the
+props a description asks for (grandstands, a start gantry, advertising boards, tyre stacks).
+Static meshes merged per material."""
 
 import math
 import random
@@ -8,9 +9,7 @@ import random
 from geometry import MeshBuilder, add, normalize, rotate_y
 
 GROUND_CELL = 20.0  # m
-GROUND_MARGIN = 220.0  # m of ground around the track's bounds
-GROUND_TILE = 8.0  # m per grass texture repeat
-SINK = 1.0  # m the ground lies below the road near it (the verges cover the step)
+SINK = 1.0  # m the open ground lies below the road near it (the terrain's verges cover the step)
 BLEND = 70.0  # m over which the ground leaves the road's height for the hills
 
 
@@ -58,21 +57,16 @@ def _smooth(t):
     return t * t * (3 - 2 * t)
 
 
-def ground(samples, nearest, hills, seed):
-    """A height grid over the track's bounds plus a margin. Near the road it lies SINK below the
-    nearest sample (under the verges); from the verges' outer edge it blends into the hills."""
-    xs = [s.p[0] for s in samples]
-    zs = [s.p[2] for s in samples]
-    x0 = math.floor((min(xs) - GROUND_MARGIN) / GROUND_CELL) * GROUND_CELL
-    z0 = math.floor((min(zs) - GROUND_MARGIN) / GROUND_CELL) * GROUND_CELL
-    x1 = math.ceil((max(xs) + GROUND_MARGIN) / GROUND_CELL) * GROUND_CELL
-    z1 = math.ceil((max(zs) + GROUND_MARGIN) / GROUND_CELL) * GROUND_CELL
-    nx = int((x1 - x0) / GROUND_CELL) + 1
-    nz = int((z1 - z0) / GROUND_CELL) + 1
+def ground(samples, nearest, hills, seed, bounds):
+    """The open ground: a coarse height grid over BOUNDS (x0, z0, extent), which the terrain
+    follows away from the road. Near the road it lies SINK below the nearest sample; from beyond
+    the verges it blends into the hills."""
+    x0, z0, extent = bounds
+    n = int(math.ceil(extent / GROUND_CELL)) + 1
     heights = []
-    for iz in range(nz):
+    for iz in range(n):
         row = []
-        for ix in range(nx):
+        for ix in range(n):
             x, z = x0 + ix * GROUND_CELL, z0 + iz * GROUND_CELL
             s, d = nearest.find(x, z)
             reach = s.w + max(s.runoff_left, s.runoff_right) + 6.0 + GROUND_CELL
@@ -82,33 +76,14 @@ def ground(samples, nearest, hills, seed):
             far = max(s.p[1] - 0.5 + _hills(x, z, hills, seed), road_h - 4.0)
             row.append(road_h + (far - road_h) * t if d > reach else road_h)
         heights.append(row)
-
-    mesh = MeshBuilder("ground")
-    ids = []
-    for iz in range(nz):
-        line = []
-        for ix in range(nx):
-            x, z = x0 + ix * GROUND_CELL, z0 + iz * GROUND_CELL
-            h = heights[iz][ix]
-            hl = heights[iz][max(0, ix - 1)]
-            hr = heights[iz][min(nx - 1, ix + 1)]
-            hd = heights[max(0, iz - 1)][ix]
-            hu = heights[min(nz - 1, iz + 1)][ix]
-            n = normalize((hl - hr, 2 * GROUND_CELL, hd - hu))
-            line.append(mesh.vertex((x, h, z), n, (x / GROUND_TILE, z / GROUND_TILE)))
-        ids.append(line)
-    for iz in range(nz - 1):
-        for ix in range(nx - 1):
-            # (x, z) -> (x, z+1) -> (x+1, z+1) -> (x+1, z): clockwise seen from above.
-            mesh.quad(ids[iz][ix], ids[iz + 1][ix], ids[iz + 1][ix + 1], ids[iz][ix + 1])
-    grid = (x0, z0, nx, nz, heights)
-    return mesh, grid
+    return (x0, z0, n, n, heights, GROUND_CELL)
 
 
 def ground_height(grid, x, z):
-    x0, z0, nx, nz, heights = grid
-    fx = max(0.0, min(nx - 1.001, (x - x0) / GROUND_CELL))
-    fz = max(0.0, min(nz - 1.001, (z - z0) / GROUND_CELL))
+    """Bilinear height of GRID (x0, z0, nx, nz, rows of heights, cell) at (X, Z), clamped to it."""
+    x0, z0, nx, nz, heights, cell = grid
+    fx = max(0.0, min(nx - 1.001, (x - x0) / cell))
+    fz = max(0.0, min(nz - 1.001, (z - z0) / cell))
     ix, iz = int(fx), int(fz)
     tx, tz = fx - ix, fz - iz
     a = heights[iz][ix] * (1 - tx) + heights[iz][ix + 1] * tx

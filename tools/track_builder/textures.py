@@ -78,6 +78,25 @@ def _speckled(seed, size, base, spread, cells, grain):
     return pixel
 
 
+def _grass(seed, size):
+    """Turf for the terrain, which tiles it along the world's axes: clumps of lighter and darker,
+    yellower and bluer green at a few scales and single blades, with no stripes or other marks a
+    repeat would line up into rows at race distance."""
+    clumps = TileNoise(seed, size, 4)
+    tint = TileNoise(seed + 2, size, 2)
+    rng = random.Random(seed + 1)
+    blades = [[rng.uniform(-0.09, 0.09) for _ in range(size)] for _ in range(size)]
+    dry, lush = (104, 128, 58), (62, 112, 46)
+
+    def pixel(x, y):
+        k = tint(x, y)
+        base = [dry[i] + (lush[i] - dry[i]) * k for i in range(3)]
+        n = (clumps(x, y) - 0.5) * 0.34 + blades[y][x]
+        return (base[0] * (1 + n), base[1] * (1 + n), base[2] * (1 + n), 255)
+
+    return pixel
+
+
 def paint_all(out, folder):
     """Writes every shared track texture through OUT (an output.Writer) into FOLDER; returns
     their resource names."""
@@ -88,16 +107,7 @@ def paint_all(out, folder):
         written.append(folder + "/" + name)
 
     save("asphalt", 128, 128, _speckled(11, 128, (92, 94, 98), 0.10, 4, 0.10))
-    grass_noise = _speckled(12, 128, (78, 128, 52), 0.16, 4, 0.06)
-
-    def grass(x, y):
-        r, g, b, a = grass_noise(x, y)
-        # Mowing stripes: half the tile a shade lighter, so large lawns show their scale.
-        k = 1.07 if (y // 64) % 2 == 0 else 0.95
-        return (r * k, g * k, b * k, a)
-
-    save("grass", 128, 128, grass)
-    save("gravel", 128, 128, _speckled(13, 128, (176, 156, 118), 0.12, 8, 0.18))
+    save("grass", 256, 256, _grass(12, 256))
     save("dirt", 128, 128, _speckled(14, 128, (132, 104, 72), 0.15, 4, 0.10))
     # Kerb: one red and one white block along v; the road's kerb strips repeat it every 2 m.
     save("kerb", 8, 64, lambda x, y: (214, 36, 30, 255) if y < 32 else (242, 242, 238, 255))

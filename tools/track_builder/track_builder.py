@@ -21,6 +21,7 @@ import output  # noqa: E402
 import race_layout  # noqa: E402
 import road  # noqa: E402
 import scenery  # noqa: E402
+import terrain  # noqa: E402
 from geometry import MeshBuilder  # noqa: E402
 from scene_objects import comp, mesh_components, obj, r, trigger_box, vec  # noqa: E402
 from speed import Profile  # noqa: E402
@@ -57,31 +58,31 @@ def build(description, out):
         out.text(mesh_dir + "/" + mesh.name + ".obj", mesh.obj_text())
         return mesh_dir + "/" + mesh.name
 
-    # Road and verges.
+    # Road.
     road.mark_kerbs(samples, total, closed)
     ribbon = centreline.thinned(samples, closed)
     grid_marks = [(slot_point(layout, slot), slot["yaw"], 1.2) for slot in layout.grid]
     start_line = MeshBuilder("start_line")
     for line_s in ([layout.finish_s] if closed else [layout.start_s, layout.finish_s]):
         start_line.merge(road.start_line(lambda ds: layout.at(line_s + ds)[2]))
-    grass, gravel = road.verges(ribbon, total, closed)
     parts = [
         ("Asphalt", road.asphalt(ribbon, total, closed), "asphalt", "Road", True),
         ("Lines", road.lines(ribbon, total, closed, grid_marks), "line_white", "Road", False),
         ("StartLine", start_line, "start_line", "Road", False),
         ("Kerbs", road.kerbs(ribbon, total, closed), "kerb", "Road", True),
-        ("VergeGrass", grass, "grass", "Terrain", True),
-        ("VergeGravel", gravel, "gravel", "Terrain", True),
         ("Barriers", road.barriers(ribbon, total, closed), "barrier", "OBSTACLE", False),
     ]
-    # Ground, trees, props.
+    # The ground and verges: a terrain painted with asphalt, grass and dirt. Then trees, props.
     nearest = scenery.NearestSample(samples)
-    ground, grid = scenery.ground(samples, nearest, description.get("hills", 5.0), description.get("seed", 1))
-    parts.append(("Ground", ground, "grass", "Terrain", True))
+    ground = terrain.Terrain(samples, total, closed, nearest, description.get("hills", 5.0), description.get("seed", 1))
+    ground.write(out, "terrains/" + key)
+    grid = ground.grid()
     prop_meshes = {k: MeshBuilder(k) for k in ("stand_seats", "stand_roof", "gantry_frame", "hoarding", "tyres")}
     keep_clear = build_props(description.get("props", []), layout, prop_meshes)
     foliage, trunks = scenery.trees(samples, nearest, grid, description.get("trees", 200), description.get("seed", 1) + 5,
                                     keep_clear)
+    scenery_children = [obj("Terrain", layer="Terrain", position=ground.position(),
+                            components=ground.scene_components("terrains/" + key))]
     parts += [
         ("TreeFoliage", foliage, "foliage", "Default", False),
         ("TreeTrunks", trunks, "bark", "Default", False),
@@ -91,16 +92,13 @@ def build(description, out):
         ("Hoardings", prop_meshes["hoarding"], "hoarding", "Default", False),
         ("TyreStacks", prop_meshes["tyres"], "tyre_wall", "Default", False),
     ]
-    scenery_children = []
     for obj_name, mesh, material, layer, collider in parts:
         asset = add_mesh(mesh)
         if asset is None:
             continue
         scenery_children.append(obj(obj_name, layer=layer,
                                     components=mesh_components(asset, "materials/track/" + material, collider=collider,
-                                                               shadows=obj_name not in ("Ground", "VergeGrass",
-                                                                                        "VergeGravel", "Lines",
-                                                                                        "StartLine"))))
+                                                               shadows=obj_name not in ("Lines", "StartLine"))))
 
     scenery_children.append(barrier_colliders(ribbon, closed))
 
@@ -131,6 +129,7 @@ def build(description, out):
         "checkpoints": [(c["time"], c["bonus"], round(c["stretch"], 1)) for c in layout.checkpoints],
         "climb_m": round(max(s.p[1] for s in samples) - min(s.p[1] for s in samples), 1),
         "triangles": triangles,
+        "terrain_triangles": ground.triangle_count(),
         "mesh_triangles": {k: m.triangle_count() for k, m in meshes.items()},
     }
 

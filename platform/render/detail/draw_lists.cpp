@@ -83,24 +83,32 @@ void DrawLists::Collect(const Matrix4x4& worldToClip, const Vector3& eye, const 
     for (Terrain* terrain : Terrain::All()) {
         if (!terrain->IsActiveAndEnabled() || terrain->Data() == nullptr) continue;
         if (shadowCastersOnly && !terrain->castShadows) continue;
-        const auto& mesh = terrain->RenderMesh();
-        if (mesh->IndexCount() == 0) continue;
         const Matrix4x4 model = Matrix4x4::Translate(terrain->Position());
-        const Bounds world = TransformBounds(mesh->GetBounds(), model);
-        if (!frustum.Intersects(world)) continue;
-        DrawItem item;
-        item.mesh = &mesh;
-        item.terrain = terrain;
-        item.model = model;
-        item.distanceSq = distanceSq(world);
-        item.material = &MissingMaterial();  // unused: terrains draw with their layers
-        Add(item, *mesh, false);
+        for (const TerrainChunk& chunk : terrain->RenderChunks()) {
+            const Bounds world = TransformBounds(chunk.bounds, model);
+            if (!frustum.Intersects(world)) continue;
+            const Vector3 nearest = Vector3::Max(world.min, Vector3::Min(eye, world.max));
+            const auto& mesh = chunk.lods[static_cast<size_t>(terrain->LodFor((nearest - eye).Magnitude()))];
+            if (mesh->IndexCount() == 0) continue;
+            DrawItem item;
+            item.mesh = &mesh;
+            item.terrain = terrain;
+            item.model = model;
+            item.distanceSq = distanceSq(world);
+            item.material = &MissingMaterial();  // unused: terrains draw with their layers
+            Add(item, *mesh, false);
+        }
     }
 
-    // Opaque: by shader, then material, then mesh, so that state changes are few.
+    // Opaque: by shader, then material, then mesh, so that state changes are few. Terrains come
+    // last: they lie under the road and most of what stands on them, whose pixels the depth test
+    // then spares their costlier layer shading.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        const auto kindA = a.terrain != nullptr ? -1 : static_cast<int>(a.material->GetShader().Kind());
-        const auto kindB = b.terrain != nullptr ? -1 : static_cast<int>(b.material->GetShader().Kind());
+        constexpr int kTerrainKind = 1 << 20;
+        const auto kindA =
+            a.terrain != nullptr ? kTerrainKind : static_cast<int>(a.material->GetShader().Kind());
+        const auto kindB =
+            b.terrain != nullptr ? kTerrainKind : static_cast<int>(b.material->GetShader().Kind());
         if (kindA != kindB) return kindA < kindB;
         if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
         return std::less<const Mesh*>()(a.mesh->get(), b.mesh->get());

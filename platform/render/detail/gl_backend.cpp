@@ -119,6 +119,14 @@ uniform sampler2D uLayer[4];
 uniform float uLayerTile;
 #endif
 
+#ifdef TERRAIN
+// A layer at the mip level where one texel covers FOOTPRINT (squared repeats per pixel).
+vec4 LayerSample(sampler2D layer, vec2 tiled, float footprint) {
+    float texels = float(textureSize(layer, 0).x);
+    return textureLod(layer, tiled, max(0.5 * log2(footprint * texels * texels), 0.0));
+}
+#endif
+
 #ifdef LIGHTING
 float SunVisibility() {
 #ifdef SHADOWS
@@ -156,9 +164,18 @@ void main() {
     float total = weights.r + weights.g + weights.b + weights.a;
     if (total < 1e-3) { weights = vec4(1.0, 0.0, 0.0, 0.0); total = 1.0; }
     vec2 tiled = vWorld.xz / uLayerTile;
-    vec4 albedo = (texture(uLayer[0], tiled) * weights.r + texture(uLayer[1], tiled) * weights.g +
-                   texture(uLayer[2], tiled) * weights.b + texture(uLayer[3], tiled) * weights.a) / total;
-    albedo.a = 1.0;
+    // Only the layers painted here are read: most ground is one layer. Inside a branch that pixels
+    // next to each other may take differently a texture's own level of detail is undefined, so
+    // each layer's mip level comes from the derivatives of the tiled position, taken before.
+    vec2 dx = dFdx(tiled);
+    vec2 dy = dFdy(tiled);
+    float footprint = max(dot(dx, dx), dot(dy, dy));  // squared layer repeats per pixel
+    vec4 albedo = vec4(0.0);
+    if (weights.r > 0.0) albedo += LayerSample(uLayer[0], tiled, footprint) * weights.r;
+    if (weights.g > 0.0) albedo += LayerSample(uLayer[1], tiled, footprint) * weights.g;
+    if (weights.b > 0.0) albedo += LayerSample(uLayer[2], tiled, footprint) * weights.b;
+    if (weights.a > 0.0) albedo += LayerSample(uLayer[3], tiled, footprint) * weights.a;
+    albedo = vec4(albedo.rgb / total, 1.0);
 #else
     vec4 albedo = uColor * texture(uTexture, vUV);
 #endif
@@ -681,10 +698,8 @@ void GlBackend::Impl::DrawSurface(const DrawItem& item) {
     if (p.receiveShadows >= 0) glUniform1f(p.receiveShadows, item.receiveShadows ? 1.0f : 0.0f);
     if (item.terrain != nullptr) {
         BindTexture(0, item.terrain->SplatTexture().get());
-        for (int layer = 0; layer < kMaxTerrainLayers; ++layer) {
-            const auto texture = item.terrain->LayerTexture(layer);
-            BindTexture(1 + layer, texture.get());
-        }
+        for (int layer = 0; layer < kMaxTerrainLayers; ++layer)
+            BindTexture(1 + layer, item.terrain->DrawnLayer(layer));
         glUniform1f(p.layerTile, std::max(item.terrain->layerTileSize, 0.01f));
         glUniform4f(p.texST, 1.0f, 1.0f, 0.0f, 0.0f);
     } else {

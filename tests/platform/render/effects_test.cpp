@@ -1,6 +1,10 @@
 // Particle emitters, terrains and quality levels: the parts of the renderer with rules of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/render/particle_emitter.h"
@@ -65,16 +69,91 @@ TEST_F(EffectsTest, TerrainAnswersWithItsAlphaMap) {
     EXPECT_EQ(terrain->LayerTexture(1), nullptr);
     EXPECT_EQ(terrain->LayerTexture(2), nullptr);
 
-    // 32 cells drawn as 8 per side; heights are 0.5 of 10 m.
-    const auto& mesh = terrain->RenderMesh();
-    EXPECT_EQ(mesh->VertexCount(), 9 * 9);
-    EXPECT_EQ(mesh->IndexCount(), 8 * 8 * 6);
+    // 32 cells drawn as 8 per side, in one chunk; heights are 0.5 of 10 m.
+    ASSERT_EQ(terrain->RenderChunks().size(), 1u);
+    const auto& mesh = terrain->RenderChunks().front().lods[0];
+    EXPECT_EQ(mesh->VertexCount(), 9 * 9 + 4 * 8 * 2);
+    EXPECT_EQ(mesh->IndexCount(), (8 * 8 + 4 * 8) * 6) << "the grid and the skirt round its edge";
     EXPECT_NEAR(mesh->GetBounds().max.y, 5.0f, 1e-5f);
     EXPECT_GT(mesh->Normals()[40].y, 0.99f) << "faces up";
     EXPECT_EQ(terrain->SplatTexture()->GetPixel(1, 0), Color(0, 1, 0, 0));
 
     terrain->SetEnabled(false);
     EXPECT_EQ(Terrain::Active(), nullptr);
+}
+
+TEST_F(EffectsTest, TerrainDrawsInChunksThatMeetWithoutSeams) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "Ground", "components": [{"type": "Terrain",
+        "fields": {"meshResolution": 8, "chunkCells": 3, "lodDistance": 10, "lodSkirt": 1.5}}]}]})"));
+    Terrain* terrain = Terrain::Active();
+    ASSERT_NE(terrain, nullptr);
+    // 9 × 9 samples over 16 m × 16 m, rolling, so that the normals differ from place to place.
+    auto data = std::make_shared<TerrainData>();
+    data->SetSize({16, 4, 16});
+    std::vector<float> heights;
+    for (int z = 0; z < 9; ++z) {
+        for (int x = 0; x < 9; ++x) heights.push_back(0.5f + 0.4f * std::sin(0.7f * x) * std::cos(0.5f * z));
+    }
+    data->SetHeights(9, heights);
+    terrain->SetTerrainData(data);
+
+    // 8 cells in chunks of 3: 3, 3 and 2 a side.
+    const auto& chunks = terrain->RenderChunks();
+    ASSERT_EQ(chunks.size(), 9u);
+    auto cells = [](int i) { return i < 2 ? 3 : 2; };
+    for (int i = 0; i < 9; ++i) {
+        const Mesh& mesh = *chunks[static_cast<size_t>(i)].lods[0];
+        const int wide = cells(i % 3);
+        const int deep = cells(i / 3);
+        EXPECT_EQ(mesh.IndexCount(), (wide * deep + 2 * (wide + deep)) * 6) << "chunk " << i;
+    }
+    // Chunks 0 and 1 share the column x = 6 m (samples x = 3): the same points with the same normals.
+    const Mesh& left = *chunks[0].lods[0];
+    const Mesh& right = *chunks[1].lods[0];
+    auto find = [](const Mesh& mesh, const Vector3& point) {
+        const auto& v = mesh.Vertices();
+        return static_cast<int>(std::find(v.begin(), v.end(), point) - v.begin());
+    };
+    for (int z = 0; z <= 3; ++z) {
+        const Vector3 point(6.0f, 4.0f * data->HeightSample(3, z), 2.0f * static_cast<float>(z));
+        const int a = find(left, point);
+        const int b = find(right, point);
+        ASSERT_LT(a, left.VertexCount()) << "z " << z;
+        ASSERT_LT(b, right.VertexCount()) << "z " << z;
+        EXPECT_EQ(left.Normals()[static_cast<size_t>(a)], right.Normals()[static_cast<size_t>(b)])
+            << "z " << z;
+    }
+    // Every skirt triangle of the first chunk faces out of it, and hangs 1.5 m.
+    const Vector3 centre = left.GetBounds().Center();
+    for (size_t t = 0; t < left.Triangles().size(); t += 3) {
+        const Vector3 a = left.Vertices()[left.Triangles()[t]];
+        const Vector3 b = left.Vertices()[left.Triangles()[t + 1]];
+        const Vector3 c = left.Vertices()[left.Triangles()[t + 2]];
+        const Vector3 facing = Vector3::Cross(b - a, c - a);
+        if (std::fabs(facing.y) > 1e-4f) {
+            EXPECT_GT(facing.y, 0.0f) << "the grid faces up";
+            continue;
+        }
+        const Vector3 middle = (a + b + c) / 3.0f;
+        EXPECT_GT(Vector3::Dot(facing, Vector3(middle.x - centre.x, 0.0f, middle.z - centre.z)), 0.0f);
+    }
+    float lowestEdge = 4.0f;
+    for (int i = 0; i <= 3; ++i) {
+        for (const auto& [x, z] : {std::pair{i, 0}, std::pair{i, 3}, std::pair{0, i}, std::pair{3, i}}) {
+            lowestEdge = std::min(lowestEdge, 4.0f * data->HeightSample(x, z));
+        }
+    }
+    EXPECT_FLOAT_EQ(left.GetBounds().min.y, lowestEdge - 1.5f);
+
+    // Far away a chunk draws every second drawn vertex (3 cells: columns 0, 2 and 3), then every fourth.
+    EXPECT_EQ(chunks[0].lods[1]->IndexCount(), (2 * 2 + 2 * 4) * 6);
+    EXPECT_EQ(chunks[0].lods[2]->IndexCount(), (1 * 1 + 2 * 2) * 6);
+    EXPECT_EQ(terrain->LodFor(9.0f), 0);
+    EXPECT_EQ(terrain->LodFor(15.0f), 1);
+    EXPECT_EQ(terrain->LodFor(25.0f), 2);
+    EXPECT_EQ(terrain->LodFor(1000.0f), 2);
+    terrain->lodDistance = 0.0f;
+    EXPECT_EQ(terrain->LodFor(1000.0f), 0) << "no levels of detail";
 }
 
 TEST(Quality, LevelsByName) {
