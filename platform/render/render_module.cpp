@@ -71,6 +71,28 @@ detail::CameraPass MakePass(const Camera& camera) {
     return pass;
 }
 
+// Moving renderers whose box radius covers less than about a pixel of the camera's rectangle are
+// left out (a brake caliper beyond some 40 m at 640 pixels high).
+detail::ViewFilter CameraFilter(const Camera& camera, int pixelHeight) {
+    constexpr float kMinRadiusPixels = 1.0f;
+    const float halfHeightPerMetre = std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    detail::ViewFilter filter;
+    filter.minRadiusPerDistance =
+        kMinRadiusPixels * 2.0f * halfHeightPerMetre / static_cast<float>(std::max(pixelHeight, 1));
+    return filter;
+}
+
+// Shadow casters whose box radius spans fewer than five texels of the map (brake discs, calipers,
+// small lamps) leave nothing a player could find in it: they are left out.
+detail::ViewFilter ShadowFilter(float shadowDistance, int mapSize) {
+    constexpr float kMinRadiusTexels = 5.0f;
+    detail::ViewFilter filter;
+    filter.shadowCastersOnly = true;
+    filter.minRadius =
+        kMinRadiusTexels * std::max(shadowDistance, 1.0f) / static_cast<float>(std::max(mapSize, 1));
+    return filter;
+}
+
 }  // namespace
 
 struct RenderModule::Frame {
@@ -154,6 +176,7 @@ Matrix4x4 RenderModule::Frame::ShadowMatrix(const Camera& lead, float distance, 
     const Matrix4x4 toTexture =
         Matrix4x4::TRS({0.5f, 0.5f, 0.5f}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f});
     lights.shadowMatrix = toTexture * lightWorldToClip;
+    lights.shadowVolume = detail::Frustum(lightWorldToClip);
     return lightWorldToClip;
 }
 
@@ -218,7 +241,8 @@ void RenderModule::RenderCameras(bool draw) {
     if (draw && lead != nullptr && f.sun != nullptr && f.sun->shadows && Quality::ShadowsEnabled()) {
         const Matrix4x4 lightWorldToClip =
             f.ShadowMatrix(*lead, config_.shadowDistance, config_.shadowMapSize);
-        f.shadowCasters.Collect(lightWorldToClip, f.sun->GetNode().Position(), f.batches, true);
+        f.shadowCasters.Collect(lightWorldToClip, f.sun->GetNode().Position(), f.batches,
+                                ShadowFilter(config_.shadowDistance, config_.shadowMapSize));
         f.gl->RenderShadowMap(lightWorldToClip, f.shadowCasters);
         f.lights.shadows = true;
         stats_.drawCalls += f.shadowCasters.Counts().drawCalls;
@@ -228,7 +252,7 @@ void RenderModule::RenderCameras(bool draw) {
     Engine* engine = Engine::CurrentOrNull();
     for (Camera* camera : f.cameras) {
         const detail::CameraPass pass = MakePass(*camera);
-        f.lists.Collect(pass.worldToClip, pass.eye, f.batches, false);
+        f.lists.Collect(pass.worldToClip, pass.eye, f.batches, CameraFilter(*camera, pass.height));
         detail::DrawCounts counts = f.lists.Counts();
         if (draw) f.gl->RenderCamera(pass, f.lists, f.lights, counts);
         stats_.triangles += counts.triangles;
