@@ -71,6 +71,28 @@ detail::CameraPass MakePass(const Camera& camera) {
     return pass;
 }
 
+// Moving renderers whose box radius covers less than about a pixel of the camera's rectangle are
+// left out (a brake caliper beyond some 40 m at 640 pixels high).
+detail::ViewFilter CameraFilter(const Camera& camera, int pixelHeight) {
+    constexpr float kMinRadiusPixels = 1.0f;
+    const float halfHeightPerMetre = std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    detail::ViewFilter filter;
+    filter.minRadiusPerDistance =
+        kMinRadiusPixels * 2.0f * halfHeightPerMetre / static_cast<float>(std::max(pixelHeight, 1));
+    return filter;
+}
+
+// Shadow casters whose box radius spans fewer than five texels of the map (brake discs, calipers,
+// small lamps) leave nothing a player could find in it: they are left out.
+detail::ViewFilter ShadowFilter(float shadowDistance, int mapSize) {
+    constexpr float kMinRadiusTexels = 5.0f;
+    detail::ViewFilter filter;
+    filter.shadowCastersOnly = true;
+    filter.minRadius =
+        kMinRadiusTexels * std::max(shadowDistance, 1.0f) / static_cast<float>(std::max(mapSize, 1));
+    return filter;
+}
+
 }  // namespace
 
 struct RenderModule::Frame {
@@ -81,7 +103,12 @@ struct RenderModule::Frame {
     detail::GizmoLines gizmos;
     std::vector<Camera*> cameras;
     // Headless: where this frame's cameras looked from, for counting what they would have drawn.
-    std::vector<std::pair<Matrix4x4, Vector3>> uncountedPasses;
+    struct UncountedPass {
+        Matrix4x4 worldToClip;
+        Vector3 eye;
+        detail::ViewFilter filter;
+    };
+    std::vector<UncountedPass> uncountedPasses;
     std::vector<std::pair<float, const Light*>> localLights;
     std::vector<uint8_t> pixels;
     std::unique_ptr<detail::GlBackend> gl;
@@ -156,6 +183,7 @@ Matrix4x4 RenderModule::Frame::ShadowMatrix(const Camera& lead, float distance, 
     const Matrix4x4 toTexture =
         Matrix4x4::TRS({0.5f, 0.5f, 0.5f}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f});
     lights.shadowMatrix = toTexture * lightWorldToClip;
+    lights.shadowVolume = detail::Frustum(lightWorldToClip);
     return lightWorldToClip;
 }
 
@@ -229,7 +257,8 @@ void RenderModule::RenderCameras(bool draw) {
     if (draw && lead != nullptr && f.sun != nullptr && f.sun->shadows && Quality::ShadowsEnabled()) {
         const Matrix4x4 lightWorldToClip =
             f.ShadowMatrix(*lead, config_.shadowDistance, config_.shadowMapSize);
-        f.shadowCasters.Collect(lightWorldToClip, f.sun->GetNode().Position(), f.batches, true);
+        f.shadowCasters.Collect(lightWorldToClip, f.sun->GetNode().Position(), f.batches,
+                                ShadowFilter(config_.shadowDistance, config_.shadowMapSize));
         f.gl->RenderShadowMap(lightWorldToClip, f.shadowCasters);
         f.lights.shadows = true;
         stats_.drawCalls += f.shadowCasters.Counts().drawCalls;
@@ -239,13 +268,14 @@ void RenderModule::RenderCameras(bool draw) {
     Engine* engine = Engine::CurrentOrNull();
     for (Camera* camera : f.cameras) {
         const detail::CameraPass pass = MakePass(*camera);
+        const detail::ViewFilter filter = CameraFilter(*camera, pass.height);
         if (draw) {
-            f.lists.Collect(pass.worldToClip, pass.eye, f.batches, false);
+            f.lists.Collect(pass.worldToClip, pass.eye, f.batches, filter);
             detail::DrawCounts counts = f.lists.Counts();
             f.gl->RenderCamera(pass, f.lists, f.lights, counts);
             AddCounts(counts);
         } else {
-            f.uncountedPasses.emplace_back(pass.worldToClip, pass.eye);
+            f.uncountedPasses.push_back({pass.worldToClip, pass.eye, filter});
             countsPending_ = true;
         }
         stats_.cameras += 1;
@@ -268,8 +298,8 @@ const RenderStats& RenderModule::LastFrameStats() const {
     countsPending_ = false;
     Frame& f = *frame_;
     f.batches.Refresh();
-    for (const auto& [worldToClip, eye] : f.uncountedPasses) {
-        f.lists.Collect(worldToClip, eye, f.batches, false);
+    for (const Frame::UncountedPass& pass : f.uncountedPasses) {
+        f.lists.Collect(pass.worldToClip, pass.eye, f.batches, pass.filter);
         AddCounts(f.lists.Counts());
     }
     return stats_;

@@ -5,6 +5,10 @@
 // clang-format on
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/base/log.h"
 #include "platform/core/screen.h"
 
@@ -31,6 +35,16 @@ void ReadDrawableSize() {
     Screen::SetSize(s.drawableWidth, s.drawableHeight);
 }
 
+// A software rasteriser (Mesa's llvmpipe, as under Xvfb) frees and allocates megabytes of scene
+// memory every frame. With glibc's default trim threshold the top of the heap goes back to the
+// kernel each time and is faulted in anew on the next frame: a quarter of the main thread's time
+// at 960 × 640. Freed memory is kept in the process instead (up to 256 MiB at the heap's top).
+void KeepFreedHeapMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+}
+
 void FailOpen(const std::string& what) {
     Log::Error("Cannot open the game window: " + what + ": " + SDL_GetError());
     Window::Close();
@@ -54,6 +68,7 @@ bool Window::Open(const WindowSettings& settings) {
         Log::Error(std::string("Cannot open the game window: SDL video does not start: ") + SDL_GetError());
         return false;
     }
+    KeepFreedHeapMemory();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

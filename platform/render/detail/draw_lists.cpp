@@ -30,28 +30,34 @@ void DrawLists::Add(const DrawItem& item, const Mesh& mesh, bool transparent) {
 }
 
 void DrawLists::Collect(const Matrix4x4& worldToClip, const Vector3& eye, const StaticBatches& batches,
-                        bool shadowCastersOnly) {
+                        const ViewFilter& filter) {
     opaque_.clear();
     transparent_.clear();
     counts_ = {};
+    const bool shadowCastersOnly = filter.shadowCastersOnly;
     const Frustum frustum(worldToClip);
     auto distanceSq = [&eye](const Bounds& box) { return (box.Center() - eye).SqrMagnitude(); };
 
     for (const MeshRenderer* renderer : MeshRenderer::All()) {
         if (renderer->isStatic || !renderer->IsActiveAndEnabled()) continue;
         if (shadowCastersOnly && !renderer->castShadows) continue;
-        const MeshFilter* filter = renderer->Filter();
-        if (filter == nullptr || !filter->HasMesh()) continue;
-        const Mesh& mesh = *filter->GetMesh();
+        const MeshFilter* meshFilter = renderer->Filter();
+        if (meshFilter == nullptr || !meshFilter->HasMesh()) continue;
+        const Mesh& mesh = *meshFilter->GetMesh();
         if (mesh.IndexCount() == 0) continue;
         const Matrix4x4& model = renderer->GetNode().LocalToWorld();
         const Bounds world = TransformBounds(mesh.GetBounds(), model);
+        const float radiusSq = (world.Size() * 0.5f).SqrMagnitude();
+        if (radiusSq < filter.minRadius * filter.minRadius) continue;
+        const float distSq = distanceSq(world);
+        if (radiusSq < filter.minRadiusPerDistance * filter.minRadiusPerDistance * distSq) continue;
         if (!frustum.Intersects(world)) continue;
 
         DrawItem item;
-        item.mesh = &filter->GetMesh();
+        item.mesh = &meshFilter->GetMesh();
         item.model = model;
-        item.distanceSq = distanceSq(world);
+        item.bounds = world;
+        item.distanceSq = distSq;
         item.receiveShadows = renderer->receiveShadows;
         const auto& materials = renderer->DrawnMaterials();
         if (materials.empty()) {
@@ -73,6 +79,7 @@ void DrawLists::Collect(const Matrix4x4& worldToClip, const Vector3& eye, const 
         DrawItem item;
         item.mesh = &batch.mesh;
         item.material = batch.material != nullptr ? batch.material.get() : &MissingMaterial();
+        item.bounds = batch.bounds;
         item.distanceSq = distanceSq(batch.bounds);
         item.receiveShadows = batch.receiveShadows;
         const bool transparent = item.material->GetShader().IsTransparent();
@@ -94,23 +101,36 @@ void DrawLists::Collect(const Matrix4x4& worldToClip, const Vector3& eye, const 
             item.mesh = &mesh;
             item.terrain = terrain;
             item.model = model;
+            item.bounds = world;
             item.distanceSq = distanceSq(world);
             item.material = &MissingMaterial();  // unused: terrains draw with their layers
             Add(item, *mesh, false);
         }
     }
 
-    // Opaque: by shader, then material, then mesh, so that state changes are few. Terrains come
-    // last: they lie under the road and most of what stands on them, whose pixels the depth test
-    // then spares their costlier layer shading.
+    // Opaque: one run per material, since a change of material or shader costs a software
+    // rasteriser more than the hidden pixels it would save. The runs go nearest first (by their
+    // nearest item) and so does each run, so that most hidden pixels still fail the depth test
+    // before they are shaded. Terrains come last: they lie under the road and most of what stands
+    // on them, whose pixels the depth test then spares their costlier layer shading.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        constexpr int kTerrainKind = 1 << 20;
-        const auto kindA =
-            a.terrain != nullptr ? kTerrainKind : static_cast<int>(a.material->GetShader().Kind());
-        const auto kindB =
-            b.terrain != nullptr ? kTerrainKind : static_cast<int>(b.material->GetShader().Kind());
-        if (kindA != kindB) return kindA < kindB;
         if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        if (a.distanceSq != b.distanceSq) return a.distanceSq < b.distanceSq;
+        return std::less<const Mesh*>()(a.mesh->get(), b.mesh->get());
+    });
+    for (size_t begin = 0; begin < opaque_.size();) {
+        size_t end = begin;
+        while (end < opaque_.size() && opaque_[end].material == opaque_[begin].material) {
+            opaque_[end].runDistanceSq = opaque_[begin].distanceSq;
+            ++end;
+        }
+        begin = end;
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if ((a.terrain != nullptr) != (b.terrain != nullptr)) return b.terrain != nullptr;
+        if (a.runDistanceSq != b.runDistanceSq) return a.runDistanceSq < b.runDistanceSq;
+        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        if (a.distanceSq != b.distanceSq) return a.distanceSq < b.distanceSq;
         return std::less<const Mesh*>()(a.mesh->get(), b.mesh->get());
     });
     // Transparent: farthest first, so nearer surfaces blend over farther ones.

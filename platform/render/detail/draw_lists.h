@@ -1,7 +1,8 @@
 #pragma once
 // What one camera (or the sun's shadow view) draws this frame: the visible mesh renderers, static
-// batches and terrains after culling, sorted for few state changes (opaque) or back to front
-// (transparent), with the triangle and vertex counts they add. Built the same way with and without
+// batches and terrains after culling, sorted by material and roughly front to back (opaque: few
+// state changes, and hidden pixels mostly fail the depth test before they are shaded) or back to
+// front (transparent), with the triangle and vertex counts they add. Built the same way with and without
 // a window, so culling and counts work headless. Lists keep their capacity: no allocation in steady
 // state.
 
@@ -27,7 +28,9 @@ struct DrawItem {
     const Material* material = nullptr;
     Terrain* terrain = nullptr;  // set for terrain items (drawn with the layer shader)
     Matrix4x4 model;
-    float distanceSq = 0.0f;  // from the viewer to the item's box centre
+    Bounds bounds;               // world space
+    float distanceSq = 0.0f;     // from the viewer to the item's box centre
+    float runDistanceSq = 0.0f;  // opaque: the nearest distanceSq of the items sharing its material
     bool receiveShadows = true;
 };
 
@@ -42,12 +45,22 @@ struct DrawCounts {
     }
 };
 
+// What a view leaves out besides what lies outside it. The size limits apply to moving renderers;
+// static batches and terrains span whole cells of ground.
+struct ViewFilter {
+    bool shadowCastersOnly = false;  // the opaque shadow casters (for the sun's view)
+    // Renderers whose box radius (m) is below this fraction of their distance from the eye: about a
+    // pixel on screen.
+    float minRadiusPerDistance = 0.0f;
+    // Renderers whose box radius (m) is below this (shadow casters too small to show in the map).
+    float minRadius = 0.0f;
+};
+
 class DrawLists {
 public:
-    // Everything in view of WORLDTOCLIP seen from EYE. SHADOWCASTERSONLY collects the opaque
-    // shadow casters instead (for the sun's view).
+    // Everything in view of WORLDTOCLIP seen from EYE that FILTER lets through.
     void Collect(const Matrix4x4& worldToClip, const Vector3& eye, const StaticBatches& batches,
-                 bool shadowCastersOnly);
+                 const ViewFilter& filter);
 
     const std::vector<DrawItem>& Opaque() const { return opaque_; }
     const std::vector<DrawItem>& Transparent() const { return transparent_; }

@@ -31,9 +31,11 @@ namespace {
 // ---- Shaders. Mesh uv (0, 0) is the image's bottom-left; textures are stored top row first, so the
 // vertex shaders flip v.
 
-// Lighting is worked out per pixel. On a software rasteriser the vertex stage runs on the thread
-// that issues the draws while pixels are shaded by all the others, so per-pixel work is cheaper
-// than it looks.
+// Lighting. The sun's diffuse term is worked out per vertex: the game's meshes are faceted (each
+// face has its own vertices), so per vertex is per face, and the coarse ground grids are smooth
+// enough for it. Only the shadow lookup stays per pixel. The point and spot lights are worked out
+// per pixel, in the variants drawn while such lights shine (LOCAL_LIGHTS): on a software rasteriser
+// the pixel stage is what a frame costs, so the common case carries no loop and no extra varyings.
 constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,8 +46,13 @@ uniform mat4 uWorldToClip;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexST;  // xy scale, zw offset
 uniform mat4 uShadowMatrix;
+uniform vec3 uSunDirection;
+uniform float uLayerTile;
 // Only what each shader reads is passed on: every varying costs set-up work per triangle.
 #ifdef LIGHTING
+out float vSun;  // the sun's Lambert term
+#endif
+#ifdef LOCAL_LIGHTS
 out vec3 vWorld;
 out vec3 vNormal;
 #endif
@@ -54,29 +61,36 @@ out float vAlpha;
 #endif
 #ifdef TERRAIN
 out vec2 vSplatUV;
+out vec2 vLayerUV;
 #else
 out vec2 vUV;
 #endif
 #ifdef SHADOWS
-out vec4 vShadow;
+out vec3 vShadow;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
 #ifdef LIGHTING
+    vec3 normal = normalize(uNormalMatrix * aNormal);
+    vSun = max(dot(normal, -uSunDirection), 0.0);
+#endif
+#ifdef LOCAL_LIGHTS
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = normal;
 #endif
 #ifdef TRANSPARENT
     vAlpha = aColor.a;
 #endif
 #ifdef TERRAIN
     vSplatUV = aUV;
+    vLayerUV = world.xz / uLayerTile;
 #else
     vec2 uv = aUV * uTexST.xy + uTexST.zw;
     vUV = vec2(uv.x, 1.0 - uv.y);
 #endif
 #ifdef SHADOWS
-    vShadow = uShadowMatrix * world;
+    // The sun's projection is orthographic: w stays 1.
+    vShadow = (uShadowMatrix * world).xyz;
 #endif
     gl_Position = uWorldToClip * world;
 }
@@ -84,6 +98,9 @@ void main() {
 
 constexpr const char* kSurfaceFragment = R"(
 #ifdef LIGHTING
+in float vSun;
+#endif
+#ifdef LOCAL_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
 #endif
@@ -92,31 +109,31 @@ in float vAlpha;
 #endif
 #ifdef TERRAIN
 in vec2 vSplatUV;
+in vec2 vLayerUV;
 #else
 in vec2 vUV;
 #endif
 #ifdef SHADOWS
-in vec4 vShadow;
+in vec3 vShadow;
 #endif
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform float uIntensity;
-uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+#ifdef LOCAL_LIGHTS
 uniform int uLocalCount;
 uniform vec4 uLocalPositionRange[4];
 uniform vec4 uLocalColor[4];
 uniform vec4 uLocalSpot[4];
-uniform float uReceiveShadows;
+#endif
 #ifdef SHADOWS
 uniform sampler2DShadow uShadowMap;
 #endif
 #ifdef TERRAIN
 uniform sampler2D uSplat;
 uniform sampler2D uLayer[4];
-uniform float uLayerTile;
 #endif
 
 #ifdef TERRAIN
@@ -130,18 +147,18 @@ vec4 LayerSample(sampler2D layer, vec2 tiled, float footprint) {
 #ifdef LIGHTING
 float SunVisibility() {
 #ifdef SHADOWS
-    vec3 p = vShadow.xyz / vShadow.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    p.z -= 0.0015;
+    // Beside the map the border (depth 1) reads lit; beyond its far plane the depth is clamped.
     // One lookup: linear filtering of the depth comparison already blends the 2 × 2 nearest texels.
-    return mix(1.0, texture(uShadowMap, p), uReceiveShadows);
+    return texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0) - 0.0015));
 #else
     return 1.0;
 #endif
 }
 
-vec3 Lighting(vec3 n) {
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0) * SunVisibility();
+vec3 Lighting() {
+    vec3 light = uAmbient + uSunColor * (vSun * SunVisibility());
+#ifdef LOCAL_LIGHTS
+    vec3 n = normalize(vNormal);
     for (int i = 0; i < uLocalCount; ++i) {
         vec3 toLight = uLocalPositionRange[i].xyz - vWorld;
         float distance = length(toLight);
@@ -154,6 +171,7 @@ vec3 Lighting(vec3 n) {
         }
         light += uLocalColor[i].rgb * max(dot(n, l), 0.0) * fade;
     }
+#endif
     return light;
 }
 #endif
@@ -163,7 +181,7 @@ void main() {
     vec4 weights = texture(uSplat, vSplatUV);
     float total = weights.r + weights.g + weights.b + weights.a;
     if (total < 1e-3) { weights = vec4(1.0, 0.0, 0.0, 0.0); total = 1.0; }
-    vec2 tiled = vWorld.xz / uLayerTile;
+    vec2 tiled = vLayerUV;
     // Only the layers painted here are read: most ground is one layer. Inside a branch that pixels
     // next to each other may take differently a texture's own level of detail is undefined, so
     // each layer's mip level comes from the derivatives of the tiled position, taken before.
@@ -180,7 +198,7 @@ void main() {
     vec4 albedo = uColor * texture(uTexture, vUV);
 #endif
 #ifdef LIGHTING
-    vec3 rgb = albedo.rgb * Lighting(normalize(vNormal));
+    vec3 rgb = albedo.rgb * Lighting();
 #ifdef LAMP
     rgb += albedo.rgb * (uIntensity / 3.0);
 #endif
@@ -272,28 +290,31 @@ void main() {
 }
 )";
 
+// The lit surfaces come in variants: three bases (Diffuse, Lamp, Terrain), each with and without the
+// sun's shadow and the local lights; see LitProgram.
 enum ProgramId {
-    kLit,
     kUnlit,
     kTransparent,
-    kLamp,
-    kLitShadowed,
-    kLampShadowed,
-    kTerrain,
-    kTerrainShadowed,
     kDepth,
     kColor,
     kParticle,
     kSky,
-    kProgramCount
+    kFirstLit,
+    kProgramCount = kFirstLit + 12
 };
+
+enum class LitBase { Diffuse, Lamp, Terrain };
+
+int LitProgram(LitBase base, bool shadows, bool localLights) {
+    return kFirstLit + static_cast<int>(base) * 4 + (shadows ? 2 : 0) + (localLights ? 1 : 0);
+}
 
 struct Program {
     GLuint id = 0;
     GLint model = -1, worldToClip = -1, normalMatrix = -1, texST = -1, shadowMatrix = -1;
     GLint color = -1, texture = -1, intensity = -1, sunDirection = -1, sunColor = -1, ambient = -1;
     GLint localCount = -1, localPositionRange = -1, localColor = -1, localSpot = -1;
-    GLint receiveShadows = -1, shadowMap = -1;
+    GLint shadowMap = -1;
     GLint splat = -1, layers = -1, layerTile = -1;
     GLint useTexture = -1, clipToWorld = -1, eye = -1, top = -1, horizon = -1;
 };
@@ -352,7 +373,6 @@ bool Link(Program& program, const char* vertex, const char* fragment, const std:
     program.localPositionRange = at("uLocalPositionRange");
     program.localColor = at("uLocalColor");
     program.localSpot = at("uLocalSpot");
-    program.receiveShadows = at("uReceiveShadows");
     program.shadowMap = at("uShadowMap");
     program.splat = at("uSplat");
     program.layers = at("uLayer");
@@ -469,31 +489,45 @@ GlBackend::~GlBackend() {
 bool GlBackend::Init(int shadowMapSize) {
     Impl& s = *impl_;
     struct Spec {
-        ProgramId id;
+        int id;
         const char* vertex;
         const char* fragment;
-        const char* defines;
-        const char* name;
+        std::string defines;
+        std::string name;
     };
-    const Spec specs[] = {
-        {kLit, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n", "Diffuse"},
+    std::vector<Spec> specs = {
         {kUnlit, kSurfaceVertex, kSurfaceFragment, "", "Unlit"},
         {kTransparent, kSurfaceVertex, kSurfaceFragment, "#define TRANSPARENT\n", "Transparent"},
-        {kLamp, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define LAMP\n", "Lamp"},
-        {kLitShadowed, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define SHADOWS\n",
-         "Diffuse (shadows)"},
-        {kLampShadowed, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define LAMP\n#define SHADOWS\n",
-         "Lamp (shadows)"},
-        {kTerrain, kSurfaceVertex, kSurfaceFragment, "#define LIGHTING\n#define TERRAIN\n", "Terrain"},
-        {kTerrainShadowed, kSurfaceVertex, kSurfaceFragment,
-         "#define LIGHTING\n#define TERRAIN\n#define SHADOWS\n", "Terrain (shadows)"},
         {kDepth, kDepthVertex, kDepthFragment, "", "Shadow depth"},
         {kColor, kColorVertex, kColorFragment, "", "Lines"},
         {kParticle, kParticleVertex, kParticleFragment, "", "Particles"},
         {kSky, kSkyVertex, kSkyFragment, "", "Sky"},
     };
+    const std::pair<LitBase, const char*> bases[] = {
+        {LitBase::Diffuse, "Diffuse"}, {LitBase::Lamp, "Lamp"}, {LitBase::Terrain, "Terrain"}};
+    for (const auto& [base, baseName] : bases) {
+        for (const bool shadows : {false, true}) {
+            for (const bool local : {false, true}) {
+                std::string defines = "#define LIGHTING\n";
+                if (base == LitBase::Lamp) defines += "#define LAMP\n";
+                if (base == LitBase::Terrain) defines += "#define TERRAIN\n";
+                if (shadows) defines += "#define SHADOWS\n";
+                if (local) defines += "#define LOCAL_LIGHTS\n";
+                std::string name = baseName;
+                if (shadows || local) {
+                    name += shadows && local ? " (shadows, local lights)"
+                            : shadows        ? " (shadows)"
+                                             : " (local lights)";
+                }
+                specs.push_back({LitProgram(base, shadows, local), kSurfaceVertex, kSurfaceFragment,
+                                 std::move(defines), std::move(name)});
+            }
+        }
+    }
     for (const Spec& spec : specs) {
-        if (!Link(s.programs[spec.id], spec.vertex, spec.fragment, spec.defines, spec.name)) return false;
+        if (!Link(s.programs[static_cast<size_t>(spec.id)], spec.vertex, spec.fragment, spec.defines,
+                  spec.name.c_str()))
+            return false;
     }
 
     glGenVertexArrays(1, &s.skyVao);
@@ -528,8 +562,11 @@ bool GlBackend::Init(int shadowMapSize) {
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beside the map the border's depth 1 compares as lit.
+    const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &s.shadowFbo);
@@ -667,17 +704,21 @@ void GlBackend::Impl::BindTexture(int unit, const Texture* texture) {
 }
 
 void GlBackend::Impl::DrawSurface(const DrawItem& item) {
-    const bool shadows = lights != nullptr && lights->shadows;
+    // Surfaces wholly outside the sun's shadow volume would only read the lit border: they take the
+    // plain variant, as do those that receive no shadow.
+    const bool shadows = lights != nullptr && lights->shadows && item.receiveShadows &&
+                         lights->shadowVolume.Intersects(item.bounds);
+    const bool local = lights != nullptr && lights->localCount > 0;
     int programId = kUnlit;
     if (item.terrain != nullptr) {
-        programId = shadows ? kTerrainShadowed : kTerrain;
+        programId = LitProgram(LitBase::Terrain, shadows, local);
     } else {
         switch (item.material->GetShader().Kind()) {
             case ShaderKind::Diffuse:
-                programId = shadows ? kLitShadowed : kLit;
+                programId = LitProgram(LitBase::Diffuse, shadows, local);
                 break;
             case ShaderKind::Lamp:
-                programId = shadows ? kLampShadowed : kLamp;
+                programId = LitProgram(LitBase::Lamp, shadows, local);
                 break;
             case ShaderKind::Transparent:
                 programId = kTransparent;
@@ -695,7 +736,6 @@ void GlBackend::Impl::DrawSurface(const DrawItem& item) {
         ToMat3(Matrix4x4::Transpose(Matrix4x4::Inverse(item.model)), normal);
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
     }
-    if (p.receiveShadows >= 0) glUniform1f(p.receiveShadows, item.receiveShadows ? 1.0f : 0.0f);
     if (item.terrain != nullptr) {
         BindTexture(0, item.terrain->SplatTexture().get());
         for (int layer = 0; layer < kMaxTerrainLayers; ++layer)
@@ -724,13 +764,13 @@ void GlBackend::Impl::DrawSky(const CameraPass& pass) {
     glUniform3f(p.eye, pass.eye.x, pass.eye.y, pass.eye.z);
     glUniform4f(p.top, pass.skyTop.r, pass.skyTop.g, pass.skyTop.b, 1.0f);
     glUniform4f(p.horizon, pass.skyHorizon.r, pass.skyHorizon.g, pass.skyHorizon.b, 1.0f);
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane (depth 1, as cleared): the depth test keeps it behind everything drawn.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlBackend::Impl::DrawLineRenderers(const CameraPass& pass, DrawCounts& counts) {
@@ -890,10 +930,7 @@ void GlBackend::RenderCamera(const CameraPass& pass, const DrawLists& lists, con
             glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClear::Sky:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            s.DrawSky(pass);
-            break;
+        case CameraClear::Sky:  // drawn after the opaque surfaces, where they left the far plane
         case CameraClear::DepthOnly:
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
@@ -907,6 +944,7 @@ void GlBackend::RenderCamera(const CameraPass& pass, const DrawLists& lists, con
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     for (const DrawItem& item : lists.Opaque()) s.DrawSurface(item);
+    if (pass.clear == CameraClear::Sky) s.DrawSky(pass);
 
     // Blended things: no depth writes, drawn after everything opaque.
     glEnable(GL_BLEND);

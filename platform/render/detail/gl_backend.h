@@ -13,6 +13,7 @@
 #include "platform/math/vector4.h"
 #include "platform/render/camera.h"
 #include "platform/render/detail/draw_lists.h"
+#include "platform/render/detail/frustum.h"
 #include "platform/render/light.h"
 
 namespace vtr::detail {
@@ -30,6 +31,7 @@ struct LightSetup {
     Vector4 localSpot[kMaxLocalLights];           // xyz direction, w cos(half angle); w < −1: point light
     bool shadows = false;
     Matrix4x4 shadowMatrix;  // world → shadow-map texture coordinates and depth (0..1)
+    Frustum shadowVolume;    // the box the shadow map covers
 };
 
 struct CameraPass {

@@ -1,6 +1,8 @@
 #pragma once
-// Static batching: the enabled static mesh renderers are merged, per material, shadow flags and
-// 64 m square of ground, into world-space meshes drawn with one call each. The batches are rebuilt
+// Static batching: the triangles of the enabled static mesh renderers are merged, per material,
+// shadow flags and 64 m square of ground (by each triangle's centre), into world-space meshes drawn
+// with one call each. A mesh larger than a square (a whole track's barriers) is thus cut into
+// pieces that views can cull one by one. The batches are rebuilt
 // when a static renderer is added, removed, enabled, disabled or changes mesh or material; static
 // renderers are expected not to move.
 
@@ -23,7 +25,7 @@ struct StaticBatch {
     bool castShadows = true;
     bool receiveShadows = true;
     Bounds bounds;
-    int sourceCount = 0;  // renderers merged into it
+    int sourceCount = 0;  // renderers with triangles in it
 };
 
 class StaticBatches {
