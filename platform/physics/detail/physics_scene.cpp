@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include <algorithm>
 #include <bit>
@@ -103,9 +104,79 @@ bool ChildShapesMayCollide(const btCollisionShape* shape0, const btCollisionShap
     return LayerMatrix::Collide(shape0->getUserIndex(), shape1->getUserIndex());
 }
 
-// Contacts use the mean friction and the mean bounciness of the two colliders.
+// True when WRAPPER is one triangle of a height field.
+bool IsTerrainTriangle(const btCollisionObjectWrapper* wrapper) {
+    return wrapper->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
+           wrapper->getCollisionObject()->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
+}
+
+// A height field is ground: solid below its surface. Bullet treats its triangles as thin sheets:
+// a body more than halfway through one in a step (a car falling at 44 m/s moves 0.9 m a step)
+// is pushed on down, and a body sliding across the cells is caught on the triangles' edges with
+// slanted normals that throw it into the air. So every contact with a triangle pushes along the
+// triangle's upward normal instead: as deep as the body's lowest point lies below the triangle
+// when that point is over it, else as deep as the contact's own point; and a body that Bullet
+// would push down is lifted through its middle, so that one contact point at a corner does not
+// just turn it.
+void KeepAboveTerrain(btManifoldPoint& point, const btCollisionObjectWrapper* terrain,
+                      const btCollisionObjectWrapper* other, bool terrainIsA) {
+    const auto& triangle = *static_cast<const btTriangleShape*>(terrain->getCollisionShape());
+    const btTransform& pose = terrain->getWorldTransform();
+    const btVector3& v0 = triangle.m_vertices1[0];
+    const btVector3& v1 = triangle.m_vertices1[1];
+    const btVector3& v2 = triangle.m_vertices1[2];
+    btVector3 localUp = (v1 - v0).cross(v2 - v0);
+    if (localUp.y() < 0.0f) localUp = -localUp;
+    if (!(localUp.y() > 1e-6f * localUp.length())) return;  // a vertical sliver: keep Bullet's
+    localUp.normalize();
+    const btVector3 up = pose.getBasis() * localUp;
+    const btVector3 planePoint = pose * v0;
+    const btVector3 normalOnTerrain = terrainIsA ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+    const bool pushedDown = normalOnTerrain.dot(up) < 0.0f;
+
+    btVector3 onOther = terrainIsA ? point.m_positionWorldOnB : point.m_positionWorldOnA;
+    if (other->getCollisionShape()->isConvex()) {
+        const auto& convex = *static_cast<const btConvexShape*>(other->getCollisionShape());
+        const btTransform& otherPose = other->getWorldTransform();
+        const btVector3 lowest =
+            otherPose * convex.localGetSupportingVertex(otherPose.getBasis().transpose() * -up);
+        if (pushedDown) {
+            const btVector3& centre = otherPose.getOrigin();
+            onOther = centre + up * (lowest - centre).dot(up);
+        } else {
+            // Inside the triangle's footprint (seen from above) the plane is the surface.
+            const btVector3 local = pose.invXform(lowest);
+            auto side = [&local](const btVector3& a, const btVector3& b) {
+                return (b.x() - a.x()) * (local.z() - a.z()) - (b.z() - a.z()) * (local.x() - a.x());
+            };
+            const float s0 = side(v0, v1);
+            const float s1 = side(v1, v2);
+            const float s2 = side(v2, v0);
+            if ((s0 >= 0.0f && s1 >= 0.0f && s2 >= 0.0f) || (s0 <= 0.0f && s1 <= 0.0f && s2 <= 0.0f))
+                onOther = lowest;
+        }
+    }
+    const float depth = (onOther - planePoint).dot(up);  // negative below the surface
+    const btVector3 onTerrain = onOther - up * depth;
+    point.m_distance1 = depth;
+    point.m_normalWorldOnB = terrainIsA ? -up : up;  // from B towards A
+    point.m_positionWorldOnA = terrainIsA ? onTerrain : onOther;
+    point.m_positionWorldOnB = terrainIsA ? onOther : onTerrain;
+    const btTransform& poseA = (terrainIsA ? terrain : other)->getCollisionObject()->getWorldTransform();
+    const btTransform& poseB = (terrainIsA ? other : terrain)->getCollisionObject()->getWorldTransform();
+    point.m_localPointA = poseA.invXform(point.m_positionWorldOnA);
+    point.m_localPointB = poseB.invXform(point.m_positionWorldOnB);
+}
+
+// Terrain contacts are set upright first. Contacts use the mean friction and the mean bounciness
+// of the two colliders.
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                       const btCollisionObjectWrapper* wrapper1, int, int) {
+    if (IsTerrainTriangle(wrapper0)) {
+        KeepAboveTerrain(point, wrapper0, wrapper1, true);
+    } else if (IsTerrainTriangle(wrapper1)) {
+        KeepAboveTerrain(point, wrapper1, wrapper0, false);
+    }
     const Collider* a = PhysicsScene::ColliderOfWrapper(wrapper0);
     const Collider* b = PhysicsScene::ColliderOfWrapper(wrapper1);
     if (a == nullptr || b == nullptr) return true;
