@@ -136,14 +136,6 @@ uniform sampler2D uSplat;
 uniform sampler2D uLayer[4];
 #endif
 
-#ifdef TERRAIN
-// A layer at the mip level where one texel covers FOOTPRINT (squared repeats per pixel).
-vec4 LayerSample(sampler2D layer, vec2 tiled, float footprint) {
-    float texels = float(textureSize(layer, 0).x);
-    return textureLod(layer, tiled, max(0.5 * log2(footprint * texels * texels), 0.0));
-}
-#endif
-
 #ifdef LIGHTING
 float SunVisibility() {
 #ifdef SHADOWS
@@ -181,19 +173,9 @@ void main() {
     vec4 weights = texture(uSplat, vSplatUV);
     float total = weights.r + weights.g + weights.b + weights.a;
     if (total < 1e-3) { weights = vec4(1.0, 0.0, 0.0, 0.0); total = 1.0; }
-    vec2 tiled = vLayerUV;
-    // Only the layers painted here are read: most ground is one layer. Inside a branch that pixels
-    // next to each other may take differently a texture's own level of detail is undefined, so
-    // each layer's mip level comes from the derivatives of the tiled position, taken before.
-    vec2 dx = dFdx(tiled);
-    vec2 dy = dFdy(tiled);
-    float footprint = max(dot(dx, dx), dot(dy, dy));  // squared layer repeats per pixel
-    vec4 albedo = vec4(0.0);
-    if (weights.r > 0.0) albedo += LayerSample(uLayer[0], tiled, footprint) * weights.r;
-    if (weights.g > 0.0) albedo += LayerSample(uLayer[1], tiled, footprint) * weights.g;
-    if (weights.b > 0.0) albedo += LayerSample(uLayer[2], tiled, footprint) * weights.b;
-    if (weights.a > 0.0) albedo += LayerSample(uLayer[3], tiled, footprint) * weights.a;
-    albedo = vec4(albedo.rgb / total, 1.0);
+    vec4 albedo = (texture(uLayer[0], vLayerUV) * weights.r + texture(uLayer[1], vLayerUV) * weights.g +
+                   texture(uLayer[2], vLayerUV) * weights.b + texture(uLayer[3], vLayerUV) * weights.a) / total;
+    albedo.a = 1.0;
 #else
     vec4 albedo = uColor * texture(uTexture, vUV);
 #endif
