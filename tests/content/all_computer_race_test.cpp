@@ -99,12 +99,7 @@ std::string Describe(const Racer_Register& racer, const Race_Manager& manager) {
 class AllComputerRace : public ::testing::TestWithParam<RaceCase> {
 protected:
     void SetUp() override {
-        EngineConfig config;
-        config.headless = true;
-        config.fixedFrameTime = kFrame;
-        config.resourcesDir = test::ShippedResources();
-        config.projectSettingsFile = config.resourcesDir / "project.json";
-        config.seed = GetParam().seed;
+        EngineConfig config = test::ShippedHeadlessConfig(kFrame, GetParam().seed);
         engine_ = std::make_unique<Engine>(config);
         engine_->AddModule(std::make_unique<PhysicsModule>());
         std::string error;

@@ -68,12 +68,7 @@ Face RoadFace(const BoxCollider& box, const std::vector<Node*>& waypoints) {
 class BarrierImpact : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        EngineConfig config;
-        config.headless = true;
-        config.fixedFrameTime = kFrame;
-        config.resourcesDir = test::ShippedResources();
-        config.projectSettingsFile = config.resourcesDir / "project.json";
-        config.seed = 3;
+        EngineConfig config = test::ShippedHeadlessConfig(kFrame, 3);
         engine_ = std::make_unique<Engine>(config);
         engine_->AddModule(std::make_unique<PhysicsModule>());
         std::string error;

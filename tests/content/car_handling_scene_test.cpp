@@ -40,12 +40,7 @@ constexpr float kMaxHeadingChange = 25.0f;  // degrees at any time
 class CarHandling : public test::CarScene {
 protected:
     void SetUp() override {
-        EngineConfig config;
-        config.headless = true;
-        config.fixedFrameTime = kStep;
-        config.resourcesDir = test::ShippedResources();
-        config.projectSettingsFile = config.resourcesDir / "project.json";
-        config.seed = 5;
+        EngineConfig config = test::ShippedHeadlessConfig(kStep, 5);
         engine = std::make_unique<Engine>(config);
         engine->AddModule(std::make_unique<PhysicsModule>());
         Time::SetStepLength(kStep);
@@ -66,24 +61,12 @@ protected:
     }
 };
 
-// Only the physical car: body, set-up, engine and the scripted driver.
-void KeepOnlyThePhysicalCar(Object& car) {
-    for (const auto& component : car.Components()) {
-        const Component* c = component.get();
-        const bool physical = dynamic_cast<const Rigidbody*>(c) != nullptr ||
-                              dynamic_cast<const VtrCar_Setup*>(c) != nullptr ||
-                              dynamic_cast<const VtrCar_Engine*>(c) != nullptr ||
-                              dynamic_cast<const test::ScriptedDriver*>(c) != nullptr;
-        if (!physical) component->SetEnabled(false);
-    }
-}
-
 TEST_F(CarHandling, ALaneChangeAt110KmhSettles) {
     for (const std::shared_ptr<Template>& source : Templates()) {
         ASSERT_NE(source, nullptr);
         // On the start straight, which runs along +z at x = 0 for 300 m.
         test::Car car = PartsOf(Instantiate(*source, {0.0f, 0.5f, 10.0f}, Quaternion::Identity()));
-        KeepOnlyThePhysicalCar(*car.root);
+        test::KeepOnlyThePhysicalCar(*car.root);
         const std::string name = car.root->Name();
         Steps(5);
         car.body->SetVelocity(Vector3::forward * (kSpeed * 0.8f));

@@ -329,12 +329,7 @@ protected:
         dir_ = pattern;
         AskForResultsIn(dir_ / "results.json");
         Screen::SetSize(960, 640);
-        EngineConfig config;
-        config.headless = true;
-        config.fixedFrameTime = kFrame;
-        config.resourcesDir = test::ShippedResources();
-        config.projectSettingsFile = config.resourcesDir / "project.json";
-        config.seed = kSeed;
+        EngineConfig config = test::ShippedHeadlessConfig(kFrame, kSeed);
         engine_ = std::make_unique<Engine>(config);
         engine_->AddModule(std::make_unique<InputModule>(InputBackendKind::None));
         engine_->AddModule(std::make_unique<PhysicsModule>());

@@ -33,6 +33,7 @@
 #include "presentation/race_camera.h"
 #include "race/race_manager.h"
 #include "race/race_prefab_store.h"
+#include "tests/race/race_test_support.h"
 #include "tests/vehicle/car_test_support.h"
 #include "touch/touch_button_base.h"
 #include "touch/vtr_tapcraft_manager.h"
@@ -47,8 +48,6 @@
 
 namespace vtr {
 namespace {
-
-const std::filesystem::path kResources = std::filesystem::path(VANTOR_SOURCE_DIR) / "resources";
 
 struct SceneCase {
     const char* scene;
@@ -66,12 +65,7 @@ class SceneRaceContent : public test::CarScene, public ::testing::WithParamInter
 protected:
     void SetUp() override {
         Screen::SetSize(960, 640);  // the touch layout's design screen
-        EngineConfig config;
-        config.headless = true;
-        config.fixedFrameTime = kStep;
-        config.resourcesDir = kResources;
-        config.projectSettingsFile = kResources / "project.json";
-        config.seed = 5;
+        EngineConfig config = test::ShippedHeadlessConfig(kStep, 5);
         engine = std::make_unique<Engine>(config);
         engine->AddModule(std::make_unique<PhysicsModule>());
         Time::SetStepLength(kStep);
@@ -300,19 +294,6 @@ TEST_P(SceneRaceContent, EachCarHasTheControllerOfItsPlatformAndTheDriversSeeEve
     EXPECT_GE(levels.size(), 3u) << "the computer drivers race at mixed skill levels";
 }
 
-// Leaves only what carries the car on the road, so that the scripted driver alone writes the
-// engine's commands: the car's controller, driver and race registration are switched off.
-void KeepOnlyThePhysicalCar(Object& car) {
-    for (const auto& component : car.Components()) {
-        const Component* c = component.get();
-        const bool physical = dynamic_cast<const Rigidbody*>(c) != nullptr ||
-                              dynamic_cast<const VtrCar_Setup*>(c) != nullptr ||
-                              dynamic_cast<const VtrCar_Engine*>(c) != nullptr ||
-                              dynamic_cast<const test::ScriptedDriver*>(c) != nullptr;
-        if (!physical) component->SetEnabled(false);
-    }
-}
-
 TEST_P(SceneRaceContent, EveryCarTemplateStandsOnTheGridAndDrivesOff) {
     // The grid is ours: the cars the race manager spawned on its start step go.
     Steps(1);
@@ -327,7 +308,7 @@ TEST_P(SceneRaceContent, EveryCarTemplateStandsOnTheGridAndDrivesOff) {
     for (size_t i = 0; i < cars.size(); ++i) {
         ASSERT_NE(cars[i], nullptr);
         spawned.push_back(PartsOf(Instantiate(*cars[i], slots[i]->Position(), slots[i]->Rotation())));
-        KeepOnlyThePhysicalCar(*spawned.back().root);
+        test::KeepOnlyThePhysicalCar(*spawned.back().root);
     }
     Seconds(2.0f);
     std::vector<Vector3> grid;
@@ -402,7 +383,7 @@ TEST_P(SceneRaceContent, ACarThatLeavesTheRoadRunsOnTheTerrain) {
     const Node* pole = ContainerOrder(manager->SpawnPoints.Get()).front();
     test::Car car = PartsOf(Instantiate(*manager->AIRacerPrefab.front(), pole->Position(),
                                         pole->Rotation() * Quaternion::Euler(0.0f, 40.0f, 0.0f)));
-    KeepOnlyThePhysicalCar(*car.root);
+    test::KeepOnlyThePhysicalCar(*car.root);
     Seconds(1.0f);
     car.driver->throttle = 0.5f;
     auto onTerrain = [&] {

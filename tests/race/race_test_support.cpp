@@ -48,4 +48,14 @@ std::filesystem::path ShippedResources() {
     return std::filesystem::path(VANTOR_SOURCE_DIR) / "resources";
 }
 
+EngineConfig ShippedHeadlessConfig(float frameTime, uint64_t seed) {
+    EngineConfig config;
+    config.headless = true;
+    config.fixedFrameTime = frameTime;
+    config.resourcesDir = ShippedResources();
+    config.projectSettingsFile = config.resourcesDir / "project.json";
+    config.seed = seed;
+    return config;
+}
+
 }  // namespace vtr::test

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/engine.h"
+
 namespace vtr::test {
 
 // A fresh folder that the resource store reads from while the object lives.
@@ -38,5 +40,8 @@ private:
 
 // The source tree's resources folder.
 std::filesystem::path ShippedResources();
+
+// A headless engine's settings over the shipped resources and project file.
+EngineConfig ShippedHeadlessConfig(float frameTime, uint64_t seed);
 
 }  // namespace vtr::test

@@ -134,4 +134,15 @@ bool CarStateFinite(const Car& car) {
     return Finite(car.engine->RPM) && Finite(car.engine->SpeedAsKM);
 }
 
+void KeepOnlyThePhysicalCar(Object& car) {
+    for (const auto& component : car.Components()) {
+        const Component* c = component.get();
+        const bool physical = dynamic_cast<const Rigidbody*>(c) != nullptr ||
+                              dynamic_cast<const VtrCar_Setup*>(c) != nullptr ||
+                              dynamic_cast<const VtrCar_Engine*>(c) != nullptr ||
+                              dynamic_cast<const ScriptedDriver*>(c) != nullptr;
+        if (!physical) component->SetEnabled(false);
+    }
+}
+
 }  // namespace vtr::test

@@ -83,4 +83,9 @@ nlohmann::json& WheelFields(nlohmann::json& car, const std::string& name);
 // True when every number of the body's state and of every wheel's forces and spin is finite.
 bool CarStateFinite(const Car& car);
 
+// Leaves only what carries CAR on the road (body, set-up, engine, scripted driver), so that the
+// scripted driver alone writes the engine's commands: controller, driver and race registration
+// are switched off.
+void KeepOnlyThePhysicalCar(Object& car);
+
 }  // namespace vtr::test
