@@ -1,6 +1,7 @@
 #include "platform/render/terrain.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/fields.h"
@@ -107,11 +108,17 @@ const std::shared_ptr<Texture>& Terrain::SplatTexture() {
     return splat_;
 }
 
+const std::shared_ptr<Texture>& Terrain::BakedColorTexture() {
+    if (builtRevision_ != revision_) Rebuild();
+    return baked_;
+}
+
 void Terrain::Rebuild() {
     builtRevision_ = revision_;
     chunks_.clear();
     layers_.clear();
     splat_.reset();
+    baked_.reset();
     if (terrainData == nullptr) return;
     const TerrainData& data = *terrainData;
     const Vector3 size = data.Size();
@@ -253,6 +260,42 @@ void Terrain::Rebuild() {
             }
         }
     }
+    // Each layer's mean colour (white without a texture, as the layer then draws), blended per texel
+    // the way the layer shader blends: by the painted weights, unpainted texels showing layer 0.
+    const int drawnLayers = std::clamp(data.AlphamapLayers(), 1, kMaxTerrainLayers);
+    std::array<std::array<float, 3>, kMaxTerrainLayers> means{};
+    for (int layer = 0; layer < drawnLayers; ++layer) {
+        auto& mean = means[static_cast<size_t>(layer)];
+        const Texture* texture = layers_[static_cast<size_t>(layer)].get();
+        const size_t count = texture != nullptr ? texture->Pixels().size() / 4 : 0;
+        if (count == 0) {
+            mean = {255.0f, 255.0f, 255.0f};
+            continue;
+        }
+        std::array<double, 3> sum{};
+        for (size_t i = 0; i < count; ++i) {
+            for (size_t c = 0; c < 3; ++c) sum[c] += texture->Pixels()[i * 4 + c];
+        }
+        for (size_t c = 0; c < 3; ++c) mean[c] = static_cast<float>(sum[c] / static_cast<double>(count));
+    }
+    std::vector<uint8_t> baked(rgba.size(), 255);
+    for (size_t texel = 0; texel < rgba.size(); texel += 4) {
+        float total = 0.0f;
+        std::array<float, 3> color{};
+        for (size_t layer = 0; layer < static_cast<size_t>(drawnLayers); ++layer) {
+            const float weight = drawnLayers == 1 ? 1.0f : static_cast<float>(rgba[texel + layer]) / 255.0f;
+            total += weight;
+            for (size_t c = 0; c < 3; ++c) color[c] += means[layer][c] * weight;
+        }
+        for (size_t c = 0; c < 3; ++c) {
+            const float value = total < 1e-3f ? means[0][c] : color[c] / total;
+            baked[texel + c] = static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+        }
+    }
+    baked_ = Texture::Create(GetObject().Name() + " (baked colour)", width, height, std::move(baked));
+    baked_->SetWrap(TextureWrap::Clamp);
+    baked_->SetFilter(TextureFilter::Trilinear);
+
     splat_ = Texture::Create(GetObject().Name() + " (alpha map)", width, height, std::move(rgba));
     splat_->SetWrap(TextureWrap::Clamp);
     splat_->SetFilter(TextureFilter::Bilinear);

@@ -76,12 +76,17 @@ public:
     // The level of detail for a chunk DISTANCE metres from the eye.
     int LodFor(float distance) const;
     const std::shared_ptr<Texture>& SplatTexture();
+    // The layers blended by the alpha map, each as its mean colour, one texel per alpha-map texel:
+    // what chunks beyond lodDistance draw with, since there a layer's tiles shrink to a few pixels
+    // and one fetch stands in for the alpha map's and every layer's.
+    const std::shared_ptr<Texture>& BakedColorTexture();
 
 private:
     void Rebuild();
 
     std::vector<TerrainChunk> chunks_;
     std::shared_ptr<Texture> splat_;
+    std::shared_ptr<Texture> baked_;
     std::vector<std::shared_ptr<Texture>> layers_;
     unsigned revision_ = 1;
     unsigned builtRevision_ = 0;

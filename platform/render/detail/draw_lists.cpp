@@ -95,11 +95,13 @@ void DrawLists::Collect(const Matrix4x4& worldToClip, const Vector3& eye, const 
             const Bounds world = TransformBounds(chunk.bounds, model);
             if (!frustum.Intersects(world)) continue;
             const Vector3 nearest = Vector3::Max(world.min, Vector3::Min(eye, world.max));
-            const auto& mesh = chunk.lods[static_cast<size_t>(terrain->LodFor((nearest - eye).Magnitude()))];
+            const int lod = terrain->LodFor((nearest - eye).Magnitude());
+            const auto& mesh = chunk.lods[static_cast<size_t>(lod)];
             if (mesh->IndexCount() == 0) continue;
             DrawItem item;
             item.mesh = &mesh;
             item.terrain = terrain;
+            item.terrainBaked = lod > 0;
             item.model = model;
             item.bounds = world;
             item.distanceSq = distanceSq(world);
