@@ -309,6 +309,7 @@ enum class LitBase { Diffuse, Lamp, TerrainBaked, Terrain };
 
 LitBase TerrainBase(const DrawItem& item) {
     if (item.terrainBaked) return LitBase::TerrainBaked;
+    if (item.terrainSoleLayer >= 0) return LitBase::Terrain;
     return static_cast<LitBase>(static_cast<int>(LitBase::Terrain) +
                                 std::clamp(item.terrain->AlphamapLayers(), 1, kMaxTerrainLayers) - 1);
 }
@@ -754,6 +755,8 @@ void GlBackend::Impl::DrawSurface(const DrawItem& item) {
     if (item.terrain != nullptr) {
         if (item.terrainBaked) {
             BindTexture(0, item.terrain->BakedColorTexture().get());
+        } else if (item.terrainSoleLayer >= 0) {
+            BindTexture(1, item.terrain->DrawnLayer(item.terrainSoleLayer));
         } else {
             BindTexture(0, item.terrain->SplatTexture().get());
             for (int layer = 0; layer < std::clamp(item.terrain->AlphamapLayers(), 1, kMaxTerrainLayers);
