@@ -99,8 +99,9 @@ int Terrain::LodFor(float distance) const {
 }
 
 int Terrain::LodFor(const TerrainChunk& chunk, float distance) const {
-    // 1 mm per metre of distance: under a pixel in a window a thousand pixels wide.
-    constexpr float kErrorPerMetre = 0.001f;
+    // 3 mm per metre of distance: under two pixels in a window 640 pixels tall, and less on ground
+    // seen at a glancing angle.
+    constexpr float kErrorPerMetre = 0.003f;
     int level = LodFor(distance);
     while (level + 1 < kTerrainLods &&
            chunk.lodError[static_cast<size_t>(level) + 1] <= distance * kErrorPerMetre)

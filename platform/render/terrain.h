@@ -81,7 +81,7 @@ public:
     const std::vector<TerrainChunk>& RenderChunks();
     // The level of detail for a chunk DISTANCE metres from the eye.
     int LodFor(float distance) const;
-    // The same for CHUNK, or a coarser level whose height error stays below about a pixel there.
+    // The same for CHUNK, or a coarser level whose height error stays below two pixels or so there.
     int LodFor(const TerrainChunk& chunk, float distance) const;
     const std::shared_ptr<Texture>& SplatTexture();
     // The layers blended by the alpha map, each as its mean colour, one texel per alpha-map texel:
