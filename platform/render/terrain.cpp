@@ -1,6 +1,7 @@
 #include "platform/render/terrain.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/fields.h"
@@ -97,6 +98,17 @@ int Terrain::LodFor(float distance) const {
     return level;
 }
 
+int Terrain::LodFor(const TerrainChunk& chunk, float distance) const {
+    // 3 mm per metre of distance: under two pixels in a window 640 pixels tall, and less on ground
+    // seen at a glancing angle.
+    constexpr float kErrorPerMetre = 0.003f;
+    int level = LodFor(distance);
+    while (level + 1 < kTerrainLods &&
+           chunk.lodError[static_cast<size_t>(level) + 1] <= distance * kErrorPerMetre)
+        ++level;
+    return level;
+}
+
 const std::vector<TerrainChunk>& Terrain::RenderChunks() {
     if (builtRevision_ != revision_) Rebuild();
     return chunks_;
@@ -107,11 +119,17 @@ const std::shared_ptr<Texture>& Terrain::SplatTexture() {
     return splat_;
 }
 
+const std::shared_ptr<Texture>& Terrain::BakedColorTexture() {
+    if (builtRevision_ != revision_) Rebuild();
+    return baked_;
+}
+
 void Terrain::Rebuild() {
     builtRevision_ = revision_;
     chunks_.clear();
     layers_.clear();
     splat_.reset();
+    baked_.reset();
     if (terrainData == nullptr) return;
     const TerrainData& data = *terrainData;
     const Vector3 size = data.Size();
@@ -149,6 +167,30 @@ void Terrain::Rebuild() {
         return Vector3(-slopeX, 1.0f, -slopeZ).Normalized();
     };
 
+    // The largest difference between the full grid's heights and the surface of the level drawn
+    // through the vertices XS × ZS (cells split from (x, z + 1) to (x + 1, z), as drawn below).
+    auto levelError = [&](const std::vector<int>& xs, const std::vector<int>& zs) {
+        float error = 0.0f;
+        for (size_t k = 0; k + 1 < xs.size(); ++k) {
+            for (size_t m = 0; m + 1 < zs.size(); ++m) {
+                const int xa = xs[k], xb = xs[k + 1], za = zs[m], zb = zs[m + 1];
+                const float ha = heightAt(xa, za), hb = heightAt(xb, za);
+                const float hc = heightAt(xa, zb), hd = heightAt(xb, zb);
+                for (int zi = za; zi <= zb; ++zi) {
+                    for (int xi = xa; xi <= xb; ++xi) {
+                        const float fx = static_cast<float>(xi - xa) / static_cast<float>(xb - xa);
+                        const float fz = static_cast<float>(zi - za) / static_cast<float>(zb - za);
+                        const float drawn = fx + fz <= 1.0f
+                                                ? ha + fx * (hb - ha) + fz * (hc - ha)
+                                                : hd + (1.0f - fx) * (hc - hd) + (1.0f - fz) * (hb - hd);
+                        error = std::max(error, std::abs(heightAt(xi, zi) - drawn));
+                    }
+                }
+            }
+        }
+        return error;
+    };
+
     const int perChunk = std::max(chunkCells, 1);
     const float skirt = std::max(lodSkirt, 0.0f);
     std::vector<int> xs;
@@ -178,6 +220,7 @@ void Terrain::Rebuild() {
                 };
                 along(cx, xs);
                 along(cz, zs);
+                chunk.lodError[static_cast<size_t>(level)] = levelError(xs, zs);
                 const int wide = static_cast<int>(xs.size());
                 const int deep = static_cast<int>(zs.size());
                 vertices.clear();
@@ -253,6 +296,71 @@ void Terrain::Rebuild() {
             }
         }
     }
+    // The layers each chunk reads: the texels under it and one beyond, which bilinear filtering
+    // blends in at its edges. A texel painted with nothing shows layer 0.
+    for (TerrainChunk& chunk : chunks_) {
+        auto texelRange = [](float from, float to, float extent, int texels) {
+            const float scale = extent > 0.0f ? static_cast<float>(texels) / extent : 0.0f;
+            const int first = std::clamp(static_cast<int>(std::floor(from * scale)) - 1, 0, texels - 1);
+            const int last = std::clamp(static_cast<int>(std::ceil(to * scale)) + 1, 0, texels - 1);
+            return std::pair(first, last);
+        };
+        const auto [x0, x1] = texelRange(chunk.bounds.min.x, chunk.bounds.max.x, size.x, width);
+        const auto [z0, z1] = texelRange(chunk.bounds.min.z, chunk.bounds.max.z, size.z, height);
+        unsigned painted = 0;  // bit per layer
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                const uint8_t* texel =
+                    &rgba[(static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+                unsigned here = 0;
+                for (unsigned layer = 0; layer < kMaxTerrainLayers; ++layer) {
+                    if (texel[layer] != 0) here |= 1u << layer;
+                }
+                painted |= here != 0 ? here : 1u;
+            }
+        }
+        chunk.soleLayer = -1;
+        for (int layer = 0; layer < kMaxTerrainLayers; ++layer) {
+            if (painted == 1u << layer) chunk.soleLayer = layer;
+        }
+    }
+
+    // Each layer's mean colour (white without a texture, as the layer then draws), blended per texel
+    // the way the layer shader blends: by the painted weights, unpainted texels showing layer 0.
+    const int drawnLayers = std::clamp(data.AlphamapLayers(), 1, kMaxTerrainLayers);
+    std::array<std::array<float, 3>, kMaxTerrainLayers> means{};
+    for (int layer = 0; layer < drawnLayers; ++layer) {
+        auto& mean = means[static_cast<size_t>(layer)];
+        const Texture* texture = layers_[static_cast<size_t>(layer)].get();
+        const size_t count = texture != nullptr ? texture->Pixels().size() / 4 : 0;
+        if (count == 0) {
+            mean = {255.0f, 255.0f, 255.0f};
+            continue;
+        }
+        std::array<double, 3> sum{};
+        for (size_t i = 0; i < count; ++i) {
+            for (size_t c = 0; c < 3; ++c) sum[c] += texture->Pixels()[i * 4 + c];
+        }
+        for (size_t c = 0; c < 3; ++c) mean[c] = static_cast<float>(sum[c] / static_cast<double>(count));
+    }
+    std::vector<uint8_t> baked(rgba.size(), 255);
+    for (size_t texel = 0; texel < rgba.size(); texel += 4) {
+        float total = 0.0f;
+        std::array<float, 3> color{};
+        for (size_t layer = 0; layer < static_cast<size_t>(drawnLayers); ++layer) {
+            const float weight = drawnLayers == 1 ? 1.0f : static_cast<float>(rgba[texel + layer]) / 255.0f;
+            total += weight;
+            for (size_t c = 0; c < 3; ++c) color[c] += means[layer][c] * weight;
+        }
+        for (size_t c = 0; c < 3; ++c) {
+            const float value = total < 1e-3f ? means[0][c] : color[c] / total;
+            baked[texel + c] = static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+        }
+    }
+    baked_ = Texture::Create(GetObject().Name() + " (baked colour)", width, height, std::move(baked));
+    baked_->SetWrap(TextureWrap::Clamp);
+    baked_->SetFilter(TextureFilter::Trilinear);
+
     splat_ = Texture::Create(GetObject().Name() + " (alpha map)", width, height, std::move(rgba));
     splat_->SetWrap(TextureWrap::Clamp);
     splat_->SetFilter(TextureFilter::Bilinear);

@@ -25,6 +25,12 @@ inline constexpr int kTerrainLods = 3;  // levels of detail: all drawn vertices,
 struct TerrainChunk {
     std::array<std::shared_ptr<Mesh>, kTerrainLods> lods;
     Bounds bounds;  // of the full level, in the terrain's own space
+    // Per level, the largest height difference (m) between it and the full level at a full level's
+    // vertex: 0 where the ground is flat or evenly sloped, so a coarser level looks the same.
+    std::array<float, kTerrainLods> lodError{};
+    // The one layer painted anywhere the chunk reads the alpha map, or -1 where layers mix: such a
+    // chunk draws with that layer alone, without the alpha map.
+    int soleLayer = -1;
 };
 
 class Terrain : public Component {
@@ -75,13 +81,20 @@ public:
     const std::vector<TerrainChunk>& RenderChunks();
     // The level of detail for a chunk DISTANCE metres from the eye.
     int LodFor(float distance) const;
+    // The same for CHUNK, or a coarser level whose height error stays below two pixels or so there.
+    int LodFor(const TerrainChunk& chunk, float distance) const;
     const std::shared_ptr<Texture>& SplatTexture();
+    // The layers blended by the alpha map, each as its mean colour, one texel per alpha-map texel:
+    // what chunks beyond lodDistance draw with, since there a layer's tiles shrink to a few pixels
+    // and one fetch stands in for the alpha map's and every layer's.
+    const std::shared_ptr<Texture>& BakedColorTexture();
 
 private:
     void Rebuild();
 
     std::vector<TerrainChunk> chunks_;
     std::shared_ptr<Texture> splat_;
+    std::shared_ptr<Texture> baked_;
     std::vector<std::shared_ptr<Texture>> layers_;
     unsigned revision_ = 1;
     unsigned builtRevision_ = 0;

@@ -95,11 +95,14 @@ void DrawLists::Collect(const Matrix4x4& worldToClip, const Vector3& eye, const 
             const Bounds world = TransformBounds(chunk.bounds, model);
             if (!frustum.Intersects(world)) continue;
             const Vector3 nearest = Vector3::Max(world.min, Vector3::Min(eye, world.max));
-            const auto& mesh = chunk.lods[static_cast<size_t>(terrain->LodFor((nearest - eye).Magnitude()))];
+            const float distance = (nearest - eye).Magnitude();
+            const auto& mesh = chunk.lods[static_cast<size_t>(terrain->LodFor(chunk, distance))];
             if (mesh->IndexCount() == 0) continue;
             DrawItem item;
             item.mesh = &mesh;
             item.terrain = terrain;
+            item.terrainBaked = terrain->LodFor(distance) > 0;
+            item.terrainSoleLayer = chunk.soleLayer;
             item.model = model;
             item.bounds = world;
             item.distanceSq = distanceSq(world);
@@ -128,6 +131,9 @@ void DrawLists::Collect(const Matrix4x4& worldToClip, const Vector3& eye, const 
     }
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if ((a.terrain != nullptr) != (b.terrain != nullptr)) return b.terrain != nullptr;
+        // Terrain chunks in runs of one shader and set of layers, the near, detailed ones first.
+        if (a.terrainBaked != b.terrainBaked) return b.terrainBaked;
+        if (a.terrainSoleLayer != b.terrainSoleLayer) return a.terrainSoleLayer < b.terrainSoleLayer;
         if (a.runDistanceSq != b.runDistanceSq) return a.runDistanceSq < b.runDistanceSq;
         if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
         if (a.distanceSq != b.distanceSq) return a.distanceSq < b.distanceSq;

@@ -27,6 +27,8 @@ struct DrawItem {
     const std::shared_ptr<Mesh>* mesh = nullptr;  // the owner's pointer, valid for this frame
     const Material* material = nullptr;
     Terrain* terrain = nullptr;  // set for terrain items (drawn with the layer shader)
+    int terrainSoleLayer = -1;   // a terrain chunk painted with this layer alone
+    bool terrainBaked = false;   // a terrain chunk beyond its lodDistance: drawn with the baked colours
     Matrix4x4 model;
     Bounds bounds;               // world space
     float distanceSq = 0.0f;     // from the viewer to the item's box centre

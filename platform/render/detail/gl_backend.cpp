@@ -170,12 +170,30 @@ vec3 Lighting() {
 
 void main() {
 #ifdef TERRAIN
+    // Only the layers the terrain has are read (TERRAIN_LAYERS of them): each one is a texture fetch
+    // per pixel. Unpainted ground shows the first layer.
+#if TERRAIN_LAYERS == 0
+    // Far away: the layers' mean colours, blended once when the terrain was built.
+    vec4 albedo = vec4(texture(uSplat, vSplatUV).rgb, 1.0);
+#else
+    vec3 first = texture(uLayer[0], vLayerUV).rgb;
+#endif
+#if TERRAIN_LAYERS == 1
+    vec4 albedo = vec4(first, 1.0);
+#elif TERRAIN_LAYERS > 1
     vec4 weights = texture(uSplat, vSplatUV);
-    float total = weights.r + weights.g + weights.b + weights.a;
-    if (total < 1e-3) { weights = vec4(1.0, 0.0, 0.0, 0.0); total = 1.0; }
-    vec4 albedo = (texture(uLayer[0], vLayerUV) * weights.r + texture(uLayer[1], vLayerUV) * weights.g +
-                   texture(uLayer[2], vLayerUV) * weights.b + texture(uLayer[3], vLayerUV) * weights.a) / total;
-    albedo.a = 1.0;
+    float total = weights.r + weights.g;
+    vec3 sum = first * weights.r + texture(uLayer[1], vLayerUV).rgb * weights.g;
+#if TERRAIN_LAYERS > 2
+    total += weights.b;
+    sum += texture(uLayer[2], vLayerUV).rgb * weights.b;
+#endif
+#if TERRAIN_LAYERS > 3
+    total += weights.a;
+    sum += texture(uLayer[3], vLayerUV).rgb * weights.a;
+#endif
+    vec4 albedo = vec4(total < 1e-3 ? first : sum / total, 1.0);
+#endif
 #else
     vec4 albedo = uColor * texture(uTexture, vUV);
 #endif
@@ -272,8 +290,9 @@ void main() {
 }
 )";
 
-// The lit surfaces come in variants: three bases (Diffuse, Lamp, Terrain), each with and without the
-// sun's shadow and the local lights; see LitProgram.
+// The lit surfaces come in variants: the bases (Diffuse, Lamp, the far terrain's baked colours, and
+// Terrain for 1 to 4 layers), each with and without the sun's shadow and the local lights; see
+// LitProgram.
 enum ProgramId {
     kUnlit,
     kTransparent,
@@ -282,10 +301,18 @@ enum ProgramId {
     kParticle,
     kSky,
     kFirstLit,
-    kProgramCount = kFirstLit + 12
+    kProgramCount = kFirstLit + 4 * (3 + kMaxTerrainLayers)
 };
 
-enum class LitBase { Diffuse, Lamp, Terrain };
+// Terrain bases follow Terrain (1 layer) in order of their layer count; TerrainBaked reads no layer.
+enum class LitBase { Diffuse, Lamp, TerrainBaked, Terrain };
+
+LitBase TerrainBase(const DrawItem& item) {
+    if (item.terrainBaked) return LitBase::TerrainBaked;
+    if (item.terrainSoleLayer >= 0) return LitBase::Terrain;
+    return static_cast<LitBase>(static_cast<int>(LitBase::Terrain) +
+                                std::clamp(item.terrain->AlphamapLayers(), 1, kMaxTerrainLayers) - 1);
+}
 
 int LitProgram(LitBase base, bool shadows, bool localLights) {
     return kFirstLit + static_cast<int>(base) * 4 + (shadows ? 2 : 0) + (localLights ? 1 : 0);
@@ -485,14 +512,21 @@ bool GlBackend::Init(int shadowMapSize) {
         {kParticle, kParticleVertex, kParticleFragment, "", "Particles"},
         {kSky, kSkyVertex, kSkyFragment, "", "Sky"},
     };
-    const std::pair<LitBase, const char*> bases[] = {
-        {LitBase::Diffuse, "Diffuse"}, {LitBase::Lamp, "Lamp"}, {LitBase::Terrain, "Terrain"}};
+    std::vector<std::pair<LitBase, std::string>> bases = {
+        {LitBase::Diffuse, "Diffuse"}, {LitBase::Lamp, "Lamp"}, {LitBase::TerrainBaked, "Terrain baked"}};
+    for (int layers = 1; layers <= kMaxTerrainLayers; ++layers) {
+        bases.emplace_back(static_cast<LitBase>(static_cast<int>(LitBase::Terrain) + layers - 1),
+                           "Terrain " + std::to_string(layers));
+    }
     for (const auto& [base, baseName] : bases) {
         for (const bool shadows : {false, true}) {
             for (const bool local : {false, true}) {
                 std::string defines = "#define LIGHTING\n";
                 if (base == LitBase::Lamp) defines += "#define LAMP\n";
-                if (base == LitBase::Terrain) defines += "#define TERRAIN\n";
+                if (base >= LitBase::TerrainBaked) {
+                    const int layers = static_cast<int>(base) - static_cast<int>(LitBase::TerrainBaked);
+                    defines += "#define TERRAIN\n#define TERRAIN_LAYERS " + std::to_string(layers) + "\n";
+                }
                 if (shadows) defines += "#define SHADOWS\n";
                 if (local) defines += "#define LOCAL_LIGHTS\n";
                 std::string name = baseName;
@@ -693,7 +727,7 @@ void GlBackend::Impl::DrawSurface(const DrawItem& item) {
     const bool local = lights != nullptr && lights->localCount > 0;
     int programId = kUnlit;
     if (item.terrain != nullptr) {
-        programId = LitProgram(LitBase::Terrain, shadows, local);
+        programId = LitProgram(TerrainBase(item), shadows, local);
     } else {
         switch (item.material->GetShader().Kind()) {
             case ShaderKind::Diffuse:
@@ -719,9 +753,16 @@ void GlBackend::Impl::DrawSurface(const DrawItem& item) {
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
     }
     if (item.terrain != nullptr) {
-        BindTexture(0, item.terrain->SplatTexture().get());
-        for (int layer = 0; layer < kMaxTerrainLayers; ++layer)
-            BindTexture(1 + layer, item.terrain->DrawnLayer(layer));
+        if (item.terrainBaked) {
+            BindTexture(0, item.terrain->BakedColorTexture().get());
+        } else if (item.terrainSoleLayer >= 0) {
+            BindTexture(1, item.terrain->DrawnLayer(item.terrainSoleLayer));
+        } else {
+            BindTexture(0, item.terrain->SplatTexture().get());
+            for (int layer = 0; layer < std::clamp(item.terrain->AlphamapLayers(), 1, kMaxTerrainLayers);
+                 ++layer)
+                BindTexture(1 + layer, item.terrain->DrawnLayer(layer));
+        }
         glUniform1f(p.layerTile, std::max(item.terrain->layerTileSize, 0.01f));
         glUniform4f(p.texST, 1.0f, 1.0f, 0.0f, 0.0f);
     } else {

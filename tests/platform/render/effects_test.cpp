@@ -156,6 +156,58 @@ TEST_F(EffectsTest, TerrainDrawsInChunksThatMeetWithoutSeams) {
     EXPECT_EQ(terrain->LodFor(1000.0f), 0) << "no levels of detail";
 }
 
+// Cheap drawing where it looks the same: a flat chunk takes the coarsest level even close by, a
+// chunk painted with one layer draws that layer alone, and far chunks read one baked colour.
+TEST_F(EffectsTest, TerrainDrawsFlatAndOneLayerGroundCheaply) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "Ground", "components": [{"type": "Terrain",
+        "fields": {"meshResolution": 8, "chunkCells": 2, "lodDistance": 100}}]}]})"));
+    Terrain* terrain = Terrain::Active();
+    ASSERT_NE(terrain, nullptr);
+    // 16 m × 16 m; the left half (x < 8 m) slopes evenly, the right half rolls.
+    auto data = std::make_shared<TerrainData>();
+    data->SetSize({16, 4, 16});
+    std::vector<float> heights;
+    for (int z = 0; z < 9; ++z) {
+        for (int x = 0; x < 9; ++x) heights.push_back(x <= 4 ? 0.05f * x : 0.2f + 0.3f * ((x + z) % 2));
+    }
+    data->SetHeights(9, heights);
+    // 8 × 8 texels: the left half all layer 0 (asphalt), the right half all layer 1 (no texture: white).
+    std::vector<float> weights;
+    for (int z = 0; z < 8; ++z) {
+        for (int x = 0; x < 8; ++x) weights.insert(weights.end(), {x < 4 ? 1.0f : 0.0f, x < 4 ? 0.0f : 1.0f});
+    }
+    data->SetAlphamap(8, 8, 2, weights);
+    data->SetLayerTextures({"textures/asphalt", ""});
+    terrain->SetTerrainData(data);
+
+    // 4 × 4 chunks of 2 cells (4 m); each reads the texels under it and one beyond.
+    const auto& chunks = terrain->RenderChunks();
+    ASSERT_EQ(chunks.size(), 16u);
+    const TerrainChunk& sloped = chunks[0];   // x 0..4 m
+    const TerrainChunk& rolling = chunks[3];  // x 12..16 m
+    EXPECT_FLOAT_EQ(sloped.lodError[1], 0.0f);
+    EXPECT_FLOAT_EQ(sloped.lodError[2], 0.0f);
+    EXPECT_GT(rolling.lodError[1], 0.5f);
+    EXPECT_EQ(terrain->LodFor(sloped, 2.0f), 2) << "an even slope looks the same in any level";
+    EXPECT_EQ(terrain->LodFor(rolling, 2.0f), 0);
+    EXPECT_EQ(terrain->LodFor(rolling, 150.0f), 1) << "the distance still coarsens";
+
+    EXPECT_EQ(chunks[0].soleLayer, 0);
+    EXPECT_EQ(chunks[1].soleLayer, -1) << "reads the first texels of the right half";
+    EXPECT_EQ(chunks[2].soleLayer, -1);
+    EXPECT_EQ(chunks[3].soleLayer, 1);
+
+    // The baked colours: the asphalt's mean colour on the left, white on the right.
+    const auto& pixels = terrain->LayerTexture(0)->Pixels();
+    double red = 0.0;
+    for (size_t i = 0; i < pixels.size(); i += 4) red += pixels[i];
+    red /= static_cast<double>(pixels.size() / 4);
+    const auto& baked = terrain->BakedColorTexture()->Pixels();
+    EXPECT_NEAR(baked[0], red, 0.5);
+    EXPECT_EQ(baked[7 * 4], 255);
+    EXPECT_EQ(baked[7 * 4 + 1], 255);
+}
+
 TEST(Quality, LevelsByName) {
     Quality::SetLevelNames({"Good", "Beautiful"});
     Quality::SetLevel(0);
