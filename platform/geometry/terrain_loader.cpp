@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -57,7 +58,12 @@ int ReadInt(const Json& header, const char* key, int low, int high) {
 std::string ReadName(const Json& value, const std::string& where) {
     if (!value.is_string()) throw Bad{where + ": expected a resource name, got " + DumpJson(value)};
     const std::string& name = value.get_ref<const std::string&>();
-    if (!Resources::IsValidName(name)) throw Bad{where + ": \"" + name + "\" is not a valid resource name"};
+    // Names go into messages as they stand, so a control character (a line break) would break the
+    // one-line error in two: such a name is no resource name.
+    const bool control =
+        std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (control || !Resources::IsValidName(name))
+        throw Bad{where + ": " + DumpJson(value) + " is not a valid resource name"};
     return name;
 }
 
@@ -207,7 +213,7 @@ std::shared_ptr<TerrainData> Parse(std::string_view header, std::string_view nam
         if (!json.is_object()) throw Bad{"expected an object, got " + DumpJson(json)};
         for (const auto& [key, value] : json.items()) {
             (void)value;
-            if (kKeys.find(key) == kKeys.end()) throw Bad{"/" + key + ": unknown key"};
+            if (kKeys.find(key) == kKeys.end()) throw Bad{JsonChildPath("", key) + ": unknown key"};
         }
         const Json& version = Member(json, "terrain");
         if (version != kFormatVersion) {

@@ -104,14 +104,21 @@ std::string DumpJson(const nlohmann::json& value, int indent) {
 }
 
 std::string JsonChildPath(std::string_view parent, std::string_view key) {
-    // JSON pointer escapes: "~" as "~0", "/" as "~1".
+    // JSON pointer escapes: "~" as "~0", "/" as "~1". Control characters are written as JSON
+    // string escapes ("\u000a"), so that a key holding a line break cannot split a message's line.
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string path(parent);
     path += '/';
     for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
         if (c == '~') {
             path += "~0";
         } else if (c == '/') {
             path += "~1";
+        } else if (byte < 0x20) {
+            path += "\\u00";
+            path += kHex[byte >> 4];
+            path += kHex[byte & 0xf];
         } else {
             path += c;
         }

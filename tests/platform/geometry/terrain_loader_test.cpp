@@ -165,6 +165,8 @@ const DamagedCase kDamaged[] = {
      "terrains/test.json: /layers/1: expected a resource name, got 7"},
     {"an image outside the resources", [](TerrainFiles& f) { f.header["heights"] = "../heights"; },
      "terrains/test.json: /heights: \"../heights\" is not a valid resource name"},
+    {"an image name with a line break", [](TerrainFiles& f) { f.header["alphamap"] = "terrains/a\nb"; },
+     "terrains/test.json: /alphamap: \"terrains/a\\nb\" is not a valid resource name"},
     {"a missing image", [](TerrainFiles& f) { f.images.erase("terrains/test_alphamap"); },
      "terrains/test.json: /alphamap: the image \"terrains/test_alphamap\" is not in the resources"},
     {"more samples claimed than the image holds", [](TerrainFiles& f) { f.header["heightResolution"] = 4; },

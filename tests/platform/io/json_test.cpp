@@ -77,6 +77,7 @@ TEST(JsonTest, ChildPaths) {
     EXPECT_EQ(JsonChildPath("", "ainames"), "/ainames");
     EXPECT_EQ(JsonChildPath(JsonChildPath("", "ainames"), std::size_t{3}), "/ainames/3");
     EXPECT_EQ(JsonChildPath("", "a/b~c"), "/a~1b~0c");
+    EXPECT_EQ(JsonChildPath("", "line\nbreak\x01"), "/line\\u000abreak\\u0001");
 }
 
 }  // namespace
