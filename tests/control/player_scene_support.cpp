@@ -21,6 +21,7 @@
 #include "race/race_prefab_store.h"
 #include "race/racer_detail.h"
 #include "race/racer_register.h"
+#include "tests/headless_engine_config.h"
 #include "vehicle/car_engine.h"
 #include "vehicle/car_setup.h"
 
@@ -81,12 +82,7 @@ json& SceneObject(json& scene, std::string_view path) {
 
 void PlayerScene::SetUp() {
     Screen::SetSize(960, 640);
-    EngineConfig config;
-    config.headless = true;
-    config.fixedFrameTime = kFrame;
-    config.resourcesDir = kFixtures;
-    config.projectSettingsFile = kSource / "resources/project.json";
-    config.seed = 5;
+    EngineConfig config = test::HeadlessConfig(kFixtures, kFrame, 5, kSource / "resources/project.json");
     engine_ = std::make_unique<Engine>(config);
     engine_->AddModule(std::make_unique<InputModule>(InputBackendKind::None));
     engine_->AddModule(std::make_unique<PhysicsModule>());

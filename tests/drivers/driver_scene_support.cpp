@@ -17,6 +17,7 @@
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
 #include "race/racer_register.h"
+#include "tests/headless_engine_config.h"
 #include "track/container_order.h"
 #include "vehicle/car_engine.h"
 
@@ -78,12 +79,7 @@ void DriverScene::SetUp() {
     for (const char* level : {"ai_setup_novice.json", "ai_setup_intermediate.json", "ai_setup_pro.json"}) {
         std::filesystem::copy_file(kSource / "resources" / level, resources / level);
     }
-    EngineConfig config;
-    config.headless = true;
-    config.fixedFrameTime = kStep;
-    config.resourcesDir = resources;
-    config.projectSettingsFile = resources / "project.json";
-    config.seed = 5;
+    EngineConfig config = test::HeadlessConfig(resources, kStep, 5);
     engine = std::make_unique<Engine>(config);
     engine->AddModule(std::make_unique<PhysicsModule>());
     Time::SetStepLength(kStep);

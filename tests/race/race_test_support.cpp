@@ -6,6 +6,7 @@
 
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
+#include "tests/headless_engine_config.h"
 
 namespace vtr::test {
 
@@ -49,13 +50,7 @@ std::filesystem::path ShippedResources() {
 }
 
 EngineConfig ShippedHeadlessConfig(float frameTime, uint64_t seed) {
-    EngineConfig config;
-    config.headless = true;
-    config.fixedFrameTime = frameTime;
-    config.resourcesDir = ShippedResources();
-    config.projectSettingsFile = config.resourcesDir / "project.json";
-    config.seed = seed;
-    return config;
+    return HeadlessConfig(ShippedResources(), frameTime, seed);
 }
 
 }  // namespace vtr::test

@@ -28,6 +28,7 @@
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
 #include "race/race_manager.h"
+#include "tests/headless_engine_config.h"
 #include "tests/reliability/vehicle_step_watch.h"
 #include "tests/vehicle/car_test_support.h"
 #include "vehicle/car_engine.h"
@@ -227,12 +228,7 @@ class SceneFiniteRace : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::filesystem::path resources = std::filesystem::path(VANTOR_SOURCE_DIR) / "resources";
-        EngineConfig config;
-        config.headless = true;
-        config.fixedFrameTime = kStep;
-        config.resourcesDir = resources;
-        config.projectSettingsFile = resources / "project.json";
-        config.seed = 13;
+        EngineConfig config = test::HeadlessConfig(resources, kStep, 13);
         engine = std::make_unique<Engine>(config);
         engine->AddModule(std::make_unique<PhysicsModule>());
         Time::SetStepLength(kStep);

@@ -118,10 +118,6 @@ void CheckWheel(Checker& check, const VtrCar_Wheel& w) {
 }
 
 void CheckEngine(Checker& check, const VtrCar_Engine& e) {
-    (void)0;
-    (void)0;
-    (void)0;
-    (void)0;
     check("RPM", e.RPM);
     check("engineAngularVelo", e.engineAngularVelo);
     check("torque", e.CalcEngineTorque());

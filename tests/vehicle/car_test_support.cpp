@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
+#include "tests/headless_engine_config.h"
 #include "vehicle/car_engine.h"
 #include "vehicle/car_setup.h"
 #include "vehicle/car_wheel.h"
@@ -53,12 +54,7 @@ Vector3 Car::Up() const {
 }
 
 void CarScene::SetUp() {
-    EngineConfig config;
-    config.headless = true;
-    config.fixedFrameTime = kStep;
-    config.resourcesDir = kFixtures;
-    config.projectSettingsFile = kFixtures / "project.json";
-    config.seed = 11;
+    EngineConfig config = test::HeadlessConfig(kFixtures, kStep, 11);
     engine = std::make_unique<Engine>(config);
     engine->AddModule(std::make_unique<PhysicsModule>());
     Time::SetStepLength(kStep);
