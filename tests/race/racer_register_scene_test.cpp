@@ -103,6 +103,18 @@ protected:
     // Puts the car's distance checker (1 m ahead of its root) at x.
     static void CheckerAt(Racer_Register& car, float x) { car.GetNode().SetPosition({x - 1.0f, 0, 0}); }
 
+    // The loaded race's computer car, started on the four-point line with distance point TARGET as
+    // its target and its checker at x.
+    Racer_Register& StartedOnTheLine(int target, float x) {
+        Load();
+        Racer_Register& car = Computer();
+        UseFourPointLine(car);
+        car.IsRacerStarted = true;
+        car.CurrentDistancePointIndex = target;
+        CheckerAt(car, x);
+        return car;
+    }
+
     // Drives the checker from x = FROM to TO in small steps, measuring at each; the distances fall.
     static void DriveAlongTheLine(Racer_Register& car, float from, float to) {
         float previous = std::numeric_limits<float>::infinity();
@@ -176,12 +188,7 @@ TEST_F(RacerRegister, CarWithoutHelperNodesIsRegisteredButNotMeasured) {
 }
 
 TEST_F(RacerRegister, RemainingDistanceOnTheFourPointLine) {
-    Load();
-    Racer_Register& car = Computer();
-    UseFourPointLine(car);
-    car.IsRacerStarted = true;
-    car.CurrentDistancePointIndex = 1;
-    CheckerAt(car, 4.0f);
+    Racer_Register& car = StartedOnTheLine(1, 4.0f);
     EXPECT_FLOAT_EQ(car.CalculateRemainingDistance(), 26.0f);
     EXPECT_EQ(car.CurrentDistancePointIndex, 1) << "the target is 6 ahead: no advance";
 
@@ -194,12 +201,7 @@ TEST_F(RacerRegister, RemainingDistanceOnTheFourPointLine) {
 }
 
 TEST_F(RacerRegister, RemainingDistanceFollowsPointsThatMoveOrChange) {
-    Load();
-    Racer_Register& car = Computer();
-    UseFourPointLine(car);
-    car.IsRacerStarted = true;
-    car.CurrentDistancePointIndex = 1;
-    CheckerAt(car, 4.0f);
+    Racer_Register& car = StartedOnTheLine(1, 4.0f);
     EXPECT_FLOAT_EQ(car.CalculateRemainingDistance(), 26.0f);
 
     car.DistanceArray[3]->SetPosition({40.0f, 0.5f, 0});
@@ -255,13 +257,8 @@ TEST_F(RacerRegister, LapCountsOnlyAfterReachingTheLastPointStepByStep) {
 TEST_F(RacerRegister, TargetSentBackToTheFirstPointFindsItsWayForward) {
     // A car spinning just past the first point finds that point nearest and is sent back to it;
     // the next advance re-locates instead of leaving the target there for the rest of the race.
-    Load();
-    Racer_Register& car = Computer();
-    UseFourPointLine(car);
-    car.IsRacerStarted = true;
-    car.CurrentDistancePointIndex = 0;
+    Racer_Register& car = StartedOnTheLine(0, 12.0f);
     car.LastDistancePointIndex = 1;
-    CheckerAt(car, 12.0f);
     for (int i = 0; i < 3; ++i) car.CalculateRemainingDistance();
     EXPECT_EQ(car.CurrentDistancePointIndex, 2);
     DriveAlongTheLine(car, 12.0f, 29.5f);
