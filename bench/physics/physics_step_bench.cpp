@@ -104,21 +104,36 @@ void DriveCar(const Car& car) {
     body.AddTorque(Vector3::up * yawError * 2.0f, ForceMode::Acceleration);
 }
 
-void BM_PhysicsStep(benchmark::State& state) {
-    EngineConfig config;
-    config.fixedFrameTime = kStep;
-    Engine engine(config);
-    engine.AddModule(std::make_unique<PhysicsModule>());
-    PhysicsModule& physics = *PhysicsModule::Current();
+// An engine with physics and the circular track, for one benchmark.
+struct TrackWorld {
+    static EngineConfig Config() {
+        EngineConfig config;
+        config.fixedFrameTime = kStep;
+        return config;
+    }
+    TrackWorld() : engine(Config()) {
+        engine.AddModule(std::make_unique<PhysicsModule>());
+        physics = PhysicsModule::Current();
+        CreateObject("Track").AddComponent<MeshCollider>().SetMesh(MakeTrack());
+    }
+    Engine engine;
+    PhysicsModule* physics = nullptr;
+};
 
-    Object& track = CreateObject("Track");
-    track.AddComponent<MeshCollider>().SetMesh(MakeTrack());
+// Car I's place on the 60 m circle, HEIGHT metres up.
+Vector3 GridPlace(int i, float height) {
+    const float angle = static_cast<float>(i) / kCars * 6.2831853f;
+    return {std::cos(angle) * 60.0f, height, std::sin(angle) * 60.0f};
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+    TrackWorld world;
+    PhysicsModule& physics = *world.physics;
 
     std::vector<Car> cars;
     for (int i = 0; i < kCars; ++i) {
-        const float angle = static_cast<float>(i) / kCars * 6.2831853f;
         Object& root = CreateObject("Car" + std::to_string(i));
-        root.GetNode().SetPosition({std::cos(angle) * 60.0f, 1.2f, std::sin(angle) * 60.0f});
+        root.GetNode().SetPosition(GridPlace(i, 1.2f));
         root.GetNode().SetRotation(Quaternion::AngleAxis(static_cast<float>(i) * 22.5f, Vector3::up));
         Object& shell = CreateObject("Body");
         shell.GetNode().SetParent(&root.GetNode(), false);
@@ -158,19 +173,12 @@ BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 // through a RayProbe, 0 through Physics::Raycast.
 void BM_GroundRay(benchmark::State& state) {
     const bool probed = state.range(0) == 1;
-    EngineConfig config;
-    config.fixedFrameTime = kStep;
-    Engine engine(config);
-    engine.AddModule(std::make_unique<PhysicsModule>());
-    PhysicsModule& physics = *PhysicsModule::Current();
-
-    Object& track = CreateObject("Track");
-    track.AddComponent<MeshCollider>().SetMesh(MakeTrack());
+    TrackWorld world;
+    PhysicsModule& physics = *world.physics;
     Rigidbody* own = nullptr;
     for (int i = 0; i < kCars; ++i) {
-        const float angle = static_cast<float>(i) / kCars * 6.2831853f;
         Object& car = CreateObject("Car" + std::to_string(i));
-        car.GetNode().SetPosition({std::cos(angle) * 60.0f, 1.0f, std::sin(angle) * 60.0f});
+        car.GetNode().SetPosition(GridPlace(i, 1.0f));
         car.AddComponent<BoxCollider>().SetSize({1.8f, 0.8f, 4.2f});
         auto& body = car.AddComponent<Rigidbody>();
         body.SetKinematic(true);
