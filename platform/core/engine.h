@@ -33,6 +33,9 @@ struct EngineConfig {
     std::filesystem::path resourcesDir;         // default: the resources folder of the source tree or install
     uint64_t seed = 0;                          // seeds the engine-wide generator (Random::Global)
     bool debugOverlay = false;
+    // No one at the controls: a headless run without an input script. The race then hands the
+    // player's car to a computer driver, so that the race ends by itself.
+    bool unattended = false;
 };
 
 class Engine {

@@ -56,12 +56,12 @@ private:
 
 }  // namespace
 
-bool AddBackends(Engine& engine, const RunOptions& options) {
+int AddBackends(Engine& engine, const RunOptions& options) {
     const bool windowed = !options.headless;
 
     // Input first: its events decide whether the frame goes on, and the GUI reads its state.
     auto input = std::make_unique<InputModule>(windowed ? InputBackendKind::Sdl : InputBackendKind::None);
-    if (!options.inputScript.empty() && !input->LoadScript(options.inputScript)) return false;
+    if (!options.inputScript.empty() && !input->LoadScript(options.inputScript)) return 2;
     engine.AddModule(std::move(input));
 
     engine.AddModule(std::make_unique<PhysicsModule>());
@@ -75,8 +75,8 @@ bool AddBackends(Engine& engine, const RunOptions& options) {
     auto renderer = std::make_unique<RenderModule>(render);
     if (!options.screenshotFile.empty()) {
         if (!renderer->Windowed()) {
-            Log::Error("--screenshot needs a window; this run is headless");
-            return false;
+            Log::Error("--screenshot needs a window; this run is headless (no display found)");
+            return 2;
         }
         renderer->RequestScreenshot(options.screenshotFile, options.screenshotFrame);
     }
@@ -84,7 +84,19 @@ bool AddBackends(Engine& engine, const RunOptions& options) {
     RenderModule& renderModule = *renderer;
     engine.AddModule(std::move(renderer));
     if (drawing) engine.AddModule(std::make_unique<ScreenshotKey>(renderModule));
-    if (options.quality) Quality::SetLevel(*options.quality);
+    if (options.quality) {
+        // The project's levels are known once the renderer has read them.
+        if (*options.quality >= Quality::LevelCount()) {
+            std::string names;
+            for (int level = 0; level < Quality::LevelCount(); ++level) {
+                names += (level > 0 ? ", " : "") + std::to_string(level) + " " + std::string(Quality::LevelName(level));
+            }
+            Log::Error("--quality must be a quality level index (" + names + "), got \"" +
+                       std::to_string(*options.quality) + "\"");
+            return 2;
+        }
+        Quality::SetLevel(*options.quality);
+    }
 
     auto gui = std::make_unique<GuiModule>(drawing ? GuiBackend::Window : GuiBackend::Recording);
     if (windowed || !options.inputScript.empty()) gui->SetInputSource(std::make_unique<DeviceGuiInput>());
@@ -95,7 +107,7 @@ bool AddBackends(Engine& engine, const RunOptions& options) {
     ServicesModuleOptions services;
     services.headless = !windowed;
     engine.AddModule(std::make_unique<ServicesModule>(std::move(services)));
-    return true;
+    return 0;
 }
 
 std::vector<std::pair<std::string, std::string>> LibraryVersions() {

@@ -39,7 +39,8 @@ struct RunOptions {
 // A switch of the game's own, e.g. {"--results-json", "FILE", "write the race results as JSON"}.
 struct ExtraOption {
     std::string flag;
-    std::string valueName;  // empty for a flag without a value
+    // Empty for a flag without a value; words split by '|' ("tilt|wheel") are the only values allowed.
+    std::string valueName;
     std::string help;
 };
 

@@ -8,11 +8,13 @@
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/core/engine.h"
+#include "platform/core/project_settings.h"
 #include "platform/io/paths.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
 #include "platform/runtime/backends.h"
 #include "platform/runtime/command_line.h"
+#include "platform/runtime/override_objects.h"
 #include "platform/runtime/run_log.h"
 #include "platform/runtime/version.h"
 
@@ -39,10 +41,21 @@ fs::path DefaultResourcesDir() {
     return fs::path(VANTOR_SOURCE_RESOURCES_DIR);
 }
 
-// The race, windowed and headless alike, until the start and car screens (build-list scenes 0 and 1)
-// exist: a headless run has no player at the controls and shows what the game does.
-std::string DefaultScene() {
+// The scene a windowed run starts on when none is named.
+std::string WindowedDefaultScene() {
     return "Demo-Circuit";
+}
+
+// A run with no one at the controls shows a race that ends and reports, whichever scene a
+// windowed run starts on: menus would wait for a player forever.
+constexpr const char* kUnattendedDefaultScene = "Demo-Circuit";
+
+// One line listing the build list, for a scene name or index that is not in it.
+std::string BuildListText(const Engine& engine) {
+    std::string text;
+    for (const BuildScene& scene : engine.Project().BuildList())
+        text += (text.empty() ? "" : ", ") + std::to_string(scene.index) + " \"" + scene.name + "\"";
+    return text.empty() ? "the build list is empty" : "the build list has " + text;
 }
 
 }  // namespace
@@ -86,13 +99,14 @@ int RunApplication(int argc, char** argv) {
     config.projectSettingsFile = resources / "project.json";
     config.seed = seed;
     config.debugOverlay = options.debugOverlay;
+    config.unattended = options.headless && options.inputScript.empty();
 
     int exitCode = 1;
     {
         Engine engine(config);
-        if (!AddBackends(engine, options)) {
+        if (const int failed = AddBackends(engine, options); failed != 0) {
             Settings::Close();
-            return 1;
+            return failed;
         }
         bool overridesValid = true;
         for (const std::string& assignment : options.fieldOverrides) {
@@ -102,13 +116,19 @@ int RunApplication(int argc, char** argv) {
                 overridesValid = false;
             }
         }
-        const std::string scene = options.scene.empty() ? DefaultScene() : options.scene;
-        if (overridesValid && engine.LoadSceneNow(scene)) {
-            exitCode = engine.Run(options.frames, options.seconds);
-        } else if (overridesValid) {
-            Log::Error("The scene \"" + scene + "\" could not be loaded");
-        } else {
+        const std::string scene = !options.scene.empty() ? options.scene
+                                  : config.unattended      ? kUnattendedDefaultScene
+                                                           : WindowedDefaultScene();
+        if (!overridesValid) {
             exitCode = 2;
+        } else if (!engine.LoadSceneNow(scene)) {
+            Log::Error("The scene \"" + scene + "\" could not be loaded; " + BuildListText(engine));
+        } else if (const std::string unknown = UnknownOverrideObject(engine, options.fieldOverrides);
+                   !unknown.empty()) {
+            Log::Error(unknown);
+            exitCode = 2;
+        } else {
+            exitCode = engine.Run(options.frames, options.seconds);
         }
     }
     Settings::Close();
