@@ -61,7 +61,7 @@ struct Harness {
         engine = std::make_unique<vtr::Engine>(config);
         vtr::RunOptions options;
         options.headless = true;
-        VTR_FUZZ_EXPECT(vtr::AddBackends(*engine, options), "the headless backends did not start");
+        VTR_FUZZ_EXPECT(vtr::AddBackends(*engine, options) == 0, "the headless backends did not start");
         VTR_FUZZ_EXPECT(engine->StartupError().empty(), engine->StartupError());
         VTR_FUZZ_EXPECT(engine->LoadSceneFromText(kCleanScene, kCleanSource), "the empty scene did not load");
         // The services module makes its overlay in the first frame.

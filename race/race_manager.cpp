@@ -12,6 +12,7 @@
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/base/text.h"
+#include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/gizmos.h"
 #include "platform/core/node.h"
@@ -23,6 +24,7 @@
 #include "presentation/race_audio.h"
 #include "race/race_prefab_store.h"
 #include "race/racer_names.h"
+#include "race/unattended_player.h"
 #include "race/vtr_messages.h"
 #include "track/check_point_item.h"
 #include "track/container_order.h"
@@ -169,6 +171,14 @@ void Race_Manager::InitRace() {
     if (camera->TargetObjects() == nullptr) camera->SetTargetObjects({});
     if (PlayerSpawnPosition > RacePlayers) PlayerSpawnPosition = RacePlayers;
 
+    // A point-to-point track is raced once from start to finish: a second lap would have to drive
+    // back to the start line, which no line of the track leads to.
+    if (RaceLaps > 1 && IsPointToPoint()) {
+        Log::Warning("VANTOR WARNING\r\nRaceLaps " + std::to_string(RaceLaps) +
+                     " on a point-to-point track! The race is run once from start to finish");
+        RaceLaps = 1;
+    }
+
     for (size_t i = 0; i < spawnPoints.size(); ++i) {
         const int gridPosition = static_cast<int>(i) + 1;
         const Node& spawnPoint = *spawnPoints[i];
@@ -239,8 +249,23 @@ void Race_Manager::SpawnPlayerCar(const Node& spawnPoint) {
     const std::shared_ptr<Template> source = store->GetPrefab(MenuController::objectIndex);
     if (!source) return;
     Object& car = Instantiate(*source, spawnPoint.Position(), spawnPoint.Rotation());
+    if (Engine::Current().Config().unattended) HandToComputerDriver(car);
     GameCamereComponent->SetTargetVehicle(&AddCameraTarget(car));
     HumanDeployed = true;
+}
+
+bool Race_Manager::IsPointToPoint() const {
+    // The waypoint line says whether the track closes into a loop. A line left open whose finish
+    // lies by the start (a circuit's start line is a few metres from its finish, 12 m on
+    // Demo-Circuit) is still a circuit.
+    constexpr float kMostStartToFinishOnACircuit = 50.0f;  // m
+    const Object* line = Waypoints.Get();
+    const WayPointManager* manager = line != nullptr ? line->GetComponent<WayPointManager>() : nullptr;
+    const Object* start = StartPoint.Get();
+    const Object* finish = FinishPoint.Get();
+    if (manager == nullptr || manager->CloseSpline || start == nullptr || finish == nullptr) return false;
+    return Vector3::Distance(start->GetNode().Position(), finish->GetNode().Position()) >
+           kMostStartToFinishOnACircuit;
 }
 
 Node& Race_Manager::AddCameraTarget(Object& car) {

@@ -134,8 +134,12 @@ public:
 
 private:
     void SetUpLayers();
+    // An open waypoint line whose finish lies far from the start: the track is raced once from
+    // one end to the other.
+    bool IsPointToPoint() const;
     void InitRace();
     void SpawnComputerCar(int templateIndex, const Node& spawnPoint, int gridPosition);
+    // In a run with no one at the controls the computer driver takes the car (unattended_player.h).
     void SpawnPlayerCar(const Node& spawnPoint);
     // The car's child "_CameraTarget", or its root node; added to the camera's targets.
     Node& AddCameraTarget(Object& car);

@@ -30,13 +30,27 @@ json FloatList(const std::vector<float>& values) {
     return list;
 }
 
-bool Finished(const Racer_Detail& racer) {
-    return racer.RacerFinished && !racer.RacerDestroyed;
+// Every lap of the race driven to the line; a knocked-out racer did not finish.
+bool Completed(const RaceResults& results, const Racer_Detail& racer) {
+    return racer.RacerFinished && !racer.RacerDestroyed &&
+           racer.RacerLapTimes.size() >= static_cast<size_t>(std::max(results.laps, 1));
 }
 
-const char* Status(const Racer_Detail& racer) {
-    if (racer.RacerDestroyed) return "knocked out";
-    return racer.RacerFinished ? "finished" : "not finished";
+float Score(const RaceResults& results, const Racer_Detail& racer) {
+    return results.speedTrapBySum ? racer.RacerSumOfSpeeds() : racer.RacerHighestSpeed();
+}
+
+// Seconds the completed laps took, summed as the clock ran them.
+double LapsTime(const Racer_Detail& racer) {
+    double total = 0.0;
+    for (const float lap : racer.RacerLapTimes) total += static_cast<double>(lap);
+    return total;
+}
+
+// Ascending, with NaN after every number, so that a value gone bad ranks last.
+bool Before(double a, double b) {
+    if (std::isnan(b)) return !std::isnan(a);
+    return a < b;
 }
 
 // Seconds as m:ss.cc, rounded to the hundredth; "-" for 0 (no time yet).
@@ -76,6 +90,35 @@ void Cell(std::string& line, std::string_view text, size_t width, bool alignRigh
 
 }  // namespace
 
+std::string_view RacerStatus(const RaceResults& results, const Racer_Detail& racer) {
+    if (racer.RacerDestroyed) return "knocked out";
+    if (Completed(results, racer)) return "finished";
+    if (!results.raceOver) return "running";
+    if (results.raceType == RaceTypeEnum::TimeAttack) return "time up";
+    return "not finished";
+}
+
+void RankResults(RaceResults& results) {
+    using Racer = RaceResults::Racer;
+    if (results.raceType == RaceTypeEnum::Speedtrap) {
+        std::stable_sort(results.racers.begin(), results.racers.end(),
+                         [&results](const Racer& a, const Racer& b) {
+                             return Before(-static_cast<double>(Score(results, *a.record)),
+                                           -static_cast<double>(Score(results, *b.record)));
+                         });
+    } else if (results.raceType == RaceTypeEnum::TimeAttack) {
+        std::stable_sort(results.racers.begin(), results.racers.end(), [](const Racer& a, const Racer& b) {
+            const size_t lapsA = a.record->RacerLapTimes.size();
+            const size_t lapsB = b.record->RacerLapTimes.size();
+            if (lapsA != lapsB) return lapsA > lapsB;
+            const double timeA = LapsTime(*a.record);
+            const double timeB = LapsTime(*b.record);
+            if (Before(timeA, timeB) || Before(timeB, timeA)) return Before(timeA, timeB);
+            return Before(a.record->RacerDistance, b.record->RacerDistance);
+        });
+    }
+}
+
 std::string RaceTypeText(RaceTypeEnum type) {
     const std::string_view name = RaceTypeName(type);
     return name.empty() ? std::to_string(static_cast<int32_t>(type)) : std::string(name);
@@ -94,8 +137,15 @@ std::string ResultsTable(const RaceResults& results) {
     std::snprintf(header, sizeof header, ", %d lap%s, %.2f s simulated in %.2f s, hash ",
                   static_cast<int>(results.laps), results.laps == 1 ? "" : "s",
                   static_cast<double>(results.simulatedSeconds), results.wallSeconds);
-    std::string table =
+    std::string table;
+    if (!results.raceOver) table += "The race was not over: the standings so far\n";
+    table +=
         "Results: " + results.scene + ", " + RaceTypeText(results.raceType) + header + results.hash + "\n";
+    if (speeds) {
+        table += results.speedTrapBySum
+                     ? "Ranked by Sum km/h: the speeds at every checkpoint passed, added up\n"
+                     : "Ranked by Top km/h: the highest speed at a checkpoint\n";
+    }
 
     std::string titles;
     Cell(titles, "Pos", 3, true);
@@ -125,7 +175,7 @@ std::string ResultsTable(const RaceResults& results) {
             Cell(line, SpeedText(record.RacerHighestSpeed()), 9, true);
             Cell(line, SpeedText(record.RacerSumOfSpeeds()), 10, true);
         }
-        line.append(Status(record));
+        line.append(RacerStatus(results, record));
         table += line + "\n";
     }
     return table;
@@ -146,8 +196,9 @@ json ResultsJson(const RaceResults& results) {
             {"name", record.RacerName},
             {"car", racer.car},
             {"is_player", record.IsPlayer},
-            {"finished", Finished(record)},
+            {"finished", Completed(results, record)},
             {"knocked_out", record.RacerDestroyed},
+            {"status", RacerStatus(results, record)},
             {"total_time", FloatValue(record.RacerTotalTime)},
             {"best_lap", FloatValue(record.RacerBestTime)},
             {"lap_times", FloatList(record.RacerLapTimes)},
@@ -162,6 +213,7 @@ json ResultsJson(const RaceResults& results) {
         {"seed", results.seed},
         {"race_type", RaceTypeText(results.raceType)},
         {"laps", results.laps},
+        {"race_over", results.raceOver},
         {"simulated_seconds", FloatValue(results.simulatedSeconds)},
         {"wall_seconds", results.wallSeconds},
         {"hash", results.hash},

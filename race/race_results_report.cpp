@@ -1,11 +1,15 @@
 #include "race/race_results_report.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <limits>
 #include <optional>
 
 #include "platform/base/log.h"
+#include "platform/base/text.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -92,11 +96,31 @@ StepHashFile& StepHashes() {
     return file;
 }
 
+// Empty when a file can be created at PATH; otherwise what is wrong with its folder.
+std::string UnwritableFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path parent = fs::path(path).parent_path();
+    const fs::path folder = parent.empty() ? fs::path(".") : parent;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return "the folder \"" + folder.string() + "\" does not exist";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "the folder \"" + folder.string() + "\" cannot be written (" + std::strerror(errno) + ")";
+    return {};
+}
+
 }  // namespace
 
 void RaceResultsReport::OnCreate() {
     createdAt_ = std::chrono::steady_clock::now();
     resultsJsonPath_ = CommandLine::Value("--results-json").value_or("");
+    // A results file that cannot be written is a bad switch, told before the race rather than
+    // after it.
+    if (!resultsJsonPath_.empty()) {
+        if (const std::string problem = UnwritableFolder(resultsJsonPath_); !problem.empty()) {
+            Log::Error("--results-json " + resultsJsonPath_ + ": " + problem);
+            Application::Quit(2);
+        }
+    }
     const std::optional<std::string> stepHashPath = CommandLine::Value("--hash-every-step");
     logSteps_ = stepHashPath && !stepHashPath->empty() && StepHashes().Use(*stepHashPath);
 }
@@ -112,8 +136,51 @@ void RaceResultsReport::OnPhysicsStep() {
 }
 
 void RaceResultsReport::OnFrame() {
-    if (reported_ || !manager_ || !manager_->isRaceFinishPushed) return;
-    Report();
+    if (reported_ || !manager_) return;
+    if (manager_->isRaceFinishPushed) {
+        Report(true);
+    } else if (manager_->IsRaceReady && !gridChecked_ && GridIsEmpty()) {
+        Log::Warning(
+            "VANTOR WARNING\r\nNo car is on the grid (no computer car templates and no player car)! "
+            "The race is over at once");
+        Report(true);
+    } else if (Engine::Current().IsFinalFrameOfRun()) {
+        Report(false);
+    } else if (Application::IsHeadless() && NoRacerProgressing()) {
+        std::string stuck;
+        for (const auto& record : manager_->RegisteredRacers()) {
+            if (record && !record->RacerFinished)
+                stuck += (stuck.empty() ? "\"" : ", \"") + record->RacerName + "\"";
+        }
+        Log::Warning("VANTOR WARNING\r\nNo racer has made progress for " + FloatText(kStuckSeconds) +
+                     " s of race time! The race is stopped; stuck: " + stuck);
+        Report(false);
+    }
+}
+
+bool RaceResultsReport::GridIsEmpty() {
+    gridChecked_ = true;
+    return manager_->RegisteredRacers().empty() && FindObjectsOfType<Racer_Register>().empty();
+}
+
+bool RaceResultsReport::NoRacerProgressing() {
+    if (!manager_->IsRaceStarted) return false;
+    const auto& racers = manager_->RegisteredRacers();
+    if (closestDistance_.size() != racers.size()) {
+        closestDistance_.assign(racers.size(), std::numeric_limits<float>::infinity());
+        lastProgressAt_ = manager_->TimeTotal;
+    }
+    for (size_t i = 0; i < racers.size(); ++i) {
+        const Racer_Detail* record = racers[i].get();
+        if (record == nullptr || record->RacerFinished) continue;
+        // A car rolling to and fro on the spot is not progress: only a new closest approach to
+        // the end of the race, by a metre, is.
+        if (record->RacerDistance < closestDistance_[i] - kProgressMetres) {
+            closestDistance_[i] = record->RacerDistance;
+            lastProgressAt_ = manager_->TimeTotal;
+        }
+    }
+    return manager_->TimeTotal - lastProgressAt_ >= kStuckSeconds;
 }
 
 void RaceResultsReport::OnDestroy() {
@@ -136,14 +203,16 @@ uint64_t RaceResultsReport::CurrentHash() {
     return RaceStateHash(manager_->RegisteredRacers(), Cars());
 }
 
-RaceResults RaceResultsReport::Results() {
+RaceResults RaceResultsReport::Results(bool raceOver) {
     RaceResults results;
+    results.raceOver = raceOver;
     results.scene = SceneManager::CurrentSceneName();
     results.seed = Engine::Current().Config().seed;
     results.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - createdAt_).count();
     if (!manager_) return results;
     results.raceType = manager_->RaceType;
+    results.speedTrapBySum = manager_->SpeedTrapMode != eSpeedTrapMode::HighestSpeed;
     results.laps = manager_->RaceLaps;
     results.simulatedSeconds = manager_->TimeTotal;
     results.hash = HashText(CurrentHash());
@@ -156,12 +225,13 @@ RaceResults RaceResultsReport::Results() {
         }
         results.racers.push_back(std::move(racer));
     }
+    RankResults(results);
     return results;
 }
 
-void RaceResultsReport::Report() {
+void RaceResultsReport::Report(bool raceOver) {
     reported_ = true;
-    const RaceResults results = Results();
+    const RaceResults results = Results(raceOver);
     std::fputs(ResultsTable(results).c_str(), stdout);
     std::fflush(stdout);
     if (logSteps_) StepHashes().Flush();
@@ -171,8 +241,9 @@ void RaceResultsReport::Report() {
         written = WriteFileAtomic(resultsJsonPath_, DumpJson(ResultsJson(results), 2) + "\n", 0644);
         if (written) Log::Info("Race results written to " + resultsJsonPath_);
     }
-    // A run whose results were asked for and lost must not look like a good one.
-    if (Application::IsHeadless()) Application::Quit(written ? 0 : 1);
+    // A run whose results were asked for and lost must not look like a good one. Standings of a
+    // stopped race end the run windowed too: they come in its last frame.
+    if (Application::IsHeadless() || !raceOver) Application::Quit(written ? 0 : 1);
 }
 
 }  // namespace vtr

@@ -153,6 +153,7 @@ void Racer_Register::Register() {
     RacerDetail->RacerLapTimes.reserve(laps);
     sectorRoom_.clear();
     sectorRoom_.reserve(laps * std::max<size_t>(CheckpointArray.size(), 1));
+    sampledLap_.assign(CheckpointArray.size(), -1);
     RaceManagerRacerIndex = manager.RegisterToGame(RacerDetail);
 
     if (IsPlayer) {
@@ -402,10 +403,7 @@ void Racer_Register::CheckTriggeredThings(Collider& Trigger) {
         // Speed samples come from checkpoints only: the start and finish triggers would count in
         // speed-trap rankings otherwise.
         if (IsCheckPointSystemEnabled && trigger.CompareTag(kCheckPointTag)) {
-            if (!record.RacerSectorSpeedAndTime)
-                record.RacerSectorSpeedAndTime.emplace(std::move(sectorRoom_));
-            const float kmh = body_ ? body_->Velocity().Magnitude() * kKmhPerMetrePerSecond : 0.0f;
-            record.RacerSectorSpeedAndTime->push_back({GamerCurrentLap, 0.0f, kmh});
+            SampleSpeed(trigger);
             if (IsPlayer) {
                 if (IsExpectedCheckpoint(trigger)) SetNextCheckPoint(CurrentCheckpointIndexInContainer);
             } else if (manager->RaceType == RaceTypeEnum::TimeAttack && !RaceHasPlayer(*manager)) {
@@ -486,6 +484,19 @@ void Racer_Register::UpdateCheckPointArrow() {
     if (const Node* next = CheckpointArray[static_cast<size_t>(CurrentCheckpointIndexInContainer)].Get()) {
         arrow->GetNode().LookAt(next->Position());
     }
+}
+
+void Racer_Register::SampleSpeed(const Object& trigger) {
+    Racer_Detail& record = *RacerDetail;
+    for (size_t i = 0; i < CheckpointArray.size() && i < sampledLap_.size(); ++i) {
+        if (CheckpointArray[i].Get() != &trigger.GetNode()) continue;
+        if (sampledLap_[i] == GamerCurrentLap) return;
+        sampledLap_[i] = GamerCurrentLap;
+        break;
+    }
+    if (!record.RacerSectorSpeedAndTime) record.RacerSectorSpeedAndTime.emplace(std::move(sectorRoom_));
+    const float kmh = body_ ? body_->Velocity().Magnitude() * kKmhPerMetrePerSecond : 0.0f;
+    record.RacerSectorSpeedAndTime->push_back({GamerCurrentLap, 0.0f, kmh});
 }
 
 void Racer_Register::SwitchToAIMode() {

@@ -119,6 +119,8 @@ private:
     // through its expected checkpoint that many times) earns the checkpoint's bonus for the race;
     // the others only follow their own sequence.
     void KeepTimeAttackClock(const Object& trigger);
+    // The speed at TRIGGER (a checkpoint) goes into the record unless this lap has one from it.
+    void SampleSpeed(const Object& trigger);
 
     bool raceManagerLookedUp_ = false;
     bool missingLayerWarned_ = false;
@@ -127,6 +129,10 @@ private:
     // Checkpoint passages come inside physics steps: the record's list is reserved at registration
     // and handed over at the first one.
     std::vector<Racer_Detail::SectorSpeedAndTime> sectorRoom_;
+    // By checkpoint (container order): the lap of its speed sample, -1 before the first. A car
+    // passes a checkpoint through several colliders, or backs and spins through it again; one
+    // sample per checkpoint and lap keeps such a car from gaining in a speed trap.
+    std::vector<int32_t> sampledLap_;
     std::vector<uint64_t> pathVersions_;  // world versions of the points the path was measured for
     std::vector<float> pathAfter_;        // world units along the points from each one to the last
     std::vector<float> pathYaw_;          // degrees, each point's yaw

@@ -182,7 +182,7 @@ std::optional<Figures> RunRace(const Options& options, int cars, const fs::path&
     std::optional<Figures> result;
     {
         Engine engine(config);
-        if (!AddBackends(engine, run)) return std::nullopt;
+        if (AddBackends(engine, run) != 0) return std::nullopt;
         // Enough laps that no car finishes (and parks) inside the window.
         const std::vector<std::string> overrides = {
             "_RaceManager/Race_Manager.HumanRacerPrefab=null",

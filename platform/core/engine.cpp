@@ -386,12 +386,18 @@ void Engine::RunFrames(int count) {
 int Engine::Run(int64_t frames, double seconds) {
     const double start = Time::RealTime();
     int64_t done = 0;
+    const bool fixedFrames = config_.fixedFrameTime > 0.0f;
     while (!quitRequested_) {
+        // The clock adds exactly the fixed frame time, so the same sum tells ahead of the frame.
+        const double realAfter = Time::RealTime() + static_cast<double>(config_.fixedFrameTime);
+        finalFrame_ = (frames > 0 && done + 1 >= frames) ||
+                      (seconds > 0.0 && fixedFrames && realAfter - start >= seconds - 1e-9);
         RunFrame();
         ++done;
-        if (frames > 0 && done >= frames) break;
+        if (finalFrame_) break;
         if (seconds > 0.0 && Time::RealTime() - start >= seconds - 1e-9) break;
     }
+    finalFrame_ = false;
     return exitCode_;
 }
 

@@ -82,6 +82,10 @@ public:
     // Runs until Quit, or until FRAMES frames or SECONDS simulated seconds have passed (0 = no
     // limit); returns the exit code.
     int Run(int64_t frames, double seconds);
+    // True while Run's time limit allows this frame and no more: known ahead with a frame limit,
+    // or with a seconds limit and a fixed frame time. Components that report at the end (the
+    // standings so far) do so in this frame.
+    bool IsFinalFrameOfRun() const { return finalFrame_; }
     void Quit(int exitCode);
     bool QuitRequested() const { return quitRequested_; }
     int ExitCode() const { return exitCode_; }
@@ -124,6 +128,7 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::unique_ptr<State> state_;
     bool quitRequested_ = false;
+    bool finalFrame_ = false;
     int exitCode_ = 0;
 };
 

@@ -180,7 +180,6 @@ TEST_F(MobileRaceTest, TheCommandLineChoosesTheSteeringForTheRun) {
     const Case cases[] = {
         {"wheel", 0, true, false},
         {"tilt", 1, false, false},
-        {"sideways", 1, true, true},  // not a choice: the control screen's choice stays
     };
     for (const Case& c : cases) {
         const char* argv[] = {"vantor", "--steering", c.value};
@@ -196,6 +195,14 @@ TEST_F(MobileRaceTest, TheCommandLineChoosesTheSteeringForTheRun) {
                   c.reported ? 1 : 0)
             << c.value;
     }
+    // Any other value is refused by the command line, before a scene loads.
+    const char* argv[] = {"vantor", "--steering", "sideways"};
+    RunOptions options;
+    testing::internal::CaptureStderr();
+    const ParseResult refused = ParseCommandLine(3, argv, options);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"tilt\" or \"wheel\""), std::string::npos);
+    EXPECT_EQ(refused.kind, ParseResult::Kind::Exit);
+    EXPECT_EQ(refused.exitCode, 2);
 }
 
 TEST_F(MobileRaceTest, TheWheelItemSteersBeforeTiltAndButtons) {

@@ -155,6 +155,7 @@ TEST_F(RaceResultsFormat, SpeedTrapTableShowsTheSpeeds) {
     winner_.RacerLapTimes.resize(1);
     EXPECT_EQ(ResultsTable(results_),
               "Results: Demo-Circuit, Speedtrap, 1 lap, 212.40 s simulated in 1.90 s, hash 9f0c00000000abcd\n"
+              "Ranked by Sum km/h: the speeds at every checkpoint passed, added up\n"
               "Pos  Name   Car              Total    Best lap  Laps   Top km/h    Sum km/h  Status\n"
               "  1  Rossa  car_ai_red     3:21.30     1:06.10     1      187.0       337.5  finished\n");
 }
@@ -170,12 +171,128 @@ TEST_F(RaceResultsFormat, TableTimesAndNames) {
     close.RacerBestTime = 59.999f;
     close.RacerLapTimes = {59.999f};
     close.RacerFinished = true;
+    results_.laps = 1;
     results_.racers = {{&close, "x"}, {&racing, ""}};
     const std::string table = ResultsTable(results_);
     EXPECT_NE(table.find("  1  Ana   x       1:00.00     1:00.00     1  finished\n"), std::string::npos)
         << table;
     EXPECT_NE(table.find("  2  Zoë                 -           -     0  not finished\n"), std::string::npos)
         << table;
+}
+
+TEST_F(RaceResultsFormat, AStoppedRaceSaysSoAndItsRacersAreRunning) {
+    Racer_Detail racing;
+    racing.RacerName = "Zoë";
+    racing.RacerLapTimes = {70.0f};
+    results_.raceOver = false;
+    results_.racers = {{&winner_, "car_ai_red"}, {&racing, "car_hatch"}, {&out_, "car_ai_blue"}};
+    const std::string table = ResultsTable(results_);
+    EXPECT_EQ(table.rfind("The race was not over: the standings so far\nResults: Demo-Circuit", 0), 0u)
+        << table;
+    EXPECT_NE(table.find("  2  Zoë    car_hatch             -           -     1  running\n"),
+              std::string::npos)
+        << table;
+
+    const json written = ResultsJson(results_);
+    EXPECT_EQ(written["race_over"], false);
+    const char* statuses[] = {"finished", "running", "knocked out"};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(written["racers"][i]["status"], statuses[i]) << i;
+    results_.raceOver = true;
+    EXPECT_EQ(ResultsJson(results_)["race_over"], true);
+    EXPECT_EQ(ResultsJson(results_)["racers"][1]["status"], "not finished");
+}
+
+// Records as a race leaves them: completed laps, the distance still to drive, checkpoint speeds,
+// and the finished mark a race type may set on anyone.
+struct RankedRacer {
+    const char* name;
+    std::vector<float> laps;
+    float distance;
+    std::vector<float> speeds;
+    bool finishedMark;
+};
+
+TEST(RaceResultsRanking, EachRaceTypeOrdersByWhatTheRacersAchieved) {
+    struct Case {
+        const char* what;
+        RaceTypeEnum type;
+        bool bySum;
+        int raceLaps;
+        std::vector<RankedRacer> raceOrder;
+        std::vector<std::string> ranked;
+        std::vector<std::string> statuses;  // in ranked order
+    };
+    const Case cases[] = {
+        // The time ran out: the race manager marked its first record finished, with no lap.
+        {"time attack: laps, then their time, then the distance",
+         RaceTypeEnum::TimeAttack,
+         true,
+         2,
+         {{"NoLap", {}, 900.0f, {}, true},
+          {"OneLapFar", {80.0f}, 700.0f, {}, false},
+          {"TwoLaps", {75.0f, 74.0f}, 0.0f, {}, true},
+          {"OneLapQuick", {70.0f}, 800.0f, {}, false},
+          {"NoLapNear", {}, 300.0f, {}, false}},
+         {"TwoLaps", "OneLapQuick", "OneLapFar", "NoLapNear", "NoLap"},
+         {"finished", "time up", "time up", "time up", "time up"}},
+        {"speed trap by the sum of the checkpoint speeds",
+         RaceTypeEnum::Speedtrap,
+         true,
+         1,
+         {{"Low", {80.0f}, 0.0f, {100.0f, 100.0f}, true},
+          {"High", {90.0f}, 0.0f, {150.0f, 140.0f}, true},
+          {"Top", {85.0f}, 0.0f, {190.0f, 20.0f}, true}},
+         {"High", "Top", "Low"},
+         {"finished", "finished", "finished"}},
+        {"speed trap by the highest speed",
+         RaceTypeEnum::Speedtrap,
+         false,
+         1,
+         {{"Low", {80.0f}, 0.0f, {100.0f, 100.0f}, true},
+          {"High", {90.0f}, 0.0f, {150.0f, 140.0f}, true},
+          {"Top", {85.0f}, 0.0f, {190.0f, 20.0f}, true}},
+         {"Top", "High", "Low"},
+         {"finished", "finished", "finished"}},
+        {"a circuit keeps the race order",
+         RaceTypeEnum::Circuit,
+         true,
+         1,
+         {{"First", {80.0f}, 0.0f, {}, true}, {"Second", {}, 50.0f, {}, false}},
+         {"First", "Second"},
+         {"finished", "not finished"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Racer_Detail> records(c.raceOrder.size());
+        RaceResults results;
+        results.raceType = c.type;
+        results.speedTrapBySum = c.bySum;
+        results.laps = c.raceLaps;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const RankedRacer& racer = c.raceOrder[i];
+            records[i].RacerName = racer.name;
+            records[i].RacerLapTimes = racer.laps;
+            records[i].RacerDistance = racer.distance;
+            records[i].RacerFinished = racer.finishedMark;
+            if (!racer.speeds.empty()) AddSpeeds(records[i], {});
+            for (const float speed : racer.speeds)
+                records[i].RacerSectorSpeedAndTime->push_back({1, 0.0f, speed});
+            results.racers.push_back({&records[i], ""});
+        }
+        RankResults(results);
+        std::vector<std::string> names, statuses;
+        for (const RaceResults::Racer& racer : results.racers) {
+            names.push_back(racer.record->RacerName);
+            statuses.emplace_back(RacerStatus(results, *racer.record));
+        }
+        EXPECT_EQ(names, c.ranked) << c.what;
+        EXPECT_EQ(statuses, c.statuses) << c.what;
+        // The JSON lists the same order with positions from 1.
+        const json written = ResultsJson(results);
+        for (size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(written["racers"][i]["name"], names[i]) << c.what;
+            EXPECT_EQ(written["racers"][i]["position"], i + 1) << c.what;
+        }
+    }
 }
 
 }  // namespace

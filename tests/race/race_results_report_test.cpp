@@ -24,6 +24,7 @@
 #include "race/race_manager.h"
 #include "race/race_results_report.h"
 #include "race/racer_detail.h"
+#include "race/racer_register.h"
 #include "race/state_hash.h"
 #include "tests/race/race_scene_support.h"
 
@@ -180,8 +181,12 @@ TEST_F(RaceResultsReportScene, ReportsOnceWhenTheRaceIsAnnouncedOver) {
 }
 
 TEST_F(RaceResultsReportScene, ResultsThatCannotBeWrittenEndTheRunWithOne) {
+    // The folder is there at the start and gone by the end.
+    fs::create_directory(dir_ / "missing-folder");
     CommandLineOf({"--results-json", (dir_ / "missing-folder" / "results.json").string()});
     Race_Manager& manager = LoadRace();
+    ASSERT_FALSE(engine_->QuitRequested());
+    fs::remove(dir_ / "missing-folder");
     FinishEveryRacer(manager);
     testing::internal::CaptureStdout();
     engine_->RunFrame();
@@ -253,6 +258,81 @@ TEST_F(RaceResultsReportScene, WithoutTheSwitchNoStepsAreWritten) {
     LoadRace();
     engine_->RunFrames(10);
     EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(RaceResultsReportScene, AResultsFolderThatCannotBeWrittenIsABadSwitchAtTheStart) {
+    CommandLineOf({"--results-json", (dir_ / "no-such-folder" / "results.json").string()});
+    LoadRace();
+    EXPECT_TRUE(engine_->QuitRequested());
+    EXPECT_EQ(engine_->ExitCode(), 2);
+    EXPECT_EQ(log_.CountContaining(LogLevel::Error, "no-such-folder\" does not exist"), 1);
+}
+
+TEST_F(RaceResultsReportScene, ATimeLimitEndsWithTheStandingsSoFar) {
+    const fs::path results = dir_ / "results.json";
+    CommandLineOf({"--results-json", results.string()});
+    Race_Manager& manager = LoadRace();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(engine_->Run(20, 0.0), 0);
+    const std::string table = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(manager.IsRaceFinished);
+    EXPECT_TRUE(Report().Reported()) << "in the last frame the limit allows";
+    EXPECT_EQ(table.rfind("The race was not over: the standings so far\nResults: ", 0), 0u) << table;
+    for (const auto& record : manager.RegisteredRacers()) {
+        EXPECT_NE(table.find(record->RacerName), std::string::npos) << table;
+    }
+    ASSERT_TRUE(fs::exists(results));
+    const json written = json::parse(ReadText(results));
+    EXPECT_EQ(written["race_over"], false);
+    ASSERT_EQ(written["racers"].size(), 3u);
+    for (const json& racer : written["racers"]) {
+        EXPECT_EQ(racer["status"], "running");
+        EXPECT_EQ(racer["finished"], false);
+    }
+}
+
+TEST_F(RaceResultsReportScene, AHeadlessRaceWithNobodyMakingProgressIsStopped) {
+    Race_Manager& manager = LoadRace();
+    // The drivers let go, so the cars stand on the grid.
+    for (Racer_Register* car : FindObjectsOfType<Racer_Register>()) car->DisableAI();
+    engine_->RunFrames(120);
+    ASSERT_TRUE(manager.IsRaceStarted);
+    EXPECT_FALSE(Report().Reported()) << "two seconds without progress are not stuck";
+
+    // Two minutes pass on the race clock in one frame.
+    manager.TimeTotalFix -= kStuckSeconds;
+    testing::internal::CaptureStdout();
+    engine_->RunFrame();
+    const std::string table = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(Report().Reported());
+    EXPECT_TRUE(engine_->QuitRequested());
+    EXPECT_EQ(table.rfind("The race was not over", 0), 0u) << table;
+    ASSERT_EQ(log_.CountContaining(LogLevel::Warning, "No racer has made progress for 120 s"), 1);
+    for (const auto& record : manager.RegisteredRacers()) {
+        EXPECT_EQ(log_.CountContaining(LogLevel::Warning, "\"" + record->RacerName + "\""), 1)
+            << record->RacerName;
+    }
+}
+
+TEST_F(RaceResultsReportScene, ARaceWithoutCarsIsOverAtOnceWithAnEmptyResult) {
+    const fs::path results = dir_ / "results.json";
+    CommandLineOf({"--results-json", results.string()});
+    testing::internal::CaptureStdout();
+    Load("race_grid.json", [](json& scene) {
+        ObjectAt(scene, "_RaceManager")["components"].push_back({{"type", "RaceResultsReport"}});
+        ManagerFields(scene)["HumanRacerPrefab"] = nullptr;
+        ManagerFields(scene)["AIRacerPrefab"] = json::array();
+    });
+    engine_->RunFrames(3);
+    const std::string table = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(Report().Reported());
+    EXPECT_TRUE(engine_->QuitRequested());
+    EXPECT_EQ(engine_->ExitCode(), 0);
+    EXPECT_EQ(log_.CountContaining(LogLevel::Warning, "No car is on the grid"), 1);
+    EXPECT_NE(table.find("Pos  Name"), std::string::npos) << table;
+    const json written = json::parse(ReadText(results));
+    EXPECT_EQ(written["race_over"], true);
+    EXPECT_EQ(written["racers"], json::array());
 }
 
 TEST_F(RaceResultsReportScene, WithoutARaceManagerThereIsNothingToReport) {

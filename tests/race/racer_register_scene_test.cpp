@@ -355,8 +355,9 @@ TEST_F(RacerRegister, CheckpointSamplesAndThePlayersSequence) {
     EXPECT_EQ(player.CurrentCheckpointIndexInContainer, 1) << "1, 2, then 1 again after the wrap";
     EXPECT_EQ(manager.TimeTotalCheckPoint, 45.0f);
     EXPECT_EQ(hud.checkpointsPassed, 3);
+    // Checkpoint "1" a second time in the same lap gives no second sample.
     const auto& samples = *player.RacerDetail->RacerSectorSpeedAndTime;
-    ASSERT_EQ(samples.size(), 4u);
+    ASSERT_EQ(samples.size(), 2u);
     for (const auto& sample : samples) {
         EXPECT_EQ(sample.Lap, 1);
         EXPECT_EQ(sample.SectorTime, 0.0f);
@@ -368,6 +369,24 @@ TEST_F(RacerRegister, CheckpointSamplesAndThePlayersSequence) {
     EXPECT_EQ(computer.RacerDetail->RacerSectorSpeedAndTime->size(), 1u);
     EXPECT_EQ(computer.CurrentCheckpointIndexInContainer, 0);
     EXPECT_EQ(manager.TimeTotalCheckPoint, 45.0f);
+}
+
+TEST_F(RacerRegister, BackAndForthThroughACheckpointGivesOneSamplePerLap) {
+    Load();
+    Racer_Register& computer = Computer();
+    computer.IsRacerStarted = true;
+    // Through the trap, back through it and forward again, or through two of its colliders.
+    for (int pass = 0; pass < 4; ++pass) computer.CheckTriggeredThings(TriggerOf("Track/CheckPoints/1"));
+    computer.CheckTriggeredThings(TriggerOf("Track/CheckPoints/2"));
+    computer.CheckTriggeredThings(TriggerOf("Track/CheckPoints/2"));
+    const auto& samples = *computer.RacerDetail->RacerSectorSpeedAndTime;
+    ASSERT_EQ(samples.size(), 2u);
+    // The next lap samples each checkpoint again.
+    computer.GamerCurrentLap = 2;
+    computer.CheckTriggeredThings(TriggerOf("Track/CheckPoints/1"));
+    computer.CheckTriggeredThings(TriggerOf("Track/CheckPoints/1"));
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_EQ(samples.back().Lap, 2);
 }
 
 TEST_F(RacerRegister, TimeAttackWithoutAPlayerRunsOnTheLeadersPace) {
