@@ -395,6 +395,20 @@ int WholeDistancePointDensity(float density, int waypointCount) {
     return static_cast<int>(whole);
 }
 
+// A waypoint line may run on past the finish line (Demo-Sprint's last waypoint lies 15 m beyond
+// it). Samples there would come before the finish point in the chain while lying behind it on the
+// road: a car would cross the finish line before reaching them, its lap would not count, and it
+// would never finish. The trailing samples the finish lies behind (seen along the chain) go; the
+// first sample always stays.
+void DropSamplesPastTheFinish(std::vector<Vector3>& samples, const Vector3& finish) {
+    while (samples.size() >= 2) {
+        const Vector3& last = samples[samples.size() - 1];
+        const Vector3& before = samples[samples.size() - 2];
+        if (Vector3::Dot(finish - last, last - before) >= 0.0f) return;
+        samples.pop_back();
+    }
+}
+
 // "00" .. "09", then "10", "11", ...
 std::string DistancePointName(int index) {
     return index < 10 ? "0" + std::to_string(index) : std::to_string(index);
@@ -431,19 +445,25 @@ void Race_Manager::CreateDistanceMeasurementTransforms() {
     DistancePointDensity = static_cast<float>(density);
     SetupWaypointPath(*spline, waypoints, static_cast<float>(kDistanceCurveSeconds), false);
     spline->StartInterpolation(nullptr, false, eWrapMode::ONCE);
+    std::vector<Vector3> samples;
+    samples.reserve(static_cast<size_t>(density));
     for (int i = 0; i < density; ++i) {
         const float t = static_cast<float>(kDistanceCurveSeconds * i) / DistancePointDensity;
-        Node& point = CreateObject(DistancePointName(i)).GetNode();
-        point.SetParent(&container.GetNode());
-        point.SetPosition(spline->GetHermiteAtTime(t));
+        samples.push_back(spline->GetHermiteAtTime(t));
     }
 
     const Object* finish = FinishPoint.Get();
+    if (finish != nullptr) DropSamplesPastTheFinish(samples, finish->GetNode().Position());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        Node& point = CreateObject(DistancePointName(static_cast<int>(i))).GetNode();
+        point.SetParent(&container.GetNode());
+        point.SetPosition(samples[i]);
+    }
     if (finish == nullptr) {
         Log::Warning(VtrMessages::FinishPointMissing);
         return;
     }
-    Node& finishPoint = CreateObject(std::to_string(density)).GetNode();
+    Node& finishPoint = CreateObject(std::to_string(samples.size())).GetNode();
     finishPoint.SetParent(&container.GetNode());
     finishPoint.SetPositionAndRotation(finish->GetNode().Position(), finish->GetNode().Rotation());
 

@@ -118,8 +118,9 @@ public:
     void ShowWrongWayForPlayer(bool isWrongWay);
     // Lays the distance points along the waypoint spline under a new "_DistanceContainer": one
     // point per DistancePointDensity (a whole number, at least the waypoint count) at evenly spaced
-    // curve times, named "00", "01", ..., then the finish point named by the density; each faces
-    // the next, and RaceLength grows by the chain's length. Without Waypoints, with fewer than 2
+    // curve times, named "00", "01", ..., less those at the end of the line past the finish line,
+    // then the finish point named by the number of points before it (the density when none was
+    // past the finish); each faces the next, and RaceLength grows by the chain's length. Without Waypoints, with fewer than 2
     // waypoints or without a SplineInterpolator on this object the race has no distance points,
     // with one warning. Runs once, at the end of set-up.
     void CreateDistanceMeasurementTransforms();

@@ -117,17 +117,29 @@ TEST_F(DistancePoints, StraightLineSamplesCrowdTowardsBothEnds) {
     }
 }
 
-TEST_F(DistancePoints, LapLengthAddsToTheSceneValueAndFollowsABackwardFinish) {
+TEST_F(DistancePoints, LapLengthAddsToTheSceneValueAndTheChainEndsAtAFinishBeforeTheLineEnds) {
     Race_Manager& manager = Load([](json& scene) {
         SetWaypoints(scene, StraightLine());
         SetFinish(scene, {90, 0, 0}, 90.0f);
         ManagerFields(scene)["RaceLength"] = 7;
     });
-    // 98.8464 to the last sample, then 8.8464 back to the finish point.
-    EXPECT_NEAR(manager.RaceLength, 7.0f + 98.8464f + 8.8464f, 1e-3f);
+    // The samples beyond x = 90 would lie behind the finish line on the road, yet before the finish
+    // point in the chain: a car would cross the line before reaching them and its lap would not
+    // count. They go, and the finish point is named by the samples kept.
     const std::vector<Node*> chain = Chain();
-    ASSERT_EQ(chain.size(), 51u);
-    EXPECT_NEAR(chain[49]->EulerAngles().y, 270.0f, 1e-3f) << "the last sample turns back to the finish";
+    ASSERT_GT(chain.size(), 2u);
+    ASSERT_LT(chain.size(), 51u);
+    EXPECT_EQ(chain.back()->GetObject().Name(), std::to_string(chain.size() - 1));
+    EXPECT_EQ(chain.back()->Position(), Vector3(90, 0, 0));
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        EXPECT_LT(chain[i]->Position().x, 90.0f) << i;
+        EXPECT_NEAR(chain[i]->EulerAngles().y, 90.0f, 1e-3f) << "every point faces the finish, " << i;
+    }
+    EXPECT_GT(chain[chain.size() - 2]->Position().x, 85.0f) << "the samples before the finish stay";
+    EXPECT_NEAR(manager.RaceLength, 7.0f + 90.0f, 1e-3f);
+    for (const Racer_Register* car : FindObjectsOfType<Racer_Register>()) {
+        EXPECT_EQ(car->DistanceArrayLenght, static_cast<int32_t>(chain.size())) << car->GetObject().Name();
+    }
 }
 
 TEST_F(DistancePoints, DensityIsRaisedToTheWaypointCount) {
