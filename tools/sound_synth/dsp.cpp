@@ -55,6 +55,19 @@ void Normalise(Samples& samples, float peak) {
     for (float& s : samples) s *= scale;
 }
 
+void NormaliseLevel(Samples& samples, float rms, float peak) {
+    double sum = 0.0;
+    float largest = 0.0f;
+    for (const float s : samples) {
+        sum += static_cast<double>(s) * s;
+        largest = std::max(largest, std::fabs(s));
+    }
+    if (largest <= 0.0f) return;
+    const auto level = static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+    const float scale = std::min(rms / level, peak / largest);
+    for (float& s : samples) s *= scale;
+}
+
 void CloseLoop(Samples& samples, int fadeFrames) {
     const size_t length = samples.size() - static_cast<size_t>(fadeFrames);
     for (int i = 0; i < fadeFrames; ++i) {

@@ -62,6 +62,9 @@ float Decay(float t, float attack, float tau);
 // Scales SAMPLES so that the largest magnitude is PEAK (nothing for silence).
 void Normalise(Samples& samples, float peak);
 
+// Scales SAMPLES to the level RMS, or less where that would take a sample's magnitude above PEAK.
+void NormaliseLevel(Samples& samples, float rms, float peak);
+
 // Turns SAMPLES of a loop's length plus FADE extra frames into a loop of the loop's length whose
 // end runs into its start: the first FADE frames are cross-faded with the extra tail (equal power),
 // so the sample after the last is the continuation the signal itself had.

@@ -46,6 +46,8 @@ Samples EngineLoop(const EngineCharacter& engine, float rpm, bool onThrottle) {
         harmonics = k;
     }
     const float subPhase = kTwoPi * noise.Unit();
+    // The burble of uneven firing belongs to the engine under load; coasting, it is a murmur.
+    const float rumbleGain = engine.subHarmonic * (onThrottle ? 1.0f : 0.4f);
 
     BandPass exhaust(engine.exhaustHz, 1.2f);
     BandPass intake(2600.0f, 0.8f);
@@ -71,7 +73,7 @@ Samples EngineLoop(const EngineCharacter& engine, float rpm, bool onThrottle) {
         for (int k = 0; k < harmonics; ++k) {
             tone += amplitude[k] * std::sin(kTwoPi * static_cast<float>(k + 1) * cycles + phase[k]);
         }
-        const float rumble = engine.subHarmonic * (std::sin(kPi * cycles + subPhase) +
+        const float rumble = rumbleGain * (std::sin(kPi * cycles + subPhase) +
                                                    0.5f * std::sin(3.0f * kPi * cycles + 2.0f * subPhase));
         const float pulse = 0.5f + 0.5f * std::cos(kTwoPi * cycles);
         const float hiss = noise.Next();
@@ -80,7 +82,8 @@ Samples EngineLoop(const EngineCharacter& engine, float rpm, bool onThrottle) {
                                       intakeGain * intake.Process(noise.Next()) * 3.0f;
     }
     CloseLoop(out, seam);
-    Normalise(out, onThrottle ? 0.9f : 0.55f);
+    // Off throttle the engine is about half as loud (−6 dB).
+    NormaliseLevel(out, onThrottle ? 0.3f : 0.15f, 0.98f);
     return out;
 }
 
