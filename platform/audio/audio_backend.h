@@ -78,6 +78,10 @@ public:
     // other backends cost nothing).
     virtual bool Records() const { return false; }
     virtual void Record(const AudioEvent& event) { (void)event; }
+    // SECONDS of the run have passed with the channels as they are now (called once per frame,
+    // after the channels were updated; also while paused). Only backends that render for
+    // themselves (the mixdown recorder) use it.
+    virtual void Advance(float seconds) { (void)seconds; }
 };
 
 }  // namespace vtr

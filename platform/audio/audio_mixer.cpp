@@ -145,6 +145,7 @@ void AudioMixer::Update(float seconds) {
     }
     if (!paused_) Advance(std::max(seconds, 0.0f));
     AssignChannels();
+    if (backend_ != nullptr) backend_->Advance(std::max(seconds, 0.0f));
 }
 
 void AudioMixer::Advance(float seconds) {

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_module.h"
 
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/mixdown_recorder.h"
 #include "platform/audio/openal_backend.h"
 #include "platform/audio/recording_audio_backend.h"
 #include "platform/base/log.h"
@@ -17,9 +18,16 @@ std::unique_ptr<AudioBackend> MakeBackend(AudioBackendKind kind) {
     return std::make_unique<RecordingAudioBackend>();
 }
 
+std::unique_ptr<AudioBackend> MakeBackend(AudioBackendKind kind, const std::filesystem::path& recordTo) {
+    std::unique_ptr<AudioBackend> backend = MakeBackend(kind);
+    if (recordTo.empty()) return backend;
+    return std::make_unique<MixdownRecorder>(std::move(backend), recordTo);
+}
+
 }  // namespace
 
-AudioModule::AudioModule(AudioBackendKind kind) : AudioModule(MakeBackend(kind)) {}
+AudioModule::AudioModule(AudioBackendKind kind, const std::filesystem::path& recordTo)
+    : AudioModule(MakeBackend(kind, recordTo)) {}
 
 AudioModule::AudioModule(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
     AudioMixer::Instance().SetBackend(backend_.get());
@@ -34,7 +42,12 @@ void AudioModule::EndFrame() {
 }
 
 RecordingAudioBackend* AudioModule::Recording() const {
+    if (const MixdownRecorder* mixdown = Mixdown()) return dynamic_cast<RecordingAudioBackend*>(&mixdown->Inner());
     return dynamic_cast<RecordingAudioBackend*>(backend_.get());
+}
+
+MixdownRecorder* AudioModule::Mixdown() const {
+    return dynamic_cast<MixdownRecorder*>(backend_.get());
 }
 
 }  // namespace vtr

@@ -6,7 +6,11 @@
 //   AudioModule(AudioBackendKind::Device)     the sound card through OpenAL; with no device, a
 //                                             warning once and silent playback, never a failure
 //   AudioModule(AudioBackendKind::Recording)  headless runs and tests: silent, every call logged
+//
+// Given a file to record to, the chosen backend is wrapped in a MixdownRecorder that writes the
+// mixed sound of the run there as well (mixdown_recorder.h).
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/core/engine_module.h"
@@ -14,13 +18,14 @@
 namespace vtr {
 
 class AudioBackend;
+class MixdownRecorder;
 class RecordingAudioBackend;
 
 enum class AudioBackendKind { Device, Recording };
 
 class AudioModule : public EngineModule {
 public:
-    explicit AudioModule(AudioBackendKind kind);
+    explicit AudioModule(AudioBackendKind kind, const std::filesystem::path& recordTo = {});
     // Drives BACKEND (tests: a loopback device they render).
     explicit AudioModule(std::unique_ptr<AudioBackend> backend);
     ~AudioModule() override;
@@ -30,6 +35,8 @@ public:
     AudioBackend& Backend() const { return *backend_; }
     // The log of calls when the backend records, else nullptr.
     RecordingAudioBackend* Recording() const;
+    // The recorder of the mixed sound when there is one, else nullptr.
+    MixdownRecorder* Mixdown() const;
 
 private:
     std::unique_ptr<AudioBackend> backend_;

@@ -129,4 +129,43 @@ std::optional<WavData> ParseWav(std::span<const uint8_t> bytes, std::string& err
     return std::nullopt;
 }
 
+namespace {
+
+void PutU16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value & 0xFF));
+    out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+}
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+    PutU16(out, value & 0xFFFF);
+    PutU16(out, value >> 16);
+}
+
+}  // namespace
+
+std::vector<uint8_t> WavHeader(int channels, int frequency, uint32_t dataBytes) {
+    const auto blockAlign = static_cast<uint32_t>(channels) * 2;
+    std::vector<uint8_t> out;
+    out.reserve(44);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    PutU32(out, 36 + dataBytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutU32(out, 16);
+    PutU16(out, kFormatPcm);
+    PutU16(out, static_cast<uint32_t>(channels));
+    PutU32(out, static_cast<uint32_t>(frequency));
+    PutU32(out, static_cast<uint32_t>(frequency) * blockAlign);
+    PutU16(out, blockAlign);
+    PutU16(out, 16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutU32(out, dataBytes);
+    return out;
+}
+
+std::vector<uint8_t> EncodeWav(int channels, int frequency, std::span<const int16_t> samples) {
+    std::vector<uint8_t> out = WavHeader(channels, frequency, static_cast<uint32_t>(samples.size() * 2));
+    out.reserve(out.size() + samples.size() * 2);
+    for (const int16_t sample : samples) PutU16(out, static_cast<uint16_t>(sample));
+    return out;
+}
+
 }  // namespace vtr

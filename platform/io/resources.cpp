@@ -11,6 +11,7 @@ namespace {
 
 struct StoreState {
     std::filesystem::path root;
+    std::filesystem::path generated{VANTOR_GENERATED_RESOURCES_DIR};
     // Names already warned about, so a loader that retries every frame logs once.
     std::set<std::string, std::less<>> refused;
 };
@@ -43,6 +44,14 @@ std::filesystem::path Root() {
     return State().root.empty() ? Paths::ResourcesDir() : State().root;
 }
 
+void SetGeneratedRoot(const std::filesystem::path& dir) {
+    State().generated = dir;
+}
+
+std::filesystem::path GeneratedRoot() {
+    return State().generated;
+}
+
 bool IsValidName(std::string_view name) {
     if (name.empty() || name.front() == '/') return false;
     if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
@@ -61,12 +70,16 @@ bool IsValidName(std::string_view name) {
 std::optional<std::filesystem::path> ResolvePath(std::string_view name,
                                                  std::initializer_list<std::string_view> extensions) {
     if (Refuse(name)) return std::nullopt;
-    const std::filesystem::path base = Root() / std::filesystem::path(std::string(name));
-    for (const std::string_view extension : extensions) {
-        std::filesystem::path candidate = base;
-        candidate += std::string(extension);
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    const std::filesystem::path relative(std::string{name});
+    for (const std::filesystem::path& folder : {Root(), State().generated}) {
+        if (folder.empty()) continue;
+        const std::filesystem::path base = folder / relative;
+        for (const std::string_view extension : extensions) {
+            std::filesystem::path candidate = base;
+            candidate += std::string(extension);
+            std::error_code error;
+            if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+        }
     }
     return std::nullopt;
 }

@@ -1,5 +1,8 @@
 #pragma once
-// The resource store: the game's text and image assets, found by name under one folder.
+// The resource store: the game's text, image and sound assets, found by name under one folder, the
+// root, and after it in the generated folder: the resources the build makes (the synthesised
+// sounds), by default the build tree's generated/resources. An installed game has both in one
+// folder beside the executable.
 //
 // Names are relative, '/'-separated and without extension ("ai_names", "textures/wheel"). A name
 // is refused, with one warning per distinct name, when it is empty, starts with '/', contains a
@@ -24,10 +27,15 @@ namespace Resources {
 void SetRoot(const std::filesystem::path& dir);
 std::filesystem::path Root();
 
+// The folder searched after the root; empty searches the root alone.
+void SetGeneratedRoot(const std::filesystem::path& dir);
+std::filesystem::path GeneratedRoot();
+
 // True when NAME passes the rules above (logs nothing).
 bool IsValidName(std::string_view name);
 
-// The first regular file among NAME + each extension, in the order given (an extension is
+// The first regular file among NAME + each extension, in the order given, under the root, else
+// under the generated folder (an extension is
 // written with its dot: ".png"; "" means the bare name). Nothing for a refused or missing name.
 std::optional<std::filesystem::path> ResolvePath(std::string_view name,
                                                  std::initializer_list<std::string_view> extensions);

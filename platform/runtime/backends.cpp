@@ -27,6 +27,10 @@
 #include "platform/services/services_module.h"
 
 namespace vtr {
+
+VTR_COMMAND_LINE_OPTION(audioOut, "--audio-out", "FILE.wav",
+                        "Record the run's mixed sound (16-bit PCM, 44.1 kHz, stereo); headless at game time");
+
 namespace {
 
 // F12 saves the frame as a PNG in <data>/screenshots, named by the time it was taken.
@@ -102,7 +106,9 @@ int AddBackends(Engine& engine, const RunOptions& options) {
     if (windowed || !options.inputScript.empty()) gui->SetInputSource(std::make_unique<DeviceGuiInput>());
     engine.AddModule(std::move(gui));
 
-    engine.AddModule(std::make_unique<AudioModule>(windowed ? AudioBackendKind::Device : AudioBackendKind::Recording));
+    const std::string audioOut = CommandLine::Value("--audio-out").value_or("");
+    engine.AddModule(std::make_unique<AudioModule>(windowed ? AudioBackendKind::Device : AudioBackendKind::Recording,
+                                                   audioOut));
 
     ServicesModuleOptions services;
     services.headless = !windowed;

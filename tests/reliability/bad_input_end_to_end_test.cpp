@@ -280,7 +280,7 @@ const ResourceCase kResourceCases[] = {
     {"skins/race_hud.json", "skins/race_hud", 0},
     {"textures/track/asphalt.png", "textures/track/asphalt", 0},
     {"meshes/props/checkpoint_arrow.obj", "meshes/props/checkpoint_arrow", 1},
-    {"sounds/race_start.wav", "sounds/race_start", 1, true},
+    {"sounds/custom_start.wav", "sounds/custom_start", 1, true},
 };
 
 void PrintTo(const ResourceCase& file, std::ostream* out) {

@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import car_audio  # noqa: E402
 import car_models  # noqa: E402
 import output  # noqa: E402
 import textures  # noqa: E402
@@ -156,7 +157,7 @@ def template(name, car_name, car, shape, meshes, controller):
         comp("Rigidbody", {"mass": setup_fields["CarMass"], "drag": 0, "angularDrag": 0.05}),
         comp("VtrCar_Setup", setup_fields),
         comp("VtrCar_Engine"),
-        comp("VtrCar_CarAudioAdvanced"),
+        comp("VtrCar_CarAudioAdvanced", car_audio.audio_fields(car["audio"], setup_fields.get("EngineData", {}))),
         comp("Racer_Register"),
     ] + controller
     if role == "player":

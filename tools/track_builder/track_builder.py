@@ -220,7 +220,10 @@ def race_manager_object(description, layout):
                          "StartYellowTexture": "textures/hud/start_yellow", "StartGreenTexture": "textures/hud/start_green",
                          "StartBlankTexture": "textures/hud/start_blank", "WrongWayTexture": "textures/hud/wrong_way"}),
         comp("RaceUIMobileSample"),
-        comp("Race_Audio"),
+        # The clips are synthesised at build time (tools/sound_synth).
+        comp("Race_Audio", {"RaceCountDown": "sounds/countdown_beep", "RaceCheckpoint": "sounds/checkpoint",
+                            "RaceStart": "sounds/race_start", "RaceWon": "sounds/race_won", "RaceLost": "sounds/race_lost",
+                            "BackgroundMusic": ["sounds/music_1", "sounds/music_2", "sounds/music_3"]}),
         comp("Race_PrefabStore", {"HumanRacerPrefab": cars["player"], "HumanMobileRacerPrefab": cars["playerMobile"]}),
         comp("SplineInterpolator"),
         # Prints and writes the results when the race is over and ends a headless run.
