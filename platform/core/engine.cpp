@@ -11,6 +11,7 @@
 #include "platform/base/log.h"
 #include "platform/base/parse.h"
 #include "platform/base/random.h"
+#include "platform/core/frame_rate_meter.h"
 #include "platform/core/gizmos.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/project_settings.h"
@@ -385,13 +386,21 @@ void Engine::RunFrames(int count) {
 
 int Engine::Run(int64_t frames, double seconds) {
     const double start = Time::RealTime();
+    // A windowed run says how fast it drew when it quits.
+    std::unique_ptr<FrameRateMeter> meter;
+    if (!config_.headless) {
+        meter = std::make_unique<FrameRateMeter>();
+        meter->FrameEnded();
+    }
     int64_t done = 0;
     while (!quitRequested_) {
         RunFrame();
+        if (meter) meter->FrameEnded();
         ++done;
         if (frames > 0 && done >= frames) break;
         if (seconds > 0.0 && Time::RealTime() - start >= seconds - 1e-9) break;
     }
+    if (meter) Log::Info(meter->Line());
     return exitCode_;
 }
 

@@ -77,7 +77,7 @@ public:
     void RunFrame();
     void RunFrames(int count);
     // Runs until Quit, or until FRAMES frames or SECONDS simulated seconds have passed (0 = no
-    // limit); returns the exit code.
+    // limit); returns the exit code. A windowed run logs its frame rate at the end (FrameRateMeter).
     int Run(int64_t frames, double seconds);
     void Quit(int exitCode);
     bool QuitRequested() const { return quitRequested_; }
