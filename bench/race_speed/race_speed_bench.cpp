@@ -1,12 +1,13 @@
 // Headless all-computer races on Demo-Circuit, run by the engine in-process as the headless runner
-// runs them, for 1, 4, 8 and 16 cars: after a warm-up (the countdown and the first seconds of
+// runs them, for 1, 8 and 16 cars: after a warm-up (the countdown and the first seconds of
 // racing) a fixed simulated time is measured for wall time, process CPU time, physics steps, heap
 // allocations (through a counting operator new that is on only while the measured frames run; the
 // allocation check under each row passes only when there was none) and peak resident memory. Each car count
 // runs in a process of its own, so that the peak memory is that race's alone and only one engine ever exists
-// in a process.
+// in a process. Under callgrind (valgrind --tool=callgrind --instr-atstart=no) only the measured
+// frames are instrumented, so its total is the window's instruction count.
 //
-//   bench_race_speed [--cars 1,4,8,16] [--seconds 120] [--warmup 10] [--seed 1]
+//   bench_race_speed [--cars 1,8,16] [--seconds 120] [--warmup 10] [--seed 1]
 //   bench_race_speed --cars 8 --trace-allocations 20 2>&1 | c++filt   # who allocates in the window
 
 #include <execinfo.h>
@@ -42,6 +43,13 @@
 #include "platform/runtime/backends.h"
 #include "platform/runtime/command_line.h"
 #include "vehicle/car_setup.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 extern char** environ;
 
@@ -117,7 +125,7 @@ namespace fs = std::filesystem;
 constexpr float kFrameTime = 1.0f / 60.0f;  // the headless runner's default frame
 
 struct Options {
-    std::vector<int> cars{1, 4, 8, 16};
+    std::vector<int> cars{1, 8, 16};
     double seconds = 120.0;
     double warmup = 10.0;  // the 4.5 s countdown and the cars spread out after the start
     uint64_t seed = 1;
@@ -212,7 +220,9 @@ std::optional<Figures> RunRace(const Options& options, int cars, const fs::path&
         g_allocations = 0;
         g_stepAllocations = 0;
         g_counting = true;
+        CALLGRIND_START_INSTRUMENTATION;
         engine.RunFrames(FramesFor(options.seconds));
+        CALLGRIND_STOP_INSTRUMENTATION;
         g_counting = false;
         const auto wallEnd = std::chrono::steady_clock::now();
         figures.cpu = ProcessCpuSeconds() - cpuStart;
@@ -291,7 +301,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             while (*p != '\0') {
                 const long n = std::strtol(p, &end, 10);
                 if (end == p || n < 1 || n > 64 || (*end != ',' && *end != '\0')) {
-                    std::fprintf(stderr, "--cars wants a list of counts from 1 to 64, e.g. 1,4,8,16\n");
+                    std::fprintf(stderr, "--cars wants a list of counts from 1 to 64, e.g. 1,8,16\n");
                     return false;
                 }
                 options.cars.push_back(static_cast<int>(n));

@@ -11,6 +11,7 @@
 #include "platform/base/log.h"
 #include "platform/base/parse.h"
 #include "platform/base/random.h"
+#include "platform/core/frame_rate_meter.h"
 #include "platform/core/gizmos.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/project_settings.h"
@@ -385,6 +386,12 @@ void Engine::RunFrames(int count) {
 
 int Engine::Run(int64_t frames, double seconds) {
     const double start = Time::RealTime();
+    // A windowed run says how fast it drew when it quits.
+    std::unique_ptr<FrameRateMeter> meter;
+    if (!config_.headless) {
+        meter = std::make_unique<FrameRateMeter>();
+        meter->FrameEnded();
+    }
     int64_t done = 0;
     const bool fixedFrames = config_.fixedFrameTime > 0.0f;
     while (!quitRequested_) {
@@ -393,11 +400,13 @@ int Engine::Run(int64_t frames, double seconds) {
         finalFrame_ = (frames > 0 && done + 1 >= frames) ||
                       (seconds > 0.0 && fixedFrames && realAfter - start >= seconds - 1e-9);
         RunFrame();
+        if (meter) meter->FrameEnded();
         ++done;
         if (finalFrame_) break;
         if (seconds > 0.0 && Time::RealTime() - start >= seconds - 1e-9) break;
     }
     finalFrame_ = false;
+    if (meter) Log::Info(meter->Line());
     return exitCode_;
 }
 

@@ -80,7 +80,7 @@ public:
     void RunFrame();
     void RunFrames(int count);
     // Runs until Quit, or until FRAMES frames or SECONDS simulated seconds have passed (0 = no
-    // limit); returns the exit code.
+    // limit); returns the exit code. A windowed run logs its frame rate at the end (FrameRateMeter).
     int Run(int64_t frames, double seconds);
     // True while Run's time limit allows this frame and no more: known ahead with a frame limit,
     // or with a seconds limit and a fixed frame time. Components that report at the end (the

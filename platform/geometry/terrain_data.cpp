@@ -43,10 +43,17 @@ float TerrainData::HeightAt(float x, float z) const {
     return (near + (far - near) * fz) * size_.y;
 }
 
-void TerrainData::SetAlphamap(int width, int height, int layers, std::vector<float> weights) {
+void TerrainData::SetAlphamap(int width, int height, int layers, const std::vector<float>& weights) {
+    std::vector<uint8_t> bytes(weights.size());
+    for (size_t i = 0; i < weights.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(std::lround(std::clamp(weights[i], 0.0f, 1.0f) * 255.0f));
+    SetAlphamapBytes(width, height, layers, std::move(bytes));
+}
+
+void TerrainData::SetAlphamapBytes(int width, int height, int layers, std::vector<uint8_t> bytes) {
     const size_t expected = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) *
                             static_cast<size_t>(std::max(layers, 0));
-    if (width < 1 || height < 1 || layers < 1 || weights.size() != expected) {
+    if (width < 1 || height < 1 || layers < 1 || bytes.size() != expected) {
         Log::Warning("Terrain \"" + name_ + "\": an alpha map needs width × height × layers weights; "
                      "the alpha map was not changed");
         return;
@@ -54,7 +61,7 @@ void TerrainData::SetAlphamap(int width, int height, int layers, std::vector<flo
     alphaWidth_ = width;
     alphaHeight_ = height;
     alphaLayers_ = layers;
-    alphaWeights_ = std::move(weights);
+    alphaBytes_ = std::move(bytes);
 }
 
 void TerrainData::GetAlphamap(int x, int z, std::vector<float>& weights) const {
@@ -62,10 +69,15 @@ void TerrainData::GetAlphamap(int x, int z, std::vector<float>& weights) const {
     if (alphaLayers_ == 0) return;
     x = std::clamp(x, 0, alphaWidth_ - 1);
     z = std::clamp(z, 0, alphaHeight_ - 1);
-    const size_t first =
-        (static_cast<size_t>(z) * static_cast<size_t>(alphaWidth_) + static_cast<size_t>(x)) * static_cast<size_t>(alphaLayers_);
-    weights.assign(alphaWeights_.begin() + static_cast<std::ptrdiff_t>(first),
-                   alphaWeights_.begin() + static_cast<std::ptrdiff_t>(first + static_cast<size_t>(alphaLayers_)));
+    const uint8_t* texel = &alphaBytes_[(static_cast<size_t>(z) * static_cast<size_t>(alphaWidth_) +
+                                         static_cast<size_t>(x)) *
+                                        static_cast<size_t>(alphaLayers_)];
+    unsigned total = 0;
+    for (int layer = 0; layer < alphaLayers_; ++layer) total += texel[layer];
+    for (int layer = 0; layer < alphaLayers_; ++layer) {
+        weights.push_back(total == 0 ? (layer == 0 ? 1.0f : 0.0f)
+                                     : static_cast<float>(texel[layer]) / static_cast<float>(total));
+    }
 }
 
 }  // namespace vtr

@@ -3,6 +3,7 @@
 // layers as per-texel weights (the alpha map). The renderer draws it, the physics layer builds a
 // height-field collider from it, and surface detection reads the layer weights at a position.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +30,17 @@ public:
     float HeightAt(float x, float z) const;
     const std::vector<float>& Heights() const { return heights_; }
 
-    // Alpha map: WIDTH × HEIGHT texels, LAYERS weights each (summing to 1).
+    // Alpha map: WIDTH × HEIGHT texels, LAYERS weights each, kept in 8 bits per layer as the
+    // terrain file stores them (a track's map is 4.4 MB instead of 18 MB of floats). A texel's
+    // weights are its bytes' shares of their sum; a texel of zeros is all first layer.
     int AlphamapWidth() const { return alphaWidth_; }
     int AlphamapHeight() const { return alphaHeight_; }
     int AlphamapLayers() const { return alphaLayers_; }
-    void SetAlphamap(int width, int height, int layers, std::vector<float> weights);
-    // The weights at integer texel (x, z), x along world X and z along world Z; clamped to the map.
+    // WEIGHTS 0..1, rounded to 1/255.
+    void SetAlphamap(int width, int height, int layers, const std::vector<float>& weights);
+    void SetAlphamapBytes(int width, int height, int layers, std::vector<uint8_t> bytes);
+    // The weights (summing to 1) at integer texel (x, z), x along world X and z along world Z;
+    // clamped to the map.
     void GetAlphamap(int x, int z, std::vector<float>& weights) const;
     // Names of the textures painted by each layer.
     const std::vector<std::string>& LayerTextures() const { return layerTextures_; }
@@ -48,7 +54,7 @@ private:
     int alphaWidth_ = 0;
     int alphaHeight_ = 0;
     int alphaLayers_ = 0;
-    std::vector<float> alphaWeights_;
+    std::vector<uint8_t> alphaBytes_;
     std::vector<std::string> layerTextures_;
 };
 

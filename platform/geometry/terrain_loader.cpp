@@ -149,7 +149,7 @@ std::vector<float> DecodeHeights(const Image& image, int resolution) {
     return heights;
 }
 
-std::vector<float> DecodeAlphamap(const Image& image, int width, int height, int layers) {
+std::vector<uint8_t> DecodeAlphamap(const Image& image, int width, int height, int layers) {
     const int channels = CheckImage(image, width, height);
     if (channels < 3 || channels < layers) {
         ImageFault(image, "the alpha map must be an RGB or RGBA PNG with a channel for each of its " +
@@ -166,19 +166,13 @@ std::vector<float> DecodeAlphamap(const Image& image, int width, int height, int
     const size_t cols = static_cast<size_t>(width);
     const size_t rows = static_cast<size_t>(height);
     const size_t count = static_cast<size_t>(layers);
-    std::vector<float> weights(cols * rows * count);
+    // The channels of the layers as they are, one byte each; TerrainData reads them as shares.
+    std::vector<uint8_t> weights(cols * rows * count);
     for (size_t row = 0; row < rows; ++row) {
         const size_t z = rows - 1 - row;
         for (size_t x = 0; x < cols; ++x) {
             const stbi_uc* texel = pixels + (row * cols + x) * 4;
-            float* out = &weights[(z * cols + x) * count];
-            unsigned total = 0;
-            for (size_t layer = 0; layer < count; ++layer) total += texel[layer];
-            // Weights are shares of the texel's total; a texel painted with nothing is the first layer.
-            for (size_t layer = 0; layer < count; ++layer) {
-                out[layer] = total == 0 ? (layer == 0 ? 1.0f : 0.0f)
-                                        : static_cast<float>(texel[layer]) / static_cast<float>(total);
-            }
+            std::copy(texel, texel + count, &weights[(z * cols + x) * count]);
         }
     }
     stbi_image_free(pixels);
@@ -236,14 +230,14 @@ std::shared_ptr<TerrainData> Parse(std::string_view header, std::string_view nam
 
         std::vector<float> heights =
             DecodeHeights(ReadImageFile(readImage, heightsName, "heights"), resolution);
-        std::vector<float> weights = DecodeAlphamap(ReadImageFile(readImage, alphaName, "alphamap"),
+        std::vector<uint8_t> weights = DecodeAlphamap(ReadImageFile(readImage, alphaName, "alphamap"),
                                                     alphaWidth, alphaHeight, static_cast<int>(layers.size()));
 
         auto data = std::make_shared<TerrainData>();
         data->SetName(std::string(name));
         data->SetSize(size);
         data->SetHeights(resolution, std::move(heights));
-        data->SetAlphamap(alphaWidth, alphaHeight, static_cast<int>(layers.size()), std::move(weights));
+        data->SetAlphamapBytes(alphaWidth, alphaHeight, static_cast<int>(layers.size()), std::move(weights));
         data->SetLayerTextures(std::move(layers));
         return data;
     } catch (const Bad& bad) {

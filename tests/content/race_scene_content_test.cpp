@@ -54,11 +54,12 @@ struct SceneCase {
     RaceTypeEnum raceType;
     int laps;
     bool closed;
+    size_t gridSlots;  // fields up to this size race on the track
 };
 
 const SceneCase kScenes[] = {
-    {"Demo-Circuit", RaceTypeEnum::Circuit, 3, true},
-    {"Demo-Sprint", RaceTypeEnum::Sprint, 1, false},
+    {"Demo-Circuit", RaceTypeEnum::Circuit, 3, true, 16},
+    {"Demo-Sprint", RaceTypeEnum::Sprint, 1, false, 12},
 };
 
 class SceneRaceContent : public test::CarScene, public ::testing::WithParamInterface<SceneCase> {
@@ -138,9 +139,9 @@ TEST_P(SceneRaceContent, WaypointsAreNumberedInSceneOrderAndLieOnTheRoad) {
     EXPECT_GT(zoned, 3) << "the computer drivers need braking zones before the slow corners";
 }
 
-TEST_P(SceneRaceContent, EightGridSlotsStandOnTheRoadFacingTheFirstWaypoint) {
+TEST_P(SceneRaceContent, GridSlotsStandOnTheRoadFacingTheFirstWaypoint) {
     const auto slots = ContainerOrder(manager->SpawnPoints.Get());
-    ASSERT_EQ(slots.size(), 8u);
+    ASSERT_EQ(slots.size(), GetParam().gridSlots);
     const Vector3 first = ContainerOrder(manager->Waypoints.Get()).front()->Position();
     for (const Node* slot : slots) {
         EXPECT_NE(slot->GetObject().GetComponent<SpawnPointItem>(), nullptr) << slot->GetObject().Name();

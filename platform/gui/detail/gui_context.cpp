@@ -125,15 +125,18 @@ void GuiContext::EndFrame() {
     for (uint32_t rank = 0; rank < order_.size(); ++rank)
         windows_[order_[rank]].rank = static_cast<int>(rank);
 
-    order_.resize(items_.size());
-    for (uint32_t i = 0; i < items_.size(); ++i) order_[i] = i;
-    auto key = [this](uint32_t index) {
-        const GuiDrawItem& item = items_[index];
+    // Each item's place, worked out once before the sort rather than in every comparison.
+    drawKeys_.resize(items_.size());
+    for (uint32_t i = 0; i < items_.size(); ++i) {
+        const GuiDrawItem& item = items_[i];
         const int inWindow = item.windowSlot >= 0 ? 1 : 0;
         const int rank = item.windowSlot >= 0 ? windows_[static_cast<size_t>(item.windowSlot)].rank : 0;
-        return std::make_tuple(item.layer, -item.depth, inWindow, rank, item.sequence);
-    };
-    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+        drawKeys_[i] = {std::make_tuple(item.layer, -item.depth, inWindow, rank, item.sequence), i};
+    }
+    std::sort(drawKeys_.begin(), drawKeys_.end(),
+              [](const DrawKey& a, const DrawKey& b) { return a.key < b.key; });
+    order_.resize(items_.size());
+    for (uint32_t i = 0; i < items_.size(); ++i) order_[i] = drawKeys_[i].index;
 
     const GuiPointer& pointer = input_.pointer;
     if (pointer.wentUp || !activeSeen_) active_ = 0;

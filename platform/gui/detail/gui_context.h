@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -183,6 +184,11 @@ private:
 
     std::vector<GuiDrawItem> items_;
     std::vector<uint32_t> order_;
+    struct DrawKey {
+        std::tuple<int, int, int, int, uint32_t> key;  // layer, −depth, in a window, window rank, sequence
+        uint32_t index;
+    };
+    std::vector<DrawKey> drawKeys_;
     std::string arena_;
 
     uint64_t active_ = 0;      // the control holding the press

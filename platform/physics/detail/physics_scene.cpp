@@ -17,6 +17,7 @@
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/detail/bullet_math.h"
+#include "platform/physics/detail/fast_body_sweep.h"
 #include "platform/physics/detail/layer_matrix.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -198,15 +199,23 @@ void InstallBulletHooks() {
 
 // Bullet's box update walks every object in the world and passes the sleeping static ones by; a
 // track has hundreds of them. This world updates only the objects that can move, in the same order.
+// Bodies falling faster than their thickness allows stop at the ground (Bullet's own swept
+// motion leaves compound shapes, every body here, alone).
 class SceneWorld : public btDiscreteDynamicsWorld {
 public:
     SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                btCollisionConfiguration* configuration, PhysicsScene& scene)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), scene_(scene) {}
     void updateAabbs() override { scene_.UpdateMovingAabbs(); }
+    void integrateTransforms(btScalar dt) override {
+        sweep_.Sweep(*this, m_nonStaticRigidBodies, dt);
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+        sweep_.Stop(dt);
+    }
 
 private:
     PhysicsScene& scene_;
+    FastBodySweep sweep_;
 };
 
 template <class T>
