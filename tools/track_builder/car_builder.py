@@ -104,7 +104,9 @@ def control_components(controls, car):
 
 def chassis_aids(aids):
     """The chassis aids of a player's car from its "aids": a sway bar per axle ("swayBars": front and
-    rear stiffness, N per unit of compression difference), the traction aid on the front wheels
+    rear stiffness, N per unit of compression difference; about a third of a wheel's spring force at
+    full compression, 2 × mass × g / 4, since a bar acts on the step before and rocks the car from
+    two thirds), the traction aid on the front wheels
     ("traction": grip loss per rad/s of yaw rate) and the nitro ("nitro": true). Computer cars get
     none: the nitro answers the player's key, and the drivers are tuned without the others."""
     components = []
