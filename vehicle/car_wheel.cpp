@@ -1,5 +1,6 @@
 #include "vehicle/car_wheel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -46,6 +47,33 @@ bool ValidCoefficients(const std::vector<float>& values, size_t count) {
 void SetShown(Object& object, bool shown) {
     if (object.ActiveSelf() != shown) object.SetActive(shown);
 }
+
+Vector3 RandomBetween(Rng& random, const Vector3& low, const Vector3& high) {
+    return {random.RangeFloatInclusive(low.x, high.x), random.RangeFloatInclusive(low.y, high.y),
+            random.RangeFloatInclusive(low.z, high.z)};
+}
+
+// One white particle at AT plus a random offset within LOW..HIGH, with a size and life drawn from
+// the emitter's ranges.
+void EmitAround(ParticleEmitter& emitter, const Vector3& at, const Vector3& low, const Vector3& high,
+                const Vector3& velocity) {
+    Rng& random = Random::Global();
+    const Vector3 offset = RandomBetween(random, low, high);
+    const float size = random.RangeFloatInclusive(emitter.MinSize(), emitter.MaxSize());
+    const float life = random.RangeFloatInclusive(emitter.MinEnergy(), emitter.MaxEnergy());
+    emitter.Emit(at + offset, velocity, size, life, Color::white);
+}
+
+// Scale on a grip for a loss of PERCENT (none at 0 or below, no grip left at 100 or above).
+float GripLeft(float percent) {
+    return percent > 0.0f ? 1.0f - std::min(percent, 100.0f) / 100.0f : 1.0f;
+}
+
+// Spin in rad/s above which rolling trails and splatter appear.
+constexpr float kTrailSpin = 5.0f;
+const Vector3 kSmokeSpread{0.1f, 0.1f, 0.1f};
+const Vector3 kSplatterLow{-0.2f, -0.1f, -0.1f};
+const Vector3 kSplatterHigh{0.2f, 0.2f, 0.1f};
 
 }  // namespace
 
@@ -358,19 +386,51 @@ void VtrCar_Wheel::LayMarks() {
     if (onGround && Skids && slip > kSkidSlip) {
         lastSkid = Skids->AddSkidMark(groundHit_.point, groundHit_.normal, slip, lastSkid);
         if (ParticleEmitter* smoke = SkidSmoke.Get()) {
-            Rng& random = Random::Global();
-            const Vector3 offset{random.RangeFloatInclusive(-0.1f, 0.1f),
-                                 random.RangeFloatInclusive(-0.1f, 0.1f),
-                                 random.RangeFloatInclusive(-0.1f, 0.1f)};
-            const float size = random.RangeFloatInclusive(smoke->MinSize(), smoke->MaxSize());
-            const float life = random.RangeFloatInclusive(smoke->MinEnergy(), smoke->MaxEnergy());
-            smoke->Emit(groundHit_.point + offset, Vector3(slipVelo * 0.05f, 0.0f, 0.0f), size, life,
-                        Color::white);
+            EmitAround(*smoke, groundHit_.point, -kSmokeSpread, kSmokeSpread,
+                       Vector3(slipVelo * 0.05f, 0.0f, 0.0f));
         }
         return;
     }
     lastSkid = -1;
     lastTrail = -1;
+}
+
+void VtrCar_Wheel::CastFX(const EarthFXData& FX, const RaycastHit& SurfaceHitPoint) {
+    const float slip = std::fabs(slipRatio);
+    const float spin = std::fabs(angularVelocity);
+    const Vector3& at = SurfaceHitPoint.point;
+    const Vector3 drift(slipVelo * 0.05f, 0.0f, 0.0f);
+    if (FX.brakeSkids && slip > FX.BrakeSkidStartSlip) {
+        Skids = FX.brakeSkids;
+        lastSkid = Skids->AddSkidMark(at, SurfaceHitPoint.normal, slip, lastSkid);
+        if (FX.brakeSmoke) {
+            SkidSmoke = FX.brakeSmoke;
+            EmitAround(*SkidSmoke, at, -kSmokeSpread, kSmokeSpread, drift);
+        }
+    } else {
+        lastSkid = -1;
+    }
+    if (FX.trailSmoke && spin > FX.TrailSmokeStartVelocity) {
+        TrailSmoke = FX.trailSmoke;
+        EmitAround(*TrailSmoke, at, -kSmokeSpread, kSmokeSpread, drift + Vector3::up);
+    }
+    if (FX.trailSkids && spin > kTrailSpin) {
+        Trails = FX.trailSkids;
+        lastTrail = Trails->AddSkidMark(at, SurfaceHitPoint.normal, 0.8f, lastTrail);
+    } else {
+        lastTrail = -1;
+    }
+    // Not on the first step on a new surface: the material thrown up is still the old one's.
+    if (FX.splatter && spin > kTrailSpin && !surfaceChanged) {
+        Splatter = FX.splatter;
+        EmitAround(*Splatter, at, kSplatterLow, kSplatterHigh, drift);
+    }
+    SurfaceSound = FX.SurfaceDriveSound;
+    BrakeSound = FX.BrakeSound;
+    wheelGrip = definedGrip * GripLeft(FX.ForwardGripLosePercent);
+    sideGrip = definedSideGrip * GripLeft(FX.SidewaysGripLosePercent);
+    SurfaceAngularDrag = FX.AngularDrag;
+    SurfaceForwardDrag = FX.ForwardDrag;
 }
 
 void VtrCar_Wheel::UpdateModels() {

@@ -34,6 +34,7 @@ namespace vtr {
 
 class AudioClip;
 class EarthFX;
+struct EarthFXData;
 class LineRenderer;
 class Object;
 class ParticleEmitter;
@@ -164,6 +165,9 @@ public:
     void InitSlipMaxima();
     // Places the visual models from compression, spin and steering.
     void UpdateModels();
+    // Applies one surface record at the tyre's ground hit: sliding marks and smoke, dust, rolling
+    // trails, splatter, the surface's sounds, grip loss and drag.
+    void CastFX(const EarthFXData& FX, const RaycastHit& SurfaceHitPoint);
 
     // The ground hit of the last step; meaningful while onGround.
     const RaycastHit& GroundHit() const { return groundHit_; }

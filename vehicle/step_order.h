@@ -6,7 +6,8 @@
 //   controller        turns intent into the engine's commands (ApplyDrive) kCarController
 //   set-up            re-applies its configuration in live tuning          kCarSetup
 //   engine            torque to the driven wheels, gearbox, speed           kCarEngine
-//   anti-roll bars    suspension inputs of their wheels                     kCarSwayBar
+//   chassis aids      anti-roll bars' suspension inputs, the traction aid's   kCarAids
+//                     front grip, the nitro's push
 //   wheels            ray casts, suspension and tyre forces on the body     kCarWheel
 //
 // so that each reads what the one before wrote in the same step. Other components keep the default
@@ -19,7 +20,7 @@ inline constexpr int kCarDriver = 10;
 inline constexpr int kCarController = 15;
 inline constexpr int kCarSetup = 18;
 inline constexpr int kCarEngine = 20;
-inline constexpr int kCarSwayBar = 30;
+inline constexpr int kCarAids = 30;
 inline constexpr int kCarWheel = 40;
 
 }  // namespace vtr::StepOrder

@@ -67,6 +67,9 @@ TEST_F(CarHandling, ALaneChangeAt110KmhSettles) {
         // On the start straight, which runs along +z at x = 0 for 300 m.
         test::Car car = PartsOf(Instantiate(*source, {0.0f, 0.5f, 10.0f}, Quaternion::Identity()));
         test::KeepOnlyThePhysicalCar(*car.root);
+        // The swerve carries some cars over the road's edge: the handling is measured on one grip
+        // throughout, without the verge's grip loss (surface effects are looked up on start).
+        car.setup->UseEarthFX = false;
         const std::string name = car.root->Name();
         Steps(5);
         car.body->SetVelocity(Vector3::forward * (kSpeed * 0.8f));

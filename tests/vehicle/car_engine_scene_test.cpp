@@ -306,41 +306,38 @@ TEST_F(SceneCarEngine, BrakingFromSecondGearFiresOneBackfireAndBlocksTheNext) {
 }
 
 TEST_F(SceneCarEngine, SurfaceSoundsReachTheAudioOnTheSecondSightAndDragFollowsTheSurface) {
-    Object& effects = CreateObject("_EarthFX");
-    effects.AddComponent<EarthFX>();
+    Object& ground = CreateObject("_EarthFX");
+    EarthFX& effects = ground.AddComponent<EarthFX>();
     Car car = SpawnEditedCar([](nlohmann::json& c) { RootFields(c, "VtrCar_Setup")["UseEarthFX"] = true; });
     auto& audio = car.root->AddComponent<VtrCar_CarAudioAdvanced>();
     Seconds(0.5f);
-    VtrCar_Wheel& left = *car.wheels[2];
     VtrCar_Wheel& right = *car.wheels[3];
     const auto gravel = Clip("gravel");
     const auto sand = Clip("sand");
     const auto gravelSkid = Clip("gravel_skid");
 
-    // Both driven wheels on gravel: the second wheel in the same step confirms the clip.
-    left.SurfaceSound = right.SurfaceSound = gravel;
-    left.BrakeSound = right.BrakeSound = gravelSkid;
-    left.SurfaceForwardDrag = right.SurfaceForwardDrag = 0.4f;
-    left.SurfaceAngularDrag = right.SurfaceAngularDrag = 2.0f;
-    Steps(1);
+    // The fixture ground has no record of its own: the global one is gravel. The wheels take it
+    // in their step, the engine hands it on in the next; the second driven wheel in the same step
+    // confirms the clip.
+    effects.GlobalFX.SurfaceDriveSound = gravel;
+    effects.GlobalFX.BrakeSound = gravelSkid;
+    effects.GlobalFX.ForwardDrag = 0.4f;
+    effects.GlobalFX.AngularDrag = 2.0f;
+    Steps(2);
     EXPECT_EQ(audio.SurfaceSound, gravel);
     EXPECT_EQ(audio.Skid, gravelSkid);
     EXPECT_FLOAT_EQ(car.body->Drag(), 0.4f);
     EXPECT_FLOAT_EQ(car.body->AngularDrag(), 2.0f);
 
     // Two different surfaces keep overwriting the stored name: the audio keeps what it had.
-    right.SurfaceSound = sand;
+    car.driver->hook = [&right, sand] { right.SurfaceSound = sand; };
     Steps(5);
     EXPECT_EQ(audio.SurfaceSound, gravel);
+    car.driver->hook = nullptr;
 
     // Off the surfaces: clips cleared, the body's own drags back.
-    for (VtrCar_Wheel* wheel : {&left, &right}) {
-        wheel->SurfaceSound.reset();
-        wheel->BrakeSound.reset();
-        wheel->SurfaceForwardDrag = 0.0f;
-        wheel->SurfaceAngularDrag = 0.0f;
-    }
-    Steps(1);
+    effects.GlobalFX = EarthFXData{};
+    Steps(2);
     EXPECT_FALSE(audio.SurfaceSound);
     EXPECT_FALSE(audio.Skid);
     EXPECT_FLOAT_EQ(car.body->Drag(), car.engine->DefinedForwardDrag);

@@ -215,7 +215,9 @@ TEST_F(SceneCarWheel, LockedWheelsLaySmokeFromTheSkidMarkObject) {
     emitter.ClearParticles();
     Steps(5);
     EXPECT_GE(emitter.ParticleCount(), 10);  // both rear wheels, every step
-    EXPECT_EQ(car.wheels[2]->lastSkid, -1);  // no mark builder behind the object yet
+    // The mark builder on the same object lays one strip per locked wheel.
+    EXPECT_GE(car.wheels[2]->lastSkid, 0);
+    EXPECT_GE(marks.GetComponent<VtrCar_Skidmarks>()->numMarks, 10);
 }
 
 }  // namespace

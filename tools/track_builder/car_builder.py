@@ -103,6 +103,25 @@ def control_components(controls, car):
     return components
 
 
+def chassis_aids(aids):
+    """The chassis aids of a player's car from its "aids": a sway bar per axle ("swayBars": front and
+    rear stiffness, N per unit of compression difference; about a third of a wheel's spring force at
+    full compression, 2 × mass × g / 4, since a bar acts on the step before and rocks the car from
+    two thirds), the traction aid on the front wheels
+    ("traction": grip loss per rad/s of yaw rate) and the nitro ("nitro": true). Computer cars get
+    none: the nitro answers the player's key, and the drivers are tuned without the others."""
+    components = []
+    for (left, right), stiffness in zip((("FL", "FR"), ("RL", "RR")), aids.get("swayBars", [])):
+        components.append(comp("VtrCar_SwayBar", {"wheel1": "Wheels/" + left, "wheel2": "Wheels/" + right,
+                                                  "coefficient": stiffness}))
+    if "traction" in aids:
+        components.append(comp("VtrCar_TractionHelper", {"front": ["Wheels/FL", "Wheels/FR"],
+                                                         "compensationFactor": aids["traction"]}))
+    if aids.get("nitro"):
+        components.append(comp("VtrCar_Nitro"))
+    return components
+
+
 def template(name, car_name, car, shape, meshes, controller):
     """The template NAME of the car CAR_NAME, its controller (and driver) the components CONTROLLER."""
     role = car["role"]
@@ -163,6 +182,8 @@ def template(name, car_name, car, shape, meshes, controller):
     if role == "player":
         # Makes the player's car visible to the computer drivers' radar.
         components.append(comp("Vtr_Racer_AI_Awareness"))
+    if role == "player":
+        components += chassis_aids(car.get("aids", {}))
     children = [
         obj("_CenterOfMass", position=com),
         obj("Collider", layer=layer, position=(0.0, bottom + height / 2, 0.0), components=[

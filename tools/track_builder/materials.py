@@ -3,6 +3,7 @@ paint with (resources/textures/track/*.png)."""
 
 import json
 
+import surface_fx
 import textures
 
 FOLDER = "materials/track"
@@ -37,6 +38,6 @@ def material_json(shader, colour, texture, tex_scale):
 
 def write_shared(out):
     textures.paint_all(out, TEXTURES)
-    for name, (shader, colour, texture, tex_scale) in TRACK_MATERIALS.items():
+    for name, (shader, colour, texture, tex_scale) in {**TRACK_MATERIALS, **surface_fx.materials()}.items():
         out.text(FOLDER + "/" + name + ".json",
                  material_json(shader, colour, TEXTURES + "/" + texture if texture else None, tex_scale))

@@ -21,6 +21,7 @@ import output  # noqa: E402
 import race_layout  # noqa: E402
 import road  # noqa: E402
 import scenery  # noqa: E402
+import surface_fx  # noqa: E402
 import terrain  # noqa: E402
 from geometry import MeshBuilder  # noqa: E402
 from scene_objects import comp, mesh_components, obj, r, trigger_box, vec  # noqa: E402
@@ -108,10 +109,8 @@ def build(description, out):
         sun_object(description),
         track_object(layout, closed),
         touch_manager_object(),
-        # The cars' skid mark builder (their SkidmarkObjectName), at the origin unturned.
-        obj("_SkidMarks", components=[comp("VtrCar_Skidmarks"), comp("MeshFilter"),
-                                      comp("MeshRenderer", {"materials": ["materials/track/skidmarks"],
-                                                            "castShadows": False})]),
+        # The skid marks, dust and smoke, and what each ground does to a car (surface_fx.py).
+        *surface_fx.objects(),
         obj("Scenery", children=scenery_children),
     ]}
     out.text(description["scene"], json.dumps(scene, indent=1) + "\n")
