@@ -141,10 +141,10 @@ void Vtr_Racer_Basic_AI::CalculateRoute() {
     ProbableWaypointPositionNew =
         Vector3(waypoint.x, carPosition.y, waypoint.z + RandomBetween(kAimJitterMin, kAimJitterMax));
     RelativeWaypointPositionNew = car.InverseTransformPoint(ProbableWaypointPositionNew);
-    const float d = RelativeWaypointPositionNew.Magnitude();
-    const bool aimed = d > kAimPointEpsilon;
-    const float n = aimed ? RelativeWaypointPositionNew.x / d : 0.0f;  // sine of the angle to the aim point
-    const float ahead = RelativeWaypointPositionNew.z;
+    const AimTerms aim = AimAt(RelativeWaypointPositionNew);
+    const float d = aim.distance;
+    const float n = aim.lateral;
+    const float ahead = aim.ahead;
 
     VtrSteerFirst = SmoothedSteer(n);
 
@@ -180,7 +180,7 @@ void Vtr_Racer_Basic_AI::CalculateRoute() {
         if (AIReversing) {
             VtrThrottle = -1.0f;  // full brake amount: the controller drives it backwards in reverse
         } else {
-            VtrThrottle = (aimed ? ahead / d : 0.0f) - 0.5f * std::fabs(VtrSteer);
+            VtrThrottle = aim.forwardShare - 0.5f * std::fabs(VtrSteer);
             if (UseThrottleBonus) VtrThrottle *= Bonus();
         }
         if (SoftBrakeSpeed > 0.0f) {

@@ -193,10 +193,10 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
     const Vector3 waypoint = WaypointAt(currentWaypoint).Position();
     ProbableWaypointPositionNew = Vector3(waypoint.x, carPosition.y, waypoint.z + EscapeDistance);
     RelativeWaypointPositionNew = car.InverseTransformPoint(ProbableWaypointPositionNew);
-    const float d = RelativeWaypointPositionNew.Magnitude();
-    const bool aimed = d > kAimPointEpsilon;
-    const float n = aimed ? RelativeWaypointPositionNew.x / d : 0.0f;  // sine of the angle to the aim point
-    const float ahead = RelativeWaypointPositionNew.z;
+    const AimTerms aim = AimAt(RelativeWaypointPositionNew);
+    const float d = aim.distance;
+    const float n = aim.lateral;
+    const float ahead = aim.ahead;
 
     VtrSteerFirst = SmoothedSteer(n);
 
@@ -234,10 +234,10 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
         if (AIReversing) {
             VtrThrottle = -1.0f;  // full brake amount: the controller drives it backwards in reverse
         } else {
-            VtrThrottle = (aimed ? ahead / d : 0.0f) - 0.5f * std::fabs(VtrSteer) * AISpeedFactor;
+            VtrThrottle = aim.forwardShare - 0.5f * std::fabs(VtrSteer) * AISpeedFactor;
             // The steer term slows the car for a turn; almost at rest there is nothing to shed, and
             // braking there would hold the car where it stands with the aim point beside it.
-            if (aimed && CarSpeedKm < kCrawlKmh) VtrThrottle = std::max(VtrThrottle, kCrawlThrottle);
+            if (aim.aimed && CarSpeedKm < kCrawlKmh) VtrThrottle = std::max(VtrThrottle, kCrawlThrottle);
         }
         if (SoftBrakeSpeed > 0.0f) {
             if (SoftBrakeSpeed < CarSpeedKm && CarSpeedKm < HardBrakeSpeed) {

@@ -21,6 +21,18 @@ constexpr float kStuckRadius = 2.0f;  // m
 
 }  // namespace
 
+AimTerms AimAt(const Vector3& relative) {
+    AimTerms terms;
+    terms.distance = relative.Magnitude();
+    terms.aimed = terms.distance > kAimPointEpsilon;
+    terms.ahead = relative.z;
+    if (terms.aimed) {
+        terms.lateral = relative.x / terms.distance;
+        terms.forwardShare = relative.z / terms.distance;
+    }
+    return terms;
+}
+
 float RoundedKmh(const Rigidbody* body) {
     return Mathf::RoundToEven(body != nullptr ? body->Velocity().Magnitude() * kKmPerHourPerMetrePerSecond
                                               : 0.0f);

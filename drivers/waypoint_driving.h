@@ -26,6 +26,16 @@ inline constexpr float kThrottleCutSteer = 1.5f;     // from this steer size on 
 inline constexpr float kStopReversingAhead = 25.0f;  // m the aim point must lie ahead to stop backing up
 inline constexpr float kWaypointReachSpread = 3.0f;  // m of random spread on the reach radius
 
+// The aim point seen from the car (RELATIVE, in the car's frame).
+struct AimTerms {
+    float distance = 0.0f;      // m
+    bool aimed = false;         // far enough for its direction to count
+    float lateral = 0.0f;       // sine of the angle to it (x / distance); 0 when not aimed
+    float ahead = 0.0f;         // m ahead of the car (z)
+    float forwardShare = 0.0f;  // cosine of the angle to it (z / distance); 0 when not aimed
+};
+AimTerms AimAt(const Vector3& relative);
+
 // |velocity| × 3.6, rounded, halves to even; 0 without a body.
 float RoundedKmh(const Rigidbody* body);
 
