@@ -36,11 +36,11 @@ protected:
     void WriteBasicCar(const std::string& name, const json& fields = json::object()) const {
         json car = ReadFixture("scenes/templates/ai_car.json");
         json& components = car["components"];
-        components.erase(std::remove_if(components.begin(), components.end(),
-                                        [](const json& c) {
-                                            return c["type"] == "VtrCar_C2_AI" || c["type"] == "Vtr_Racer_Pro_AI";
-                                        }),
-                         components.end());
+        components.erase(
+            std::remove_if(
+                components.begin(), components.end(),
+                [](const json& c) { return c["type"] == "VtrCar_C2_AI" || c["type"] == "Vtr_Racer_Pro_AI"; }),
+            components.end());
         json driverFields = {{"AIRacerDedectionLayer", {"AI"}}, {"ObstacleDedectionLayer", {"OBSTACLE"}}};
         driverFields.update(fields);
         components.push_back({{"type", "VtrCar_AIController"}});
@@ -70,14 +70,16 @@ TEST_F(SceneBasicDriver, DrivesThreeLapsOnTheRoadWithAJitteredAimPoint) {
     bool braked = false;
     float jitterLow = 100.0f;
     float jitterHigh = -100.0f;
-    const bool finished = RunUntil([&] { return registration.IsRacerFinished; }, 240.0f, [&] {
-        farthest = std::max(farthest, DistanceFromLine(driver.GetNode().Position()));
-        braked = braked || driver.IsBraking;
-        const float jitter = driver.ProbableWaypointPositionNew.z - driver.ProbableWaypointPosition.z;
-        jitterLow = std::min(jitterLow, jitter);
-        jitterHigh = std::max(jitterHigh, jitter);
-        EXPECT_TRUE(std::isfinite(driver.VtrSteer) && std::isfinite(driver.VtrThrottle));
-    });
+    const bool finished = RunUntil(
+        [&] { return registration.IsRacerFinished; }, 240.0f,
+        [&] {
+            farthest = std::max(farthest, DistanceFromLine(driver.GetNode().Position()));
+            braked = braked || driver.IsBraking;
+            const float jitter = driver.ProbableWaypointPositionNew.z - driver.ProbableWaypointPosition.z;
+            jitterLow = std::min(jitterLow, jitter);
+            jitterHigh = std::max(jitterHigh, jitter);
+            EXPECT_TRUE(std::isfinite(driver.VtrSteer) && std::isfinite(driver.VtrThrottle));
+        });
     ASSERT_TRUE(finished);
     const std::vector<float>& laps = registration.RacerDetail->RacerLapTimes;
     ASSERT_EQ(laps.size(), 3u);
@@ -124,12 +126,13 @@ TEST_F(SceneBasicDriver, ASoftBrakingZoneSetsTheThrottleToTheSoftBrakeFactor) {
         }
     });
     int zoneSteps = 0;
-    RunUntil([] { return false; }, 20.0f, [&] {
-        if (driver.CarSpeedKm > 20.0f && driver.IsBraking && !driver.AIReversing) {
-            ++zoneSteps;
-            EXPECT_EQ(driver.VtrThrottle, -0.1f) << "steer " << driver.VtrSteer;
-        }
-    });
+    RunUntil([] { return false; }, 20.0f,
+             [&] {
+                 if (driver.CarSpeedKm > 20.0f && driver.IsBraking && !driver.AIReversing) {
+                     ++zoneSteps;
+                     EXPECT_EQ(driver.VtrThrottle, -0.1f) << "steer " << driver.VtrSteer;
+                 }
+             });
     EXPECT_GT(zoneSteps, 50);
     EXPECT_LT(driver.CarSpeedKm, 40.0f);
 }

@@ -102,8 +102,9 @@ def control_components(controls, car):
     return components
 
 
-def template(name, car_name, car, shape, meshes, controller):
-    """The template NAME of the car CAR_NAME, its controller (and driver) the components CONTROLLER."""
+def template(name, car_name, car, shape, meshes, controller, hand_over=()):
+    """The template NAME of the car CAR_NAME, its controller (and driver) the components CONTROLLER;
+    a player's car also carries HAND_OVER, switched off until the race hands the finished car on."""
     role = car["role"]
     paint = MATERIALS + "/body_" + car_name
     setup = copy.deepcopy(car["setup"])
@@ -162,6 +163,9 @@ def template(name, car_name, car, shape, meshes, controller):
     if role == "player":
         # Makes the player's car visible to the computer drivers' radar.
         components.append(comp("Vtr_Racer_AI_Awareness"))
+        # After the awareness, so that the radar of the other cars reads the awareness's speed
+        # rather than that of a driver that is still switched off.
+        components += copy.deepcopy(list(hand_over))
     children = [
         obj("_CenterOfMass", position=com),
         obj("Collider", layer=layer, position=(0.0, bottom + height / 2, 0.0), components=[
@@ -234,7 +238,7 @@ def main(argv):
         for variant in variants:
             full_name = name + variant.get("suffix", "")
             components = control_components(variant, car)
-            body = template(full_name, name, car, shape, meshes, components)
+            body = template(full_name, name, car, shape, meshes, components, controls["handOver"]["components"])
             out.text("scenes/templates/" + full_name + ".json", json.dumps(body, indent=1) + "\n")
             figures = {"car": full_name, "drive": car["setup"]["Drive"], "mass": r(car["setup"]["CarMass"]),
                        "controller": components[0]["type"], "triangles": triangles, "draws": 2 + 3 + 4 * 3}
