@@ -15,7 +15,8 @@ VTR_COMPONENT(Vtr_Racer_Helper);
 
 void Vtr_Racer_Helper::OnFrame() {
     const Node* car = CachedTransform.Get();
-    CarSpeedKm = WaypointDriving::RoundedKmh(car != nullptr ? car->GetObject().GetComponent<Rigidbody>() : nullptr);
+    CarSpeedKm =
+        WaypointDriving::RoundedKmh(car != nullptr ? car->GetObject().GetComponent<Rigidbody>() : nullptr);
 }
 
 void Vtr_Racer_Helper::OnDestroy() {

@@ -22,11 +22,12 @@ class Racer_Register;
 
 class Vtr_Racer_Helper : public Component {
 public:
-    static inline Ref<Race_Manager> RaceManager;             // of "_RaceManager"
-    static inline Ref<Racer_Register> RaceRegister;          // the car's registration
-    static inline std::string ControlsResetBinding = "ResetVehicle";  // kept for scene compatibility; not read
-    static inline float CarSpeedKm = 0.0f;                   // km/h, rounded, measured every frame
-    static inline Ref<Node> CachedTransform;                 // the car
+    static inline Ref<Race_Manager> RaceManager;     // of "_RaceManager"
+    static inline Ref<Racer_Register> RaceRegister;  // the car's registration
+    static inline std::string ControlsResetBinding =
+        "ResetVehicle";                       // kept for scene compatibility; not read
+    static inline float CarSpeedKm = 0.0f;    // km/h, rounded, measured every frame
+    static inline Ref<Node> CachedTransform;  // the car
     // The waypoint line (waypointContainer, waypoints) and the pass-through period
     // (currentLayerCache, layerChangeTimerValue, layerChangeTimer, layerChangeStarted).
     static inline PlayerRecovery Recovery{PlayerRecovery::RecoveryTarget::LineToNeighbour};
