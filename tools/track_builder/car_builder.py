@@ -102,9 +102,10 @@ def control_components(controls, car):
     return components
 
 
-def template(name, car_name, car, shape, meshes, controller, hand_over=()):
+def template(name, car_name, car, shape, meshes, controller, hand_over=(), race=True):
     """The template NAME of the car CAR_NAME, its controller (and driver) the components CONTROLLER;
-    a player's car also carries HAND_OVER, switched off until the race hands the finished car on."""
+    a player's car also carries HAND_OVER, switched off until the race hands the finished car on.
+    A car for driving without a race (not RACE) has no registration, awareness or hand-over."""
     role = car["role"]
     paint = MATERIALS + "/body_" + car_name
     setup = copy.deepcopy(car["setup"])
@@ -158,9 +159,8 @@ def template(name, car_name, car, shape, meshes, controller, hand_over=()):
         comp("VtrCar_Setup", setup_fields),
         comp("VtrCar_Engine"),
         comp("VtrCar_CarAudioAdvanced"),
-        comp("Racer_Register"),
-    ] + controller
-    if role == "player":
+    ] + ([comp("Racer_Register")] if race else []) + controller
+    if role == "player" and race:
         # Makes the player's car visible to the computer drivers' radar.
         components.append(comp("Vtr_Racer_AI_Awareness"))
         # After the awareness, so that the radar of the other cars reads the awareness's speed
@@ -197,7 +197,7 @@ def template(name, car_name, car, shape, meshes, controller, hand_over=()):
               scale=(0.16, 0.16, 0.3), active=False),
     ]
     root = {"name": name}
-    if role == "player":
+    if role == "player" and race:
         root["tag"] = "Player"
     # The root's layer too: a recovered car's parts return to the root's layer after passing through.
     root["layer"] = layer
@@ -222,7 +222,15 @@ def main(argv):
     for shape_name, shape in description["shapes"].items():
         shape_meshes[shape_name] = write_shape_meshes(out, shape_name, shape)
     controls = description["controls"]
-    for name, car in resolve(description["cars"]).items():
+    cars = resolve(description["cars"])
+    for free in controls["freeDrive"]:
+        car = cars[free["car"]]
+        shape = description["shapes"][car["shape"]]
+        meshes, _ = shape_meshes[car["shape"]]
+        full_name = free["car"] + free["suffix"]
+        body = template(full_name, free["car"], car, shape, meshes, copy.deepcopy(free["components"]), race=False)
+        out.text("scenes/templates/" + full_name + ".json", json.dumps(body, indent=1) + "\n")
+    for name, car in cars.items():
         shape = description["shapes"][car["shape"]]
         meshes, counts = shape_meshes[car["shape"]]
         paint = tuple(round(255 * v) for v in car["paint"])
