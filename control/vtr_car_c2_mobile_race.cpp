@@ -1,6 +1,5 @@
 #include "control/vtr_car_c2_mobile_race.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -10,10 +9,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
-#include "platform/math/mathf.h"
 #include "platform/runtime/command_line.h"
-#include "presentation/race_camera.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
 #include "race/vtr_messages.h"
@@ -32,16 +28,6 @@ VTR_COMMAND_LINE_OPTION(steering, "--steering", "tilt|wheel",
 
 namespace {
 
-using ItemName = TapcraftManagerBase::TouchItemName;
-
-constexpr std::string_view kManagerNotFound = "TAPCRAFT WARNING : Tapcraft Manager Not Found!";
-constexpr std::string_view kProManagerWithoutInterface =
-    "TAPCRAFT ERROR : Tapcraft Pro Manager found but it doesn't implement iVtrTCM interface. Please check "
-    "documentation.";
-constexpr std::string_view kKitManagerWithoutInterface =
-    "TAPCRAFT ERROR : Tapcraft Manager found but it doesn't implement iVtrTCM interface. Please check "
-    "documentation.";
-
 // The steering choice of the command line (0 tilt, 1 the wheel), or nothing without one; a value
 // other than "tilt" or "wheel" is reported and leaves the control screen's choice in force.
 std::optional<int> CommandLineSteeringChoice() {
@@ -54,40 +40,11 @@ std::optional<int> CommandLineSteeringChoice() {
     return std::nullopt;
 }
 
-// Steer value per g of tilt and unit of sensitivity: a full 1 g tilt steers half way at sensitivity 1.
-constexpr float kTiltGain = 0.5f;
-
-const iVtrTouchItem* ItemAt(const iVtrTCM::TouchItemList& items, ItemName name) {
-    const size_t index = static_cast<size_t>(TapcraftManagerBase::ListIndex(name));
-    return index < items.size() ? items[index].Get() : nullptr;
-}
-
-// An empty entry counts as not pressed.
-bool Pressed(const iVtrTCM::TouchItemList& items, ItemName name) {
-    const iVtrTouchItem* item = ItemAt(items, name);
-    return item != nullptr && item->IsPressed();
-}
-
 }  // namespace
 
 void VtrCar_C2_MobileRace::Fields(FieldVisitor& f) {
     VtrCar_C2_ControllerControllerBase::Fields(f);
-    f("VtrMobileControls", VtrMobileControls);
-    f("tapcraftManager", tapcraftManager);
-    f("EnableAlphaOnPress", EnableAlphaOnPress);
-    f("SmoothThrottle", SmoothThrottle);
-    f("SmoothSteering", SmoothSteering);
-    f("AutoThrootle", AutoThrootle);
-    f("UseAccSteer", UseAccSteer);
-    f("InvertAxis", InvertAxis);
-    f("UseXAxis", UseXAxis);
-    f("UseTouchSteer", UseTouchSteer);
-    f("SteeringSensitivity", SteeringSensitivity);
-    f("UseCurve", UseCurve);
-    f("SteeringCurve", SteeringCurve);
-    f("AutoGear", AutoGear);
-    f("useProTapcraft", useProTapcraft);
-    f("oRaceCam", oRaceCam);
+    TouchFields(f);
     f("RaceManager", RaceManager);
     f("RaceRegister", RaceRegister);
     f("IsFirstGearShifted", IsFirstGearShifted);
@@ -95,20 +52,7 @@ void VtrCar_C2_MobileRace::Fields(FieldVisitor& f) {
 }
 
 void VtrCar_C2_MobileRace::OnStart() {
-    Object* controls = FindObject("_TapcraftProManager");
-    useProTapcraft = controls != nullptr;
-    if (controls == nullptr) controls = FindObject("_VtrTapcraftManager");
-    VtrMobileControls = controls;
-    if (controls == nullptr) {
-        Log::Warning(kManagerNotFound);
-    } else {
-        tapcraftManager = controls->GetComponent<iVtrTCM>();
-        // Either way the controller has nothing to read and stays idle.
-        if (!tapcraftManager)
-            Log::Error(useProTapcraft ? kProManagerWithoutInterface : kKitManagerWithoutInterface);
-    }
-
-    oRaceCam = FindObjectOfType<Race_Camera>();
+    FindTouchManager();
 
     RaceManager = FindSceneRaceManager();
     if (Race_Manager* raceManager = RaceManager.Get()) {
@@ -119,7 +63,6 @@ void VtrCar_C2_MobileRace::OnStart() {
         Log::Warning(VtrMessages::RaceManagerMissing);
     }
 
-    Input::SetMultiTouch(true);
     SetSteeringControls();
 }
 
@@ -147,43 +90,6 @@ void VtrCar_C2_MobileRace::SetSteeringControls() {
     wheel->GetObject().SetActive(UseTouchSteer);
 }
 
-void VtrCar_C2_MobileRace::TakeDrivingOptions(const iVtrTCM& manager) {
-    if (!manager.EnableDrivingOptions()) return;
-    AutoThrootle = manager.EnableAutoThrottle();
-    UseXAxis = manager.UseXAxis();
-    InvertAxis = manager.InvertAxis();
-    SteeringSensitivity = manager.SteeringSensitivity();
-    AutoGear = manager.EnableAutoGear();
-    UseTouchSteer = manager.EnableTouchWheelSteer();
-    UseAccSteer = manager.EnableTiltSteer();
-}
-
-float VtrCar_C2_MobileRace::TiltSteering(const Vector3& a) const {
-    const float tilt = UseXAxis ? a.x : a.y;
-    const float direction = InvertAxis ? -1.0f : 1.0f;
-    float value = 0.0f;
-    if (!UseCurve) {
-        value = tilt * SteeringSensitivity * kTiltGain * direction;
-    } else if (UseXAxis && !InvertAxis) {
-        // The curve is read on the size of the tilt and mirrored for a tilt to the left.
-        value = (tilt >= 0.0f ? 1.0f : -1.0f) *
-                Mathf::Clamp(SteeringCurve.Evaluate(std::fabs(tilt)), -1.0f, 1.0f);
-    } else {
-        value = direction * SteeringCurve.Evaluate(tilt);
-    }
-    return Mathf::Clamp(value, -1.0f, 1.0f);
-}
-
-float VtrCar_C2_MobileRace::SteeringInput(const iVtrTCM::TouchItemList& items) const {
-    if (const iVtrTouchItem* wheel = ItemAt(items, ItemName::Wheel); wheel != nullptr && UseTouchSteer) {
-        return wheel->CurrentFloat();
-    }
-    if (UseAccSteer) return TiltSteering(Input::Acceleration());
-    if (Pressed(items, ItemName::SteerLeft)) return -1.0f;
-    if (Pressed(items, ItemName::SteerRight)) return 1.0f;
-    return 0.0f;
-}
-
 void VtrCar_C2_MobileRace::OnFrame() {
     const Race_Manager* raceManager = RaceManager.Get();
     const iVtrTCM* manager = tapcraftManager.Get();
@@ -191,7 +97,7 @@ void VtrCar_C2_MobileRace::OnFrame() {
     VtrCar_Engine* engine = CarEngine.Get();
     if (raceManager == nullptr || manager == nullptr || setup == nullptr || engine == nullptr) return;
 
-    TakeDrivingOptions(*manager);
+    TakeDrivingOptions(*manager, true);
     smoothThrottle = SmoothThrottle;
     smoothSteering = SmoothSteering;
 
@@ -211,10 +117,7 @@ void VtrCar_C2_MobileRace::OnFrame() {
         if (Pressed(items, ItemName::ShiftDown)) engine->ShiftDown();
         if (Pressed(items, ItemName::ResetButton)) CheckIsCarStuck();
     }
-    if (Race_Camera* camera = oRaceCam.Get()) {
-        if (Pressed(items, ItemName::CameraButton)) camera->ChangeCamera();
-        if (Pressed(items, ItemName::MirrorButton)) camera->ShowBackView();
-    }
+    CameraButtons(items);
 
     if (layerChangeStarted) layerChangeForIgnoreProcessor();
     DoUpdate();

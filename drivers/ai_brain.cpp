@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drivers/closest_approach.h"
+#include "drivers/racer_radar.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/core/gizmos.h"
@@ -141,24 +142,13 @@ void AI_Brain::ExecuteRadar() {
 }
 
 void AI_Brain::Detect() {
-    Physics::OverlapSphere(OwnTransform().Position(), DedectionRadius, DedectedObjects, AIRacerDedectionLayer,
-                           QueryTriggers::Ignore);
+    RacerRadar::Detect(OwnTransform().Position(), DedectionRadius, AIRacerDedectionLayer, DedectedObjects);
     OverlappedCount = static_cast<float>(DedectedObjects.size());
 }
 
 void AI_Brain::FilterDetected() {
-    ThreatRivals.clear();
-    const Object& own = GetObject();
-    for (Collider* collider : DedectedObjects) {
-        Object& root = GetParent(collider->GetNode());
-        if (&root == &own) continue;
-        IVtrRacer* racer = root.GetComponent<IVtrRacer>();
-        if (racer == nullptr) continue;
-        // Once per collider: a car with several colliders in range is listed several times.
-        ThreatRivals.push_back(racer);
-        if (ShowNavDebugLines)
-            DebugDraw::Line(OwnTransform().Position(), collider->GetNode().Position(), Color::magenta);
-    }
+    RacerRadar::FilterRacers(GetObject(), DedectedObjects, ThreatRivals, ShowNavDebugLines,
+                             OwnTransform().Position());
     DedectedRacerCount = static_cast<float>(ThreatRivals.size());
 }
 
@@ -174,64 +164,20 @@ void AI_Brain::CalculateStress() {
 
 void AI_Brain::ReCalculateDedection() {
     if (!(DedectionFrequency > 0.0f)) return;
-    // One rival halves the period, more than two cut it to a third; two keep the base period.
-    if (ThreatRivals.size() == 1) {
-        DedectionFrequency = DedectionFrequencyOriginal * 0.5f;
-    } else if (ThreatRivals.size() > 2) {
-        DedectionFrequency = DedectionFrequencyOriginal / 3.0f;
-    } else {
-        DedectionFrequency = DedectionFrequencyOriginal;
-    }
+    DedectionFrequency = RacerRadar::NextPeriod(DedectionFrequencyOriginal, ThreatRivals.size());
 }
 
 float AI_Brain::CalculateSteerFactor() {
-    Steer = 0.0f;
-    float best = CollisionAvoidTime;
-    const IVtrRacer* threat = nullptr;
-    Vector3 threatFuture;
-    for (const IVtrRacer* entry : ThreatRivals) {
-        if (entry == this) continue;
-        const float t = PredictNearestApproachTime(*entry);
-        if (!(t >= 0.0f && t < best)) continue;
-        Vector3 ours;
-        Vector3 his;
-        const float distance = ComputeNearestApproachPositions(*entry, t, ours, his);
-        if (distance < DedectionRadius) {
-            threat = entry;
-            best = t;
-            threatFuture = his;
-        }
-    }
-    if (threat == nullptr) {
+    const RacerRadar::Avoidance avoidance = RacerRadar::AvoidRivals(
+        {*this, OwnTransform(), GetObject(), VehicleSpeed}, ThreatRivals, CollisionAvoidTime, DedectionRadius,
+        CollisionAvoidAngleCos, CollisionAvoidFactor);
+    Steer = avoidance.steer;
+    if (avoidance.threat == nullptr) {
         AIAvoidingRivalAvoidPosition = eAIRivalPosition::NoRival;
-        return 0.0f;
-    }
-
-    const Node& own = OwnTransform();
-    const Node* threatNode = threat->CachedTransform();
-    const Vector3 threatForward = threatNode != nullptr ? threatNode->Forward() : Vector3::zero;
-    const Vector3 position = own.Position();
-    const Vector3 right = own.Right();
-    const float facing = Vector3::Dot(own.Forward(), threatForward);
-    const float k = CollisionAvoidAngleCos;
-    if (facing < -k) {
-        // Head-on: steer away from where the rival will be.
-        Steer = Vector3::Dot(threatFuture - position, right) > 0.0f ? -CollisionAvoidFactor
-                                                                    : CollisionAvoidFactor;
-    } else if (facing > k) {
-        // Same direction: steer away from where the rival is now.
-        const float side = Vector3::Dot(threat->Position() - position, right);
-        Steer = side > 0.0f ? -CollisionAvoidFactor : CollisionAvoidFactor;
-        AIAvoidingRivalAvoidPosition = side > 0.0f ? eAIRivalPosition::Right : eAIRivalPosition::Left;
-        AIAvoidingRivalRoadPosition = threat->CurrentRoadPosition();
-    } else {
-        // Crossing: the faster car with the larger object identity keeps its line, the other one
-        // turns away from the rival's direction of travel.
-        const Object* threatObject = threat->CachedSceneObject();
-        const int threatId = threatObject != nullptr ? threatObject->InstanceId() : 0;
-        const bool keepsLine = VehicleSpeed >= threat->Speed() && threat->Speed() != 0.0f &&
-                               GetObject().InstanceId() >= threatId;
-        if (!keepsLine) Steer = Vector3::Dot(right, threat->Velocity()) > 0.0f ? -1.0f : 1.0f;
+    } else if (avoidance.parallel) {
+        AIAvoidingRivalAvoidPosition =
+            avoidance.side > 0.0f ? eAIRivalPosition::Right : eAIRivalPosition::Left;
+        AIAvoidingRivalRoadPosition = avoidance.threat->CurrentRoadPosition();
     }
     return Steer;
 }

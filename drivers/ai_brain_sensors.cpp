@@ -11,6 +11,7 @@
 #include <string>
 
 #include "drivers/ai_brain.h"
+#include "drivers/racer_radar.h"
 #include "platform/base/text.h"
 #include "platform/core/gizmos.h"
 #include "platform/core/node.h"
@@ -155,10 +156,8 @@ void AI_Brain::CalculateEscaping() {
 
     // 3. Behind a reversing car.
     if (const Node* reversePoint = CachedReversePoint.Get(); reversePoint != nullptr && AIReversing) {
-        const Vector3 origin = reversePoint->Position();
-        const Vector3 backward = -reversePoint->Forward() * ReverseSensorDistance;
-        if (ShowNavDebugLines) DebugDraw::Line(origin, origin + backward, Color::magenta);
-        if (Cast(origin, backward, ReverseSensorDistance, ObstacleDedectionLayer)) {
+        if (RacerRadar::RearBlocked(*reversePoint, ReverseSensorDistance, ObstacleDedectionLayer,
+                                    ShowNavDebugLines)) {
             AIReversing = false;
             ReverseLockedbyObstacle = true;
         }

@@ -6,6 +6,7 @@
 
 #include "control/ai_race_phase.h"
 #include "drivers/driver_step_guard.h"
+#include "drivers/waypoint_driving.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -28,29 +29,15 @@ VTR_COMPONENT_ORDERED(Vtr_Racer_Pro_AI, StepOrder::kCarDriver);
 
 namespace {
 
-constexpr float kKmPerHourPerMetrePerSecond = 3.6f;
-// Below this distance (m) to the aim point its direction means nothing: steer and throttle terms
-// are 0.
-constexpr float kAimPointEpsilon = 1e-4f;
-constexpr float kThrottleCutSteer = 1.5f;     // from this steer size on the throttle is cut
-constexpr float kStopReversingAhead = 25.0f;  // m the aim point must lie ahead to stop backing up
-constexpr float kWaypointReachSpread = 3.0f;  // m of random spread on the reach radius
-constexpr float kStuckSpeed = 1.0f;           // km/h
-constexpr float kCrawlKmh = 15.0f;            // below this the steer term never brakes
-constexpr float kCrawlThrottle = 0.3f;        // the least throttle there
-// m a car must get from where it stood within StuckResetWait to count as moving: a car rocking
-// against a wall, or grinding backwards along one, shows a rounded speed of 1 km/h or more
-// without getting anywhere.
-constexpr float kStuckRadius = 2.0f;
+using namespace WaypointDriving;
+
+constexpr float kCrawlKmh = 15.0f;      // below this the steer term never brakes
+constexpr float kCrawlThrottle = 0.3f;  // the least throttle there
 
 const WayPointItem& DefaultWaypointItem() {
     // Never destroyed: a component outlives nothing at program exit.
     static const WayPointItem* defaults = new WayPointItem();
     return *defaults;
-}
-
-float RandomBetween(float a, float b) {
-    return Random::Global().RangeFloatInclusive(a, b);
 }
 
 }  // namespace
@@ -137,9 +124,7 @@ void Vtr_Racer_Pro_AI::OnPhysicsStep() {
 }
 
 void Vtr_Racer_Pro_AI::DrivingStep() {
-    const Rigidbody* body = body_.Get();
-    CarSpeedKm = Mathf::RoundToEven(
-        body != nullptr ? body->Velocity().Magnitude() * kKmPerHourPerMetrePerSecond : 0.0f);
+    CarSpeedKm = RoundedKmh(body_.Get());
     SetSpeed(CarSpeedKm);
     if (!ready_) return;
     DriveController();
@@ -156,25 +141,13 @@ void Vtr_Racer_Pro_AI::DriveController() {
         throw Error("the car's controller, race manager or registration is gone");
     }
     if (raceManager->IsRaceStarted && !raceRegister->IsRacerFinished) controller->ShiftGears();
-    const bool handbrake = VtrHandbrake != 0.0f;
-    if (VtrThrottle >= 0.0f) {
-        controller->ApplyDrive(VtrThrottle, 0.0f, handbrake);
-    } else {
-        controller->ApplyDrive(0.0f, -VtrThrottle, handbrake);
-    }
-    controller->ApplySteer(VtrSteer);
+    SendDrive(*controller, VtrThrottle, VtrHandbrake, VtrSteer);
     controller->SetIsReversing(AIReversing);
     controller->SetIsBraking(IsBraking);
 }
 
 Node& Vtr_Racer_Pro_AI::WaypointAt(int index) const {
-    if (index < 0 || index >= static_cast<int>(waypoints.size())) {
-        throw Error("waypoint index " + std::to_string(index) + " is outside the " +
-                    std::to_string(waypoints.size()) + " waypoints");
-    }
-    Node* node = waypoints[static_cast<size_t>(index)].Get();
-    if (node == nullptr) throw Error("waypoint " + std::to_string(index) + " was destroyed");
-    return *node;
+    return WaypointDriving::WaypointAt(waypoints, index);
 }
 
 Vtr_Racer_Pro_AI::WaypointZone Vtr_Racer_Pro_AI::ZoneOf(int index) {
@@ -220,10 +193,10 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
     const Vector3 waypoint = WaypointAt(currentWaypoint).Position();
     ProbableWaypointPositionNew = Vector3(waypoint.x, carPosition.y, waypoint.z + EscapeDistance);
     RelativeWaypointPositionNew = car.InverseTransformPoint(ProbableWaypointPositionNew);
-    const float d = RelativeWaypointPositionNew.Magnitude();
-    const bool aimed = d > kAimPointEpsilon;
-    const float n = aimed ? RelativeWaypointPositionNew.x / d : 0.0f;  // sine of the angle to the aim point
-    const float ahead = RelativeWaypointPositionNew.z;
+    const AimTerms aim = AimAt(RelativeWaypointPositionNew);
+    const float d = aim.distance;
+    const float n = aim.lateral;
+    const float ahead = aim.ahead;
 
     VtrSteerFirst = SmoothedSteer(n);
 
@@ -261,10 +234,10 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
         if (AIReversing) {
             VtrThrottle = -1.0f;  // full brake amount: the controller drives it backwards in reverse
         } else {
-            VtrThrottle = (aimed ? ahead / d : 0.0f) - 0.5f * std::fabs(VtrSteer) * AISpeedFactor;
+            VtrThrottle = aim.forwardShare - 0.5f * std::fabs(VtrSteer) * AISpeedFactor;
             // The steer term slows the car for a turn; almost at rest there is nothing to shed, and
             // braking there would hold the car where it stands with the aim point beside it.
-            if (aimed && CarSpeedKm < kCrawlKmh) VtrThrottle = std::max(VtrThrottle, kCrawlThrottle);
+            if (aim.aimed && CarSpeedKm < kCrawlKmh) VtrThrottle = std::max(VtrThrottle, kCrawlThrottle);
         }
         if (SoftBrakeSpeed > 0.0f) {
             if (SoftBrakeSpeed < CarSpeedKm && CarSpeedKm < HardBrakeSpeed) {
@@ -325,11 +298,7 @@ float Vtr_Racer_Pro_AI::SmoothedSteer(float n) const {
         const SmoothingBase& band = FPSBasedSmoothingdata.Band(fps);
         return n * dt * RandomBetween(band.Min, band.Max);
     }
-    // Basic: interpolate from the previous steer, restarting from 0 when the side changes.
-    float previous = VtrSteerFirst;
-    if (n * previous < 0.0f) previous = 0.0f;
-    const float t = Mathf::Clamp01(dt * RandomBetween(SteerSmoothingLow / 10.0f, SteerSmoothingHigh / 10.0f));
-    return previous + (n - previous) * t;
+    return InterpolatedSteer(VtrSteerFirst, n, dt, SteerSmoothingLow, SteerSmoothingHigh);
 }
 
 void Vtr_Racer_Pro_AI::ApplyBrakeFactor(float factor) {
@@ -341,36 +310,21 @@ void Vtr_Racer_Pro_AI::ApplyBrakeFactor(float factor) {
 }
 
 void Vtr_Racer_Pro_AI::CheckIsCarStuck() {
-    const Racer_Register* raceRegister = RaceRegister.Get();
     const float dt = Time::FrameTime();
-    if (raceRegister != nullptr && raceRegister->IsRacerStarted && !raceRegister->IsRacerFinished &&
-        !raceRegister->IsRacerDestroyed) {
-        const Vector3 position = GetNode().Position();
-        if (CarSpeedKm >= kStuckSpeed && Vector3::Distance(position, stuckFrom_) > kStuckRadius) {
-            StuckResetTimer = 0.0f;
-            stuckFrom_ = position;
-        } else {
-            StuckResetTimer += dt;
-        }
-        if (StuckResetTimer > StuckResetWait) RecoverCar();
+    if (IsRacing(RaceRegister.Get()) &&
+        stuck_.Step(GetNode().Position(), CarSpeedKm, dt, StuckResetWait, StuckResetTimer)) {
+        RecoverCar();
     }
     layerChangeForIgnoreProcessor(GetNode(), dt);
 }
 
 void Vtr_Racer_Pro_AI::RecoverCar() {
-    // The waypoint last passed.
-    const Node& target = WaypointAt(currentWaypoint < 1 ? 0 : currentWaypoint - 1);
+    RecoverOnLastWaypoint(*this, GetNode(), body_.Get(), currentWaypoint, VtrCarController.Get());
     VtrThrottle = 0.0f;
     VtrSteer = 0.0f;
     AIReversing = false;
     IsReversing = false;
-    if (IVtrCarController* controller = VtrCarController.Get()) {
-        controller->SetGear(kFirstGear);
-        controller->ApplyDrive(0.0f, 0.0f, false);
-    }
-    RecoverCar(GetNode(), body_.Get(), target);
-    StuckResetTimer = 0.0f;
-    stuckFrom_ = GetNode().Position();
+    stuck_.Restart(GetNode().Position(), StuckResetTimer);
 }
 
 }  // namespace vtr

@@ -18,6 +18,7 @@
 #include "control/car_recovery.h"
 #include "control/ivtr_car_controller.h"
 #include "drivers/ai_brain.h"
+#include "drivers/waypoint_driving.h"
 #include "platform/math/vector3.h"
 
 namespace vtr {
@@ -116,7 +117,7 @@ private:
     void ApplyBrakeFactor(float factor);
 
     Ref<Rigidbody> body_;
-    Vector3 stuckFrom_;   // where the car stood when StuckResetTimer last started
+    WaypointDriving::StuckWatch stuck_;
     bool ready_ = false;  // controller, race manager, registration and waypoints were found
     std::vector<uint8_t> missingItemWarned_;  // per waypoint: the missing WayPointItem was reported
 };

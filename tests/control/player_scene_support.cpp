@@ -1,5 +1,6 @@
 #include "tests/control/player_scene_support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +120,27 @@ void PlayerScene::Load(std::string_view controller, json fields, const std::func
     Frames(1);
     ASSERT_NE(FindObject("PlayerCar"), nullptr) << "the race manager spawned no player car:\n"
                                                 << LoggedProblems();
+}
+
+void PlayerScene::LoadFreeDrive(std::string_view controller, json fields,
+                                const std::function<void(json&)>& editScene) {
+    json scene = ReadJson(kFixtures / "scenes/player_race.json");
+    json& objects = scene["objects"];
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const json& object) { return object["name"] == "_RaceManager"; }),
+                  objects.end());
+    if (editScene) editScene(scene);
+    ASSERT_TRUE(engine_->LoadSceneFromText(scene.dump(), "scenes/player_race.json"))
+        << "the edited fixture scene did not load:\n"
+        << LoggedProblems();
+    json description = PlayerCar(controller, fields);
+    json& components = description["components"];
+    components.erase(std::remove_if(components.begin(), components.end(),
+                                    [](const json& c) { return c["type"] == "Racer_Register"; }),
+                     components.end());
+    const Template car("templates/free_car", "scenes/templates/free_car.json", std::move(description));
+    Instantiate(car, Vector3::zero, Quaternion::Identity());
+    Frames(1);
 }
 
 std::string PlayerScene::LoggedProblems() const {

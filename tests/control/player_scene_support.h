@@ -55,6 +55,11 @@ protected:
     void Load(std::string_view controller, json fields = json::object(),
               const std::function<void(json&)>& editScene = {},
               const std::function<void(json&)>& editCar = {});
+    // Loads the fixture race without its race manager (free driving) after EDITSCENE changed it
+    // and places the fixture car with CONTROLLER and FIELDS, without a registration, at the origin
+    // facing +z; runs the first frame.
+    void LoadFreeDrive(std::string_view controller, json fields = json::object(),
+                       const std::function<void(json&)>& editScene = {});
     void Frames(int count) { engine_->RunFrames(count); }
     void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
 

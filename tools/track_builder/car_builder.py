@@ -122,8 +122,10 @@ def chassis_aids(aids):
     return components
 
 
-def template(name, car_name, car, shape, meshes, controller):
-    """The template NAME of the car CAR_NAME, its controller (and driver) the components CONTROLLER."""
+def template(name, car_name, car, shape, meshes, controller, hand_over=(), race=True):
+    """The template NAME of the car CAR_NAME, its controller (and driver) the components CONTROLLER;
+    a player's car also carries HAND_OVER, switched off until the race hands the finished car on.
+    A car for driving without a race (not RACE) has no registration, awareness or hand-over."""
     role = car["role"]
     paint = MATERIALS + "/body_" + car_name
     setup = copy.deepcopy(car["setup"])
@@ -177,11 +179,13 @@ def template(name, car_name, car, shape, meshes, controller):
         comp("VtrCar_Setup", setup_fields),
         comp("VtrCar_Engine"),
         comp("VtrCar_CarAudioAdvanced", car_audio.audio_fields(car["audio"], setup_fields.get("EngineData", {}))),
-        comp("Racer_Register"),
-    ] + controller
-    if role == "player":
+    ] + ([comp("Racer_Register")] if race else []) + controller
+    if role == "player" and race:
         # Makes the player's car visible to the computer drivers' radar.
         components.append(comp("Vtr_Racer_AI_Awareness"))
+        # After the awareness, so that the radar of the other cars reads the awareness's speed
+        # rather than that of a driver that is still switched off.
+        components += copy.deepcopy(list(hand_over))
     if role == "player":
         components += chassis_aids(car.get("aids", {}))
     children = [
@@ -215,7 +219,7 @@ def template(name, car_name, car, shape, meshes, controller):
               scale=(0.16, 0.16, 0.3), active=False),
     ]
     root = {"name": name}
-    if role == "player":
+    if role == "player" and race:
         root["tag"] = "Player"
     # The root's layer too: a recovered car's parts return to the root's layer after passing through.
     root["layer"] = layer
@@ -240,7 +244,15 @@ def main(argv):
     for shape_name, shape in description["shapes"].items():
         shape_meshes[shape_name] = write_shape_meshes(out, shape_name, shape)
     controls = description["controls"]
-    for name, car in resolve(description["cars"]).items():
+    cars = resolve(description["cars"])
+    for free in controls["freeDrive"]:
+        car = cars[free["car"]]
+        shape = description["shapes"][car["shape"]]
+        meshes, _ = shape_meshes[car["shape"]]
+        full_name = free["car"] + free["suffix"]
+        body = template(full_name, free["car"], car, shape, meshes, copy.deepcopy(free["components"]), race=False)
+        out.text("scenes/templates/" + full_name + ".json", json.dumps(body, indent=1) + "\n")
+    for name, car in cars.items():
         shape = description["shapes"][car["shape"]]
         meshes, counts = shape_meshes[car["shape"]]
         paint = tuple(round(255 * v) for v in car["paint"])
@@ -256,7 +268,7 @@ def main(argv):
         for variant in variants:
             full_name = name + variant.get("suffix", "")
             components = control_components(variant, car)
-            body = template(full_name, name, car, shape, meshes, components)
+            body = template(full_name, name, car, shape, meshes, components, controls["handOver"]["components"])
             out.text("scenes/templates/" + full_name + ".json", json.dumps(body, indent=1) + "\n")
             figures = {"car": full_name, "drive": car["setup"]["Drive"], "mass": r(car["setup"]["CarMass"]),
                        "controller": components[0]["type"], "triangles": triangles, "draws": 2 + 3 + 4 * 3}

@@ -103,17 +103,30 @@ def build(description, out):
 
     scenery_children.append(barrier_colliders(ribbon, closed))
 
+    # The skid marks, dust and smoke, and what each ground does to a car (surface_fx.py).
+    surface_objects = surface_fx.objects()
     scene = {"objects": [
         race_manager_object(description, layout),
         camera_object(description, layout),
         sun_object(description),
         track_object(layout, closed),
         touch_manager_object(),
-        # The skid marks, dust and smoke, and what each ground does to a car (surface_fx.py).
-        *surface_fx.objects(),
+        *surface_objects,
         obj("Scenery", children=scenery_children),
     ]}
     out.text(description["scene"], json.dumps(scene, indent=1) + "\n")
+    if "freeDrive" in description:
+        free = description["freeDrive"]
+        cars = free_drive_cars(free["cars"], layout)
+        free_scene = {"objects": [
+            free_drive_manager_object(cars),
+            camera_object(description, layout, cars[0]["name"] + "/_CameraTarget"),
+            sun_object(description),
+            obj("Track", children=[waypoint_container(layout, closed)]),
+            touch_manager_object(),
+            *surface_objects,
+        ] + cars + [obj("Scenery", children=scenery_children)]}
+        out.text(free["scene"], json.dumps(free_scene, indent=1) + "\n")
     triangles = sum(m.triangle_count() for m in meshes.values())
     return {
         "name": name,
@@ -230,8 +243,27 @@ def race_manager_object(description, layout):
     ])
 
 
-def camera_object(description, layout):
-    """The game camera, placed behind and above the grid until the race camera takes over."""
+def free_drive_cars(templates, layout):
+    """The free-drive cars on the first grid slots, the first one switched on."""
+    cars = []
+    # Named apart from the race's own objects, at the top of the scene as every car is.
+    for i, name in enumerate(templates):
+        slot = layout.grid[i % len(layout.grid)]
+        cars.append({"template": name, "name": "Car%d" % (i + 1), "position": vec(slot["position"]),
+                     "rotation": vec((0.0, r(slot["yaw"], 2), 0.0)), "active": i == 0})
+    return cars
+
+
+def free_drive_manager_object(cars):
+    """Keeps one of the cars driven, switches between them and puts the car back on the road."""
+    return obj("_FreeDriveManager", components=[comp("FreeDriveManager", {
+        "Cars": [c["name"] for c in cars], "Waypoints": "Track/Waypoints"})])
+
+
+def camera_object(description, layout, target=None):
+    """The game camera, placed behind and above the grid until the race camera takes over, with the
+    checkpoint arrow; with TARGET (a scene path) it follows that node from the first frame and has
+    no arrow."""
     sky = description.get("sky", {})
     back = layout.grid[-1]
     p, yaw, _ = layout.at(back["s"] - 14.0, 0.0, 5.0)
@@ -239,14 +271,16 @@ def camera_object(description, layout):
         comp("MeshFilter", {"mesh": "meshes/props/checkpoint_arrow"}),
         comp("MeshRenderer", {"materials": ["materials/track/arrow"], "castShadows": False, "receiveShadows": False}),
     ])
+    # Only a race has checkpoints for the arrow to point at.
+    children = [arrow] if target is None else []
     return obj("_GameCamera", tag="MainCamera", position=p, rotation=(12.0, r(yaw, 2), 0.0), components=[
         comp("Camera", {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1500,
                         "skyTopColor": sky.get("top", [0.22, 0.42, 0.78]),
                         "skyHorizonColor": sky.get("horizon", [0.78, 0.86, 0.94])}),
         comp("AudioListener"),
         # A desktop runs as fast as the display's refresh allows: no frame-rate cap.
-        comp("Race_Camera", {"LockFPSTo": 0}),
-    ], children=[arrow])
+        comp("Race_Camera", {"LockFPSTo": 0, "target": target} if target else {"LockFPSTo": 0}),
+    ], children=children)
 
 
 # The on-screen controls of the kit touch manager for a 960 x 640 screen (the manager scales the
@@ -291,7 +325,7 @@ def sun_object(description):
     ])
 
 
-def track_object(layout, closed):
+def waypoint_container(layout, closed):
     waypoints = []
     for i, w in enumerate(layout.waypoints):
         fields = {"LeftWide": r(w["half"], 2), "RightWide": r(w["half"], 2)}
@@ -300,6 +334,11 @@ def track_object(layout, closed):
             fields["HardBrakeSpeed"] = max(w["zone"][1], w["zone"][0] + 10)
         waypoints.append(obj(str(i + 1), position=w["position"], rotation=(0.0, r(w["yaw"], 2), 0.0),
                              components=[comp("WayPointItem", fields)]))
+    return obj("Waypoints", components=[comp("WayPointManager", {"CloseSpline": closed}), comp("SplineInterpolator")],
+               children=waypoints)
+
+
+def track_object(layout, closed):
     spawns = [obj(str(i + 1), position=g["position"], rotation=(0.0, r(g["yaw"], 2), 0.0),
                   components=[comp("SpawnPointItem")]) for i, g in enumerate(layout.grid)]
     checkpoints = []
@@ -318,8 +357,7 @@ def track_object(layout, closed):
                    components=[comp(item), trigger_box(t["width"], race_layout.TRIGGER_HEIGHT, race_layout.TRIGGER_DEPTH)])
 
     return obj("Track", children=[
-        obj("Waypoints", components=[comp("WayPointManager", {"CloseSpline": closed}), comp("SplineInterpolator")],
-            children=waypoints),
+        waypoint_container(layout, closed),
         obj("SpawnPoints", components=[comp("SpawnPointManager")], children=spawns),
         obj("CheckPoints", components=[comp("CheckPointManager")], children=checkpoints),
         line("StartLine", layout.start_s, "StartPointItem"),
