@@ -39,7 +39,9 @@ void StartLights::OnStart() {
 }
 
 void StartLights::OnFrame() {
-    if (RaceManager) ShowCount(RaceManager->CurrentCount);
+    if (!RaceManager) return;
+    // Before the countdown is armed the count still reads 0: that is no start signal.
+    if (RaceManager->isCounting || RaceManager->IsRaceStarted) ShowCount(RaceManager->CurrentCount);
 }
 
 void StartLights::ShowCount(int count) {
