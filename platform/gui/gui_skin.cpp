@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -403,10 +404,21 @@ std::shared_ptr<GuiSkin> GuiSkin::Load(std::string_view name) {
 
 std::shared_ptr<GuiSkin> GuiSkin::LoadOrStandIn(std::string_view name) {
     if (std::shared_ptr<GuiSkin> skin = Load(name)) return skin;
+    // A skin that several components of a scene name is reported once: while its stand-in lives,
+    // later loads share it.
+    static std::map<std::string, std::weak_ptr<GuiSkin>, std::less<>> standIns;
+    if (const auto found = standIns.find(name); found != standIns.end()) {
+        if (std::shared_ptr<GuiSkin> standIn = found->second.lock()) {
+            AssetLoaders::SetLastError("");
+            return standIn;
+        }
+    }
     Log::Warning("GUI skin \"" + std::string(name) + "\" not loaded: " + AssetLoaders::LastError() +
                  "; using the built-in styles");
     AssetLoaders::SetLastError("");
-    return StandIn(std::string(name));
+    std::shared_ptr<GuiSkin> standIn = StandIn(std::string(name));
+    standIns[std::string(name)] = standIn;
+    return standIn;
 }
 
 std::shared_ptr<GuiSkin> GuiSkin::FromJson(std::string_view jsonText, std::string_view sourceName,

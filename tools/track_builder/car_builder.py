@@ -93,8 +93,12 @@ def camera_point(name, position, pitch, back=False):
 
 
 def control_components(controls, car):
-    """The controller (and for a computer car the driver at its skill level) of one template."""
+    """The controller (and for a computer car the driver at its skill level) of one template, and
+    for a player's car the speedometer its control set names, fed by the engine."""
     components = copy.deepcopy(controls["components"])
+    if "speedometer" in controls:
+        components += [comp("SpeedometerUI", {"ConfigurationAsset": controls["speedometer"]}),
+                       comp("SpeedometerUIVehicleConnector")]
     if car["role"] == "ai":
         for c in components:
             if c["type"] == "Vtr_Racer_Pro_AI":
@@ -206,11 +210,12 @@ def template(name, car_name, car, shape, meshes, controller, hand_over=(), race=
             camera_point("HoodCamera", (0.0, shape["body"][-1][3] + 0.45, shape["glass"][-1][0] + 0.3), 2.0),
             camera_point("CockpitCamera", (-0.36, shape["glass"][1][4] - 0.28, -0.15), 2.0),
         ]),
-        obj("_RacerTag", position=(0.0, tag_height, 0.0), children=[
+        # Racer_Tags turns the tag to face the screen (and hides the player's own).
+        obj("_RacerTag", position=(0.0, tag_height, 0.0), components=[comp("Racer_Tags")], children=[
             obj("Name", position=(0.0, 0.45, 0.0), components=[
-                comp("TextMesh3D", {"text": "", "color": [1, 1, 1, 1], "characterSize": 0.12, "faceCamera": True})]),
+                comp("TextMesh3D", {"text": "", "color": [1, 1, 1, 1], "characterSize": 0.12, "faceCamera": False})]),
             obj("Place", components=[
-                comp("TextMesh3D", {"text": "", "color": [1, 0.85, 0.2, 1], "characterSize": 0.18, "faceCamera": True})]),
+                comp("TextMesh3D", {"text": "", "color": [1, 0.85, 0.2, 1], "characterSize": 0.18, "faceCamera": False})]),
         ]),
         # The origin of the drivers' rear sensor: just inside the tail, so that its ray covers the
         # first metre behind the car (the car's own box does not count for a ray starting inside it).

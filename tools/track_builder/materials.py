@@ -24,6 +24,9 @@ TRACK_MATERIALS = {
     "hoarding": ("Diffuse", [1, 1, 1], "hoarding", [1, 1]),
     "tyre_wall": ("Diffuse", [0.12, 0.12, 0.13], None, None),
     "arrow": ("Unlit", [1.0, 0.82, 0.1], None, None),
+    # The start lights' lamps, shown while their light is on.
+    "start_lamp_red": ("Unlit", [1.0, 0.12, 0.08], None, None),
+    "start_lamp_green": ("Unlit", [0.15, 1.0, 0.3], None, None),
     "skidmarks": ("Transparent", [0.08, 0.08, 0.08], None, None),
 }
 

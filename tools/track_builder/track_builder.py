@@ -16,6 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import centreline  # noqa: E402
+import hud_images  # noqa: E402
 import materials  # noqa: E402
 import output  # noqa: E402
 import race_layout  # noqa: E402
@@ -105,14 +106,18 @@ def build(description, out):
 
     # The skid marks, dust and smoke, and what each ground does to a car (surface_fx.py).
     surface_objects = surface_fx.objects()
+    finish_point, _, _ = layout.at(layout.finish_s)
+    minimap = hud_images.minimap(out, "map_" + key, samples, closed, finish_point)
     scene = {"objects": [
-        race_manager_object(description, layout),
+        race_manager_object(description, layout, minimap, "textures/hud/map_" + key),
         camera_object(description, layout),
         sun_object(description),
         track_object(layout, closed),
         touch_manager_object(),
         *surface_objects,
         obj("Scenery", children=scenery_children),
+        minimap_helper_object(minimap),
+        start_lights_object(layout),
     ]}
     out.text(description["scene"], json.dumps(scene, indent=1) + "\n")
     if "freeDrive" in description:
@@ -207,7 +212,7 @@ def build_props(entries, layout, meshes):
     return keep_clear
 
 
-def race_manager_object(description, layout):
+def race_manager_object(description, layout, minimap, map_texture):
     race = description.get("race", {})
     cars = description["cars"]
     fields = {
@@ -232,6 +237,13 @@ def race_manager_object(description, layout):
                          "StartYellowTexture": "textures/hud/start_yellow", "StartGreenTexture": "textures/hud/start_green",
                          "StartBlankTexture": "textures/hud/start_blank", "WrongWayTexture": "textures/hud/wrong_way"}),
         comp("RaceUIMobileSample"),
+        # Switches the HUD's race-type windows and says during the countdown how this race is won.
+        comp("RaceTypeInfo", {"UISkin": "skins/race_hud"}),
+        comp("Race_Progress", PROGRESS_BAR),
+        comp("Race_MiniMap", {"MapBase": map_texture, "MapSize": minimap["size"], "MapPosition": [10, -10],
+                              "PlayerIcon": HUD + "/map_player", "RivalIcons": [HUD + "/map_rival"],
+                              "UISkin": "skins/race_hud", "DebugMode": False, "MapOffset1": minimap["MapOffset1"],
+                              "MapOffset2": minimap["MapOffset2"], "MapOffsetTexture": HUD + "/map_marker"}),
         # The clips are synthesised at build time (tools/sound_synth).
         comp("Race_Audio", {"RaceCountDown": "sounds/countdown_beep", "RaceCheckpoint": "sounds/checkpoint",
                             "RaceStart": "sounds/race_start", "RaceWon": "sounds/race_won", "RaceLost": "sounds/race_lost",
@@ -258,6 +270,50 @@ def free_drive_manager_object(cars):
     """Keeps one of the cars driven, switches between them and puts the car back on the road."""
     return obj("_FreeDriveManager", components=[comp("FreeDriveManager", {
         "Cars": [c["name"] for c in cars], "Waypoints": "Track/Waypoints"})])
+
+
+HUD = hud_images.FOLDER
+# The progress bar across the top of the screen, clear of the lap window (left), the placement
+# window (right) and, below it, the checkpoint timer of a time attack.
+PROGRESS_BAR = {
+    "ControlRotation": "Horizontal", "ControlPlacement": "TopCenter", "ControlWidth": 420, "ControlHeight": 40,
+    "ControlTopOffset": 2, "ProgressBarSize": 380, "ProgressBarBackground": HUD + "/progress_bar",
+    "ProgressOffset": [20, 22], "PlayerCompleteForeground": HUD + "/progress_fill", "PlayerCompleteOffset": [20, 22],
+    "StartPointIcon": HUD + "/progress_start", "StartPointOffset": [6, 12],
+    "EndPointIcon": HUD + "/progress_finish", "EndPointOffset": [22, 12],
+    "LapSeperatorIcon": HUD + "/progress_lap", "LapSeperatorOffset": [-1, 18],
+    "RacerIcon": HUD + "/progress_player", "RivalIcon": HUD + "/progress_rival", "DestroyedIcon": HUD + "/progress_out",
+    "PlayerIconsOffset": [0, 4], "UISkin": "skins/race_hud",
+}
+
+
+def minimap_helper_object(minimap):
+    """The world points the minimap's two reference points stand for."""
+    (x1, z1), (x2, z2) = minimap["world1"], minimap["world2"]
+    return obj("_MiniMapHelper", children=[obj("_miniMap_OffsetPoint1", position=(x1, 0.0, z1)),
+                                           obj("_miniMap_OffsetPoint2", position=(x2, 0.0, z2))])
+
+
+START_LAMPS = (("Light3", -2.4, "red"), ("Light2", -0.8, "red"), ("Light1", 0.8, "red"), ("Light0", 2.4, "green"))
+
+
+def start_lights_object(layout):
+    """Four lamps in a row above the road ahead of the pole slot, each a point light with a lamp
+    that shows while it is on: three red, counting down, and the green of the start."""
+    pole = layout.grid[0]
+    p, yaw, _ = layout.at(pole["s"] + 9.0, 0.0, 5.4)
+    fields = {}
+    lamps = []
+    for field, u, colour in START_LAMPS:
+        fields[field] = "StartLights/" + field
+        rgb = [1.0, 0.12, 0.08] if colour == "red" else [0.15, 1.0, 0.3]
+        lamps.append(obj(field, position=(u, 0.0, 0.0), components=[
+            comp("Light", {"type": "Point", "color": rgb, "intensity": 2.5, "range": 18}),
+        ], children=[obj("Lamp", scale=(0.55, 0.55, 0.2), components=[
+            comp("MeshFilter", {"mesh": "primitive:sphere"}),
+            comp("MeshRenderer", {"materials": ["materials/track/start_lamp_" + colour], "castShadows": False})])]))
+    return obj("StartLights", position=p, rotation=(0.0, r(yaw, 2), 0.0), components=[comp("StartLights", fields)],
+               children=lamps)
 
 
 def camera_object(description, layout, target=None):
@@ -396,6 +452,7 @@ def main(argv):
         parser.error("name a description or use --all")
     out = output.Writer(args.resources, check=args.check)
     materials.write_shared(out)
+    hud_images.paint_all(out)
     out.text("meshes/props/checkpoint_arrow.obj", arrow_mesh().obj_text())
     for path in files:
         with open(path, encoding="utf-8") as f:

@@ -167,6 +167,8 @@ TEST_F(GuiSkinResourceTest, SkinsLoadByResourceNameAlsoAsSceneAssets) {
                   "GUI skin \"skins/none\" not loaded: no readable file skins/none.json in the resources; "
                   "using the built-in styles"),
         1);
+    // Further fields naming it while the stand-in lives share it without another warning.
+    EXPECT_EQ(AssetLoaders::Load<GuiSkin>("skins/none"), standIn);
     EXPECT_EQ(log.Entries().size(), 1u);
 }
 

@@ -1,0 +1,302 @@
+// The speedometer gauge on the recording GUI: its template file read, written and read back, bad
+// template values, placement, needles, and what the connectors and the test component feed it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/log.h"
+#include "platform/core/world.h"
+#include "platform/io/json.h"
+#include "platform/io/resources.h"
+#include "platform/render/texture.h"
+#include "presentation/speedometer_connectors.h"
+#include "presentation/speedometer_ui.h"
+#include "tests/presentation/presentation_test_support.h"
+
+namespace vtr::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kWarning = "SPEEDOMETER UI WARNING \r\n";
+
+// A scene with one gauge whose fields are FIELDS.
+std::string GaugeScene(const json& fields) {
+    json scene = {{"objects", json::array({{{"name", "Gauge"},
+                                            {"components", json::array({{{"type", "SpeedometerUI"},
+                                                                          {"fields", fields}}})}}})}};
+    return scene.dump();
+}
+
+// The angle (degrees, clockwise on screen, in [0, 360)) along which a drawn item's top edge runs.
+float DrawnAngle(const GuiRecordedItem& item) {
+    const Vector2 edge = item.corners[1] - item.corners[0];
+    const float degrees = std::atan2(edge.y, edge.x) * 180.0f / 3.14159265f;
+    return std::fmod(degrees + 720.0f, 360.0f);
+}
+
+float Wrapped(float degrees) {
+    return std::fmod(degrees + 720.0f, 360.0f);
+}
+
+class Speedometer : public PresentationScene {
+protected:
+    // Writes TEXT as the template NAME.txt into the scratch resources.
+    void WriteTemplate(const std::string& name, const std::string& text) {
+        std::ofstream(files.Dir() / (name + ".txt"), std::ios::binary) << text;
+    }
+    // The shipped desktop template with one data member replaced (or removed with a null VALUE).
+    std::string ShippedTemplateWith(const std::string& key, const json& value) {
+        Resources::SetRoot(ShippedResources());
+        json document = *ParseJson(ReadShipped()).value;
+        Resources::SetRoot({});
+        if (value.is_null()) {
+            document["SpeedometerUIData"].erase(key);
+        } else {
+            document["SpeedometerUIData"][key] = value;
+        }
+        return document.dump(1);
+    }
+    std::string ReadShipped() {
+        std::ifstream in(ShippedResources() / "speedometerui-template.txt", std::ios::binary);
+        std::string text, line;
+        while (std::getline(in, line)) {
+            if (!(line.size() >= 3 && line.starts_with("//"))) text += line;
+        }
+        return text;
+    }
+    SpeedometerUI& LoadGauge(const json& fields) {
+        Load(GaugeScene(fields), files.Dir());
+        Frame();
+        return *FindObjectOfType<SpeedometerUI>();
+    }
+    const GuiRecordedItem* Drawn(std::string_view texture) {
+        for (const GuiRecordedItem& item : Recorder().Items()) {
+            if (item.texture == texture) return &item;
+        }
+        return nullptr;
+    }
+
+    FixtureResources files;
+};
+
+TEST_F(Speedometer, TheShippedTemplatesLoadWithoutWarningsAndPlaceTheGauge) {
+    std::filesystem::copy_file(ShippedResources() / "speedometerui-template.txt",
+                               files.Dir() / "speedometerui-template.txt");
+    std::filesystem::copy_file(ShippedResources() / "speedometer_gauge_phone.txt",
+                               files.Dir() / "speedometer_gauge_phone.txt");
+    struct Case {
+        const char* name;
+        GaugePositionEnum position;
+        Vector2 corner;  // on the 960 × 640 headless screen
+    };
+    for (const Case& c : {Case{"speedometerui-template", GaugePositionEnum::BottomRight, {726.0f, 406.0f}},
+                          Case{"speedometer_gauge_phone", GaugePositionEnum::BottomCenter, {370.0f, 412.0f}}}) {
+        Log::Capture log;
+        SpeedometerUI& gauge = LoadGauge({{"ConfigurationAsset", c.name}});
+        EXPECT_EQ(log.CountAt(LogLevel::Warning), 0) << c.name;
+        EXPECT_EQ(gauge.GaugePosition, c.position) << c.name;
+        EXPECT_EQ(gauge.GaugeSize.x, 220.0f);
+        ASSERT_NE(gauge.GaugeDial, nullptr);
+        EXPECT_EQ(gauge.GaugeDial->Name(), "textures/hud/speedo_dial");
+        EXPECT_EQ(gauge.RPMCapTexture, nullptr) << "an empty rev cap name loads none";
+        EXPECT_EQ(gauge.RPMNeedleMaxValue, 9000.0f);
+        const GuiRecordedItem* dial = Drawn("textures/hud/speedo_dial");
+        ASSERT_NE(dial, nullptr) << Recorder().Describe();
+        EXPECT_FLOAT_EQ(dial->rect.x, c.corner.x) << c.name;
+        EXPECT_FLOAT_EQ(dial->rect.y, c.corner.y) << c.name;
+        EXPECT_EQ(Recorder().Find("km/h")->style, "UnitText");
+    }
+}
+
+TEST_F(Speedometer, ATemplateWrittenFromAGaugeReadsBackAsTheSameGauge) {
+    WriteTemplate("base", ReadShipped());
+    SpeedometerUI& first = LoadGauge({{"ConfigurationAsset", "base"}});
+    first.GaugeSize = Vector2(180.5f, 175.0f);
+    first.GaugePosition = GaugePositionEnum::TopCenter;
+    first.SpeedoNeedleMaxValue = 300.0f;
+    first.EnableRPM = false;
+    first.RPMNeedleTexture = nullptr;
+    first.SpeedUnitText = "mph";
+    first.SpeedoNeedleMinValueAngle = -199.25f;
+    const std::optional<json> written = first.buildJSONData();
+    ASSERT_TRUE(written.has_value());
+    WriteTemplate("written", DumpJson(*written, 1));
+
+    engine.reset();
+    SpeedometerUI& second = LoadGauge({{"ConfigurationAsset", "written"}});
+    EXPECT_EQ(second.GaugeSize.x, 180.5f);
+    EXPECT_EQ(second.GaugePosition, GaugePositionEnum::TopCenter);
+    EXPECT_EQ(second.SpeedoNeedleMaxValue, 300.0f);
+    EXPECT_FALSE(second.EnableRPM);
+    EXPECT_EQ(second.RPMNeedleTexture, nullptr);
+    EXPECT_EQ(second.SpeedUnitText, "mph");
+    EXPECT_EQ(second.SpeedoNeedleMinValueAngle, -199.25f);
+    ASSERT_NE(second.SpeedoSkin, nullptr);
+    // Every member the second gauge writes is what the first wrote.
+    second.ConfigurationAsset = "written";
+    EXPECT_EQ(second.buildJSONData(), written);
+    EXPECT_EQ((*written)["SpeedometerUIData"]["GaugeSize"], "180.5,175.0") << "numbers keep a decimal point";
+    EXPECT_EQ((*written)["SpeedometerUIData"]["SpeedoNeedleMaxValue"], "300");
+    EXPECT_EQ((*written)["SpeedometerUIData"]["RpmNeedleTexture"], "");
+}
+
+TEST_F(Speedometer, AValueThatDoesNotReadKeepsTheSettingWithOneWarning) {
+    using Kept = bool (*)(const SpeedometerUI&);  // the setting still holds its default
+    struct Case {
+        const char* key;
+        json value;  // null: the key is missing
+        const char* shown;
+        Kept kept;
+    };
+    const Case cases[] = {
+        {"GaugeSize", "100", "GaugeSize (\"100\")", [](const SpeedometerUI& g) { return g.GaugeSize.x == 100.0f; }},
+        {"SpeedoNeedleCenterDistance", "far", "SpeedoNeedleCenterDistance (\"far\")",
+         [](const SpeedometerUI& g) { return g.SpeedoNeedleCenterDistance == 90.0f; }},
+        {"SpeedoNeedleCenterDistance", "1,5", "SpeedoNeedleCenterDistance (\"1,5\")",
+         [](const SpeedometerUI& g) { return g.SpeedoNeedleCenterDistance == 90.0f; }},
+        {"SpeedoNeedleMaxValue", "240.5", "SpeedoNeedleMaxValue (\"240.5\")",
+         [](const SpeedometerUI& g) { return g.SpeedoNeedleMaxValue == 240.0f; }},
+        {"EnableRpm", "yes", "EnableRpm (\"yes\")", [](const SpeedometerUI& g) { return g.EnableRPM; }},
+        {"GaugePosition", "6", "GaugePosition (\"6\")",
+         [](const SpeedometerUI& g) { return g.GaugePosition == GaugePositionEnum::TopRight; }},
+        {"SpeedoNeedleSize", 12, "SpeedoNeedleSize (12)",
+         [](const SpeedometerUI& g) { return g.SpeedoNeedleSize.x == 5.0f; }},
+        {"RpmTextOffset", nullptr, "RpmTextOffset (missing)",
+         [](const SpeedometerUI& g) { return g.RPMTextOffset.y == 140.0f; }},
+    };
+    for (const Case& c : cases) {
+        WriteTemplate("bad", ShippedTemplateWith(c.key, c.value));
+        engine.reset();
+        Log::Capture log;
+        SpeedometerUI& gauge = LoadGauge({{"ConfigurationAsset", "bad"}});
+        ASSERT_EQ(log.CountAt(LogLevel::Warning), 1) << c.key;
+        const std::string& line = log.Entries()[0].text;
+        EXPECT_TRUE(line.starts_with(kWarning)) << line;
+        EXPECT_NE(line.find(c.shown), std::string::npos) << line;
+        EXPECT_TRUE(c.kept(gauge)) << c.key;
+        // The other keys took the template's values.
+        if (std::string(c.key) != "GaugeSize") {
+            EXPECT_EQ(gauge.GaugeSize.x, 220.0f) << c.key;
+        }
+    }
+}
+
+TEST_F(Speedometer, CommentsEmptyAndMissingTemplates) {
+    struct Case {
+        const char* file;  // null: no template file
+        std::string text;
+        const char* warning;
+        bool applied;
+    };
+    const std::string data = R"({"SpeedometerUIData": {"GaugePosition": "", "GaugeSize": "300.0,300.0"}})";
+    const Case cases[] = {
+        {"t", "// a comment line\n" + ReadShipped(), nullptr, true},
+        {"t", "//\n" + ReadShipped(), "Improper JSon File! Please use speedometerui-template.txt", false},
+        {"t", data, "JSON File valid but its empty. Please save your settings before loading template.", false},
+        {"t", "[1, 2]", "Improper JSon File!", false},
+        {nullptr, "", "absent.txt not found in RESOURCES folder or its not readable!", false},
+    };
+    for (const Case& c : cases) {
+        if (c.file != nullptr) WriteTemplate(c.file, c.text);
+        engine.reset();
+        Log::Capture log;
+        SpeedometerUI& gauge = LoadGauge({{"ConfigurationAsset", c.file != nullptr ? c.file : "absent"}});
+        EXPECT_EQ(gauge.GaugeSize.x, c.applied ? 220.0f : 100.0f) << c.text;
+        if (c.warning == nullptr) {
+            EXPECT_EQ(log.CountAt(LogLevel::Warning), 0) << c.text;
+        } else {
+            ASSERT_EQ(log.CountAt(LogLevel::Warning), 1) << c.text;
+            EXPECT_NE(log.Entries()[0].text.find(c.warning), std::string::npos) << log.Entries()[0].text;
+        }
+    }
+}
+
+TEST_F(Speedometer, PlacementByCorner) {
+    struct Case {
+        GaugePositionEnum position;
+        Vector2 corner;
+    };
+    // Size 200 × 100, offset (7, 9), on 960 × 640: the left corners ignore the horizontal offset,
+    // the top ones the vertical offset.
+    const Case cases[] = {
+        {GaugePositionEnum::TopRight, {753.0f, 0.0f}},    {GaugePositionEnum::TopLeft, {0.0f, 0.0f}},
+        {GaugePositionEnum::TopCenter, {373.0f, 0.0f}},   {GaugePositionEnum::BottomRight, {753.0f, 531.0f}},
+        {GaugePositionEnum::BottomLeft, {0.0f, 531.0f}},  {GaugePositionEnum::BottomCenter, {373.0f, 531.0f}},
+    };
+    SpeedometerUI& gauge = LoadGauge({{"LoadSettingsFromFile", false},
+                                      {"GaugeDial", "textures/hud/speedo_dial"},
+                                      {"GaugeSize", {200, 100}},
+                                      {"GaugePositionOffset", {7, 9}}});
+    for (const Case& c : cases) {
+        gauge.GaugePosition = c.position;
+        gauge.RefreshScreenPosition();
+        EXPECT_EQ(gauge._gaugePositionX, c.corner.x);
+        EXPECT_EQ(gauge._gaugePositionY, c.corner.y);
+    }
+}
+
+TEST_F(Speedometer, NeedlesTurnWithTheirValueAndStopAtTheirScale) {
+    SpeedometerUI& gauge = LoadGauge({{"LoadSettingsFromFile", false},
+                                      {"GaugeDial", "textures/hud/speedo_dial"},
+                                      {"SpeedoSkin", "skins/speedometer"},
+                                      {"SpeedoNeedleTexture", "textures/hud/speedo_needle"},
+                                      {"RPMNeedleTexture", "textures/hud/speedo_rpm_needle"},
+                                      {"GaugeSize", {220, 220}}});
+    struct Case {
+        float speed, rpm;
+        float angle;  // both needles: -210 at zero, 30 at full scale
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, -210.0f}, Case{120.0f, 4000.0f, -90.0f}, Case{240.0f, 8000.0f, 30.0f},
+                          Case{400.0f, 9500.0f, 30.0f}, Case{-20.0f, -100.0f, -210.0f}}) {
+        gauge.Speed = c.speed;
+        gauge.RPM = c.rpm;
+        Frame();
+        const GuiRecordedItem* speed = Drawn("textures/hud/speedo_needle");
+        const GuiRecordedItem* rpm = Drawn("textures/hud/speedo_rpm_needle");
+        ASSERT_NE(speed, nullptr);
+        ASSERT_NE(rpm, nullptr);
+        EXPECT_NEAR(DrawnAngle(*speed), Wrapped(c.angle), 0.05f) << c.speed;
+        EXPECT_NEAR(DrawnAngle(*rpm), Wrapped(c.angle), 0.05f) << c.rpm;
+    }
+    // A needle's pivot is the gauge's centre: its near end stands SpeedoNeedleCenterDistance away.
+    gauge.Speed = 0.0f;
+    Frame();
+    const Vector2 centre(gauge._gaugePositionX + 110.0f, gauge._gaugePositionY + 110.0f);
+    const GuiRecordedItem& needle = *Drawn("textures/hud/speedo_needle");
+    const Vector2 nearEnd = (needle.corners[0] + needle.corners[3]) * 0.5f;
+    EXPECT_NEAR((nearEnd - centre).Magnitude(), gauge.SpeedoNeedleCenterDistance, 0.01f);
+    EXPECT_EQ(SpeedometerUI::NeedleAngle(-210.0f, 30.0f, 5.0f, 0.0f), 30.0f) << "a maximum of 0 counts as 1";
+}
+
+TEST_F(Speedometer, TheTestComponentSweepsSpeedRevsAndGear) {
+    Load(R"({"objects": [{"name": "Gauge", "components": [
+        {"type": "SpeedometerUI", "fields": {"LoadSettingsFromFile": false}}, {"type": "SpeedometerUITest"}]}]})",
+         files.Dir());
+    SpeedometerUI& gauge = *FindObjectOfType<SpeedometerUI>();
+    Frames(60);  // one second: the first frame runs the start step and a frame step
+    EXPECT_NEAR(gauge.Speed, 40.0f, 0.01f);
+    EXPECT_NEAR(gauge.RPM, 2000.0f, 0.5f);
+    EXPECT_EQ(gauge.Gear, "1");
+    Frames(60 * 3);  // 160 km/h; revs turned at 8000 after 4 s and run down
+    EXPECT_NEAR(gauge.Speed, 160.0f, 0.05f);
+    EXPECT_NEAR(gauge.RPM, 8000.0f, 0.5f);
+    EXPECT_EQ(gauge.Gear, "4");
+    Frames(60 * 3);  // 240 at 6 s, then down to 200 at 7 s
+    EXPECT_NEAR(gauge.Speed, 200.0f, 0.05f);
+    EXPECT_NEAR(gauge.RPM, 2000.0f, 0.5f);
+}
+
+TEST(SpeedometerGear, ReverseAndNeutralReadAsLetters) {
+    EXPECT_EQ(GaugeGearText(-1), "R");
+    EXPECT_EQ(GaugeGearText(0), "N");
+    EXPECT_EQ(GaugeGearText(3), "3");
+}
+
+}  // namespace
+}  // namespace vtr::test
