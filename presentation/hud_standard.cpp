@@ -155,6 +155,7 @@ void StandardRaceHud::OnGui() {
     }
     if (_ShowWrongWay)
         windowWrong = DrawWindow(ids_.wrongWay, windowWrong, wrongWayContent_, "TransparentWindow", "");
+    if (!_ShowResults) nitroGauge_.Draw(iScreenWidth, iScreenHeigt);
 }
 
 Rect StandardRaceHud::DrawWindow(int id, const Rect& rect, const std::function<void(int)>& content,

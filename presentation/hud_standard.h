@@ -1,6 +1,7 @@
 #pragma once
 // The standard race HUD drawn with immediate-mode GUI windows: countdown (text or start lights),
-// "GO!", lap and times, placement, checkpoint timer, wrong-way sign and results. Race_UI and
+// "GO!", lap and times, placement, checkpoint timer, wrong-way sign and results, and the player's
+// nitro gauge. Race_UI and
 // RaceUISample are its two members; they differ only in window ids, the width of the placement
 // window's distance column, and Race_UI's extra placement-by-speed window.
 //
@@ -18,6 +19,7 @@
 #include "platform/core/ref.h"
 #include "platform/math/rect.h"
 #include "presentation/hud_countdown.h"
+#include "presentation/nitro_gauge.h"
 #include "race/ivtr_ui.h"
 
 namespace vtr {
@@ -137,6 +139,7 @@ private:
     void DistanceText(float distance, std::string& out) const;
 
     WindowIds ids_;
+    NitroGauge nitroGauge_;  // the player's boost, under the race windows
     float distanceColumnWidth_;
     // Content functions made once, so that a frame builds none.
     std::function<void(int)> placementContent_;

@@ -16,7 +16,14 @@ int Texel(float fraction, int count) {
     return std::min(static_cast<int>(fraction * static_cast<float>(count)), count - 1);
 }
 
+// Room for the weights of this many layers from the start (the renderer draws up to four).
+constexpr size_t kLayerRoom = 8;
+
 }  // namespace
+
+SurfaceTextureDedector::SurfaceTextureDedector() {
+    weights_.reserve(kLayerRoom);
+}
 
 const std::vector<float>& SurfaceTextureDedector::GetTextureMix(const Terrain& terrain,
                                                                 const Vector3& worldPos) {

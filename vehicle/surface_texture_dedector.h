@@ -13,6 +13,8 @@ class Terrain;
 
 class SurfaceTextureDedector {
 public:
+    SurfaceTextureDedector();
+
     // The weight of every layer of TERRAIN at WORLDPOS. Empty outside the terrain's rectangle and on
     // a terrain of size 0, without an alpha map or without layers. Positions on the far edge read
     // the last texel.

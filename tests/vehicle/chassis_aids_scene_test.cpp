@@ -13,6 +13,7 @@
 #include "platform/input/input_state.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/vehicle/car_test_support.h"
+#include "touch/vtr_tapcraft_touch_items.h"
 #include "vehicle/car_nitro.h"
 #include "vehicle/car_setup.h"
 #include "vehicle/car_sway_bar.h"
@@ -189,6 +190,21 @@ TEST_F(SceneNitro, TheBalanceScalesPushAndDrainWithinZeroToOne) {
     Seconds(0.5f);
     EXPECT_EQ(nitro->NitroLeft, left);
     EXPECT_FALSE(nitro->Boosting());
+}
+
+TEST_F(SceneNitro, TheTouchItemNamedNitroBoostsToo) {
+    Object& manager = CreateObject("_VtrTapcraftManager");
+    Object& item = CreateObject("Nitro");
+    item.GetNode().SetParent(&manager.GetNode());
+    auto& button = item.AddComponent<VtrTapcraft::TouchButton>();
+    auto& touchNitro = car.root->AddComponent<VtrCar_Nitro>();
+    Steps(1);
+    EXPECT_FALSE(touchNitro.Held());
+    button.SetIsPressed(true);
+    EXPECT_TRUE(touchNitro.Held());
+    Seconds(0.5f);
+    EXPECT_TRUE(touchNitro.Boosting());
+    EXPECT_LT(touchNitro.NitroLeft, touchNitro.NitroLevel - 0.9f);
 }
 
 }  // namespace

@@ -137,6 +137,9 @@ TEST_F(SceneEarthFX, TheGroundUnderTheWheelSelectsItsRecord) {
         EXPECT_NEAR(GripOn(collider, c.x, c.z), c.grip, 1e-6f) << c.where;
         EXPECT_NEAR(wheel->sideGrip, c.grip, 1e-6f) << c.where;
     }
+    // A loss beyond everything leaves no grip rather than a tyre pushing the wrong way.
+    effects->GlobalFX.ForwardGripLosePercent = 150.0f;
+    EXPECT_EQ(GripOn(plainCollider, 5.0f, 5.0f), 0.0f);
 }
 
 TEST_F(SceneEarthFX, ANewSurfaceStartsNewStripsAndThrowsNoSplatterInItsFirstStep) {

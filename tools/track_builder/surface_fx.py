@@ -72,7 +72,7 @@ def objects():
         obj(ROOT, components=[comp("EarthFX", {"GlobalFX": GLOBAL, "SurfaceFX": RECORDS})], children=[
             _marks("TrailMarks", TRAIL_MATERIAL[0]),
             _emitter("TyreSmoke", "tyre_smoke", (0.5, 0.9), (1.0, 1.8), 512, 1.2, 1.5),
-            _emitter("Dust", "dust", (0.6, 1.1), (1.2, 2.2), 512, 1.0, 1.2),
+            _emitter("Dust", "dust", (0.4, 0.8), (0.8, 1.5), 384, 0.8, 1.5),
             _emitter("GrassSplatter", "splatter_grass", (0.06, 0.14), (0.4, 0.8), 256, 0.0, 0.5),
             _emitter("DirtSplatter", "splatter_dirt", (0.06, 0.14), (0.4, 0.8), 256, 0.0, 0.5),
         ]),

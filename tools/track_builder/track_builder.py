@@ -341,7 +341,7 @@ def camera_object(description, layout, target=None):
 
 # The on-screen controls of the kit touch manager for a 960 x 640 screen (the manager scales the
 # sizes to the real one): (item field, object name, [x, y] screen fractions from the bottom-left,
-# [width, height] pixels, button fields, shown). The pedals sit under the right thumb, the wheel
+# [width, height] pixels, button fields, shown; an item without a field is read by name). The pedals sit under the right thumb, the wheel
 # and the two shift buttons under the left, clear of the race HUD's panels in the top corners;
 # pause, reset, mirror and camera make a row at the top centre. The steer buttons only steer when
 # neither tilt nor the wheel does, which the phone cars never ask for, so they stay hidden.
@@ -356,6 +356,7 @@ TOUCH_BUTTONS = (
     ("ResetButton", "Reset", (0.43, 0.86), (80, 80), {"OneShot": True}, True),
     ("MirrorButton", "Mirror", (0.52, 0.86), (80, 80), None, True),
     ("CameraButton", "Camera", (0.61, 0.86), (80, 80), {"OneShot": True}, True),
+    (None, "Nitro", (0.84, 0.43), (100, 80), None, True),  # not the manager's: the car's nitro finds it
 )
 TOUCH_MANAGER = "_VtrTapcraftManager"
 WHEEL_AT = (0.05, 0.06)  # the wheel's own placement: x of the free width, y of the free height
@@ -367,7 +368,8 @@ def touch_manager_object():
     fields = {"Wheel": TOUCH_MANAGER + "/Wheel"}
     children = [obj("Wheel", position=(WHEEL_AT[0], WHEEL_AT[1], 0.0), components=[comp("VtrTouchWheel")])]
     for field, name, at, size, button, shown in TOUCH_BUTTONS:
-        fields[field] = TOUCH_MANAGER + "/" + name
+        if field:
+            fields[field] = TOUCH_MANAGER + "/" + name
         children.append(obj(name, position=(at[0], at[1], 0.0), active=None if shown else False, components=[
             comp("ScreenTexture", {"pixelInset": [0, 0, size[0], size[1]]}), comp("VtrTouchButton", button)]))
     return obj(TOUCH_MANAGER, components=[comp("VtrTapcraftManager", fields)], children=children)
