@@ -35,21 +35,28 @@ def _record(name, texture, **fields):
     return record
 
 
+# The rolling and skid sounds of each ground, synthesised at build time (tools/sound_synth).
+def _sounds(rolling, skid):
+    return {"SurfaceDriveSound": "sounds/surface_" + rolling, "BrakeSound": "sounds/skid_" + skid}
+
+
 # Tarmac and kerbs mark black and smoke; grass and dirt rut, throw dust and clods, slow the car and
 # lose grip (dirt is also the gravel traps: the stronger drag).
 RECORDS = [
-    _record("Asphalt", "asphalt", BrakeSkid=BRAKE_MARKS, BrakeSmoke=SMOKE),
+    _record("Asphalt", "asphalt", BrakeSkid=BRAKE_MARKS, BrakeSmoke=SMOKE, **_sounds("asphalt", "asphalt")),
     _record("Kerb", "kerb", BrakeSkid=BRAKE_MARKS, BrakeSmoke=SMOKE,
-            ForwardGripLosePercent=5, SidewaysGripLosePercent=8),
+            ForwardGripLosePercent=5, SidewaysGripLosePercent=8, **_sounds("kerb", "asphalt")),
     _record("Grass", "grass", BrakeSkid=TRAIL_MARKS, BrakeSmoke=DUST, BrakeSkidStartSlip=0.15,
             TrailSkid=TRAIL_MARKS, TrailSmoke=DUST, TrailSmokeStartVelocity=20, Splatter=GRASS_SPLATTER,
-            ForwardDrag=0.12, AngularDrag=0.4, ForwardGripLosePercent=30, SidewaysGripLosePercent=35),
+            ForwardDrag=0.12, AngularDrag=0.4, ForwardGripLosePercent=30, SidewaysGripLosePercent=35,
+            **_sounds("grass", "loose")),
     _record("Dirt", "dirt", BrakeSkid=TRAIL_MARKS, BrakeSmoke=DUST, BrakeSkidStartSlip=0.15,
             TrailSkid=TRAIL_MARKS, TrailSmoke=DUST, TrailSmokeStartVelocity=10, Splatter=DIRT_SPLATTER,
-            ForwardDrag=0.3, AngularDrag=0.6, ForwardGripLosePercent=25, SidewaysGripLosePercent=30),
+            ForwardDrag=0.3, AngularDrag=0.6, ForwardGripLosePercent=25, SidewaysGripLosePercent=30,
+            **_sounds("gravel", "loose")),
 ]
 # Painted lines, the start line and anything else without a record: rubber marks, full grip.
-GLOBAL = _record("Ground", None, BrakeSkid=BRAKE_MARKS, BrakeSmoke=SMOKE)
+GLOBAL = _record("Ground", None, BrakeSkid=BRAKE_MARKS, BrakeSmoke=SMOKE, **_sounds("asphalt", "asphalt"))
 
 
 def _emitter(name, material, size, energy, particles, growth, damping):
