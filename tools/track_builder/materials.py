@@ -24,11 +24,13 @@ TRACK_MATERIALS = {
     "tyre_wall": ("Diffuse", [0.12, 0.12, 0.13], None, None),
     "arrow": ("Unlit", [1.0, 0.82, 0.1], None, None),
     "skidmarks": ("Transparent", [0.08, 0.08, 0.08], None, None),
+    # Translucent: the racing line lets the road show through.
+    "racing_line": ("Transparent", [0.2, 0.95, 0.35, 0.45], None, None),
 }
 
 
 def material_json(shader, colour, texture, tex_scale):
-    m = {"shader": shader, "color": colour + [1]}
+    m = {"shader": shader, "color": colour + [1] if len(colour) == 3 else colour}
     if texture:
         m["mainTexture"] = texture
         m["mainTextureScale"] = tex_scale
