@@ -79,14 +79,15 @@ void RacingLineManager::ApplyVisibility() {
 void RacingLineManager::OnGui() {
     const Engine* engine = Engine::CurrentOrNull();
     if (engine == nullptr || !engine->DebugOverlay()) return;
+    // Below the race HUD's top-left panel.
     Gui::Window(
-        kEditWindowId, Rect(10.0f, 10.0f, 220.0f, 160.0f),
+        kEditWindowId, Rect(10.0f, 250.0f, 260.0f, 155.0f),
         [this](int) {
-            if (Gui::Button(Rect(10.0f, 25.0f, 200.0f, 25.0f), "Create racing line")) CreateRacingLine();
-            if (Gui::Button(Rect(10.0f, 55.0f, 200.0f, 25.0f), "Update racing line")) UpdateRacingLine();
-            if (Gui::Button(Rect(10.0f, 85.0f, 200.0f, 25.0f), "Copy waypoints as nodes"))
+            if (Gui::Button(Rect(10.0f, 25.0f, 240.0f, 25.0f), "Create racing line")) CreateRacingLine();
+            if (Gui::Button(Rect(10.0f, 55.0f, 240.0f, 25.0f), "Update racing line")) UpdateRacingLine();
+            if (Gui::Button(Rect(10.0f, 85.0f, 240.0f, 25.0f), "Copy waypoints as nodes"))
                 CopyWaypointItemsAsNode();
-            if (Gui::Button(Rect(10.0f, 115.0f, 200.0f, 25.0f),
+            if (Gui::Button(Rect(10.0f, 115.0f, 240.0f, 25.0f),
                             ShowHelperIcons ? "Hide icons" : "Show icons")) {
                 ShowHelperIcons = !ShowHelperIcons;
                 ShowHideChildIcons(ShowHelperIcons);
