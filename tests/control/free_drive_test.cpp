@@ -124,6 +124,20 @@ TEST_F(FreeDriveTest, KeyboardPedalsSwapInReverseOnlyWithTheAutomaticGearbox) {
     }
 }
 
+TEST_F(FreeDriveTest, GamePadBrakesAndBacksUpOnItsBrakeTriggerUnsmoothed) {
+    // Unsmoothed pedals come from the raw pedal value alone, which carries the brake trigger too.
+    LoadFreeDrive("VtrCar_C2_GamePadFreeDrive");
+    In().PadAxisEvent(PadAxis::LeftTrigger, 1.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(CarEngine().brake, 1.0f);
+    EXPECT_EQ(CarEngine().throttle, 0.0f);
+    CarEngine().CurrentGear = kReverseGear;
+    const float z = Position().z;
+    Seconds(2.0f);
+    EXPECT_EQ(CarEngine().CurrentGear, kReverseGear);
+    EXPECT_LT(Position().z, z - 0.5f);
+}
+
 TEST_F(FreeDriveTest, TouchShiftItemsActInEveryFrameTheyAreHeld) {
     // At a standstill: a tap shifts once; a held item shifts again whenever the clutch is back in.
     struct Case {

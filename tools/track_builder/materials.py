@@ -28,11 +28,13 @@ TRACK_MATERIALS = {
     "start_lamp_red": ("Unlit", [1.0, 0.12, 0.08], None, None),
     "start_lamp_green": ("Unlit", [0.15, 1.0, 0.3], None, None),
     "skidmarks": ("Transparent", [0.08, 0.08, 0.08], None, None),
+    # Translucent: the racing line lets the road show through.
+    "racing_line": ("Transparent", [0.2, 0.95, 0.35, 0.45], None, None),
 }
 
 
 def material_json(shader, colour, texture, tex_scale):
-    m = {"shader": shader, "color": colour + [1]}
+    m = {"shader": shader, "color": colour + [1] if len(colour) == 3 else colour}
     if texture:
         m["mainTexture"] = texture
         m["mainTextureScale"] = tex_scale

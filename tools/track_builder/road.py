@@ -89,6 +89,18 @@ def lines(samples, total, closed, grid_marks):
     return mesh
 
 
+def racing_line(samples, total, closed, width=1.6, tile=10.0, lift=0.02):
+    """The racing line's ribbon: WIDTH metres wide along the centre line, LIFT above the road,
+    its texture repeating every TILE metres (as the game's RacingLineManager lays it)."""
+    mesh = MeshBuilder("racing_line")
+    half = width / 2
+    for i, j in _segments(samples, closed):
+        a, b = samples[i], samples[j]
+        va, vb = _v_along(samples, i, j, total)
+        _strip(mesh, a, b, -half, half, -half, half, lift, lift, va / tile, vb / tile)
+    return mesh
+
+
 def _flat_bar(mesh, centre, yaw, half_across, half_along, lift):
     r = math.radians(yaw)
     fwd = (math.sin(r), 0.0, math.cos(r))

@@ -118,6 +118,8 @@ def build(description, out):
         obj("Scenery", children=scenery_children),
         minimap_helper_object(minimap),
         start_lights_object(layout),
+        # Last, so that every object before it keeps its place in the scene.
+        racing_line_object(layout, closed, add_mesh(road.racing_line(ribbon, total, closed))),
     ]}
     out.text(description["scene"], json.dumps(scene, indent=1) + "\n")
     if "freeDrive" in description:
@@ -394,6 +396,21 @@ def waypoint_container(layout, closed):
                              components=[comp("WayPointItem", fields)]))
     return obj("Waypoints", components=[comp("WayPointManager", {"CloseSpline": closed}), comp("SplineInterpolator")],
                children=waypoints)
+
+
+def racing_line_object(layout, closed, mesh):
+    """The racing line: the ribbon MESH laid along the road here, shown on the "RacingLine" button;
+    its nodes stand on the waypoints (0.5 m above the road, so that each sample's 1 m downward cast
+    finds the road when the line is rebuilt from the debug overlay)."""
+    nodes = [obj(str(i + 1), position=w["position"], components=[comp("RacingLineItem")])
+             for i, w in enumerate(layout.waypoints)]
+    return obj("RacingLine", components=[
+        comp("RacingLineManager", {"ClosedRacingLine": closed, "StickToGround": True}),
+        comp("SplineInterpolator"),
+        comp("MeshFilter", {"mesh": mesh}),
+        comp("MeshRenderer", {"materials": ["materials/track/racing_line"], "castShadows": False,
+                              "receiveShadows": False}, enabled=False),
+    ], children=nodes)
 
 
 def track_object(layout, closed):

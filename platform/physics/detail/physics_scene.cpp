@@ -409,6 +409,9 @@ void PhysicsScene::Unregister(Rigidbody& body) {
     while (state.compound->getNumChildShapes() > 0) {
         state.compound->removeChildShapeByIndex(state.compound->getNumChildShapes() - 1);
     }
+    // A collider that stopped taking part (its object switched off) has left `attached` but may
+    // still be a child of the compound: it must not keep pointing at this body either.
+    for (Collider* child : state.children) child->state_->compoundOwner = nullptr;
     state.attached.clear();
     state.children.clear();
     EraseValue(bodies_, &body);

@@ -212,3 +212,28 @@ TEST_F(RigidbodyTest, ForceModesScaleAsTheirUnitsSay) {
 
 }  // namespace
 }  // namespace vtr::test
+
+namespace vtr::test {
+namespace {
+
+// A car switched off after it ran: its collider leaves the body's parts but stayed in its
+// compound shape. Unloading the scene destroys the body before the collider on its child; the
+// collider must not reach back into the destroyed body (the sanitizer build catches it).
+TEST_F(RigidbodyTest, ABodySwitchedOffWithItsColliderUnloadsCleanly) {
+    ASSERT_TRUE(engine->LoadSceneFromText(R"({"objects": [
+      {"name": "Car", "position": [0, 1, 0],
+       "components": [{"type": "Rigidbody", "fields": {"mass": 1200, "useGravity": false}}],
+       "children": [{"name": "Body", "components": [{"type": "BoxCollider", "fields": {"size": [2, 1, 4]}}]}]}
+    ]})",
+                                          "scenes/car.json"));
+    Steps(2);
+    Object& car = *FindObject("Car");
+    car.SetActive(false);
+    Steps(2);
+    ASSERT_TRUE(engine->LoadSceneFromText(R"({"objects": [{"name": "Empty"}]})", "scenes/empty.json"));
+    Steps(1);
+    EXPECT_EQ(FindObject("Car"), nullptr);
+}
+
+}  // namespace
+}  // namespace vtr::test
