@@ -2,12 +2,15 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/physics/detail/query_support.h"
+#include "platform/physics/terrain_collider.h"
 
 namespace vtr {
 namespace detail {
@@ -41,7 +44,38 @@ struct StaticEntry {
     size_t first;         // into the triangles
     size_t count;
     bool mesh;
+    int heightSamples = 0;  // a height field's samples per side, else 0
 };
+
+// Cells of a height field of SAMPLES per side (SCALE metres apart, centred on the frame) that a
+// span from A to B along one axis touches.
+void CellSpan(float a, float b, float scale, int samples, int& first, int& last) {
+    const float half = static_cast<float>(samples - 1) * 0.5f;
+    first = std::clamp(static_cast<int>(std::floor(std::min(a, b) / scale + half)), 0, samples - 1);
+    last = std::clamp(static_cast<int>(std::ceil(std::max(a, b) / scale + half)), 0, samples - 1);
+}
+
+// True when the ray from LOCALFROM to LOCALEND (the height field's frame) passes above every
+// sample of the cells under it: none of their triangles can be hit before LOCALEND. The wheels'
+// rays meet the road just above the terrain, so the terrain need not be walked for them.
+bool AboveHeightField(const StaticEntry& entry, const btVector3& localFrom, const btVector3& localEnd) {
+    constexpr int kMostSamples = 16;  // a longer ray is left to Bullet's own walk
+    const auto& field = *static_cast<const btHeightfieldTerrainShape*>(entry.object->getCollisionShape());
+    const btVector3& scaling = field.getLocalScaling();
+    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    CellSpan(localFrom.x(), localEnd.x(), scaling.x(), entry.heightSamples, x0, x1);
+    CellSpan(localFrom.z(), localEnd.z(), scaling.z(), entry.heightSamples, z0, z1);
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMostSamples) return false;
+    const float lowest = std::min(localFrom.y(), localEnd.y());
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            btVector3 sample;
+            field.getVertex(x, z, sample);
+            if (!(sample.y() < lowest)) return false;
+        }
+    }
+    return true;
+}
 
 // The objects whose broadphase boxes overlap a box, from the broadphase's tree.
 class OverlapCollector : public btBroadphaseAabbCallback {
@@ -174,7 +208,12 @@ void RayProbeCache::Gather(btCollisionWorld& world, const btVector3& rayMin, con
         const auto* collider = static_cast<const Collider*>(object->getUserPointer());
         const btTransform toLocal = object->getWorldTransform().inverse();
         if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-            statics.push_back({object, collider, toLocal, 0, 0, false});
+            const auto* terrain = dynamic_cast<const TerrainCollider*>(collider);
+            const int samples = shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE && terrain != nullptr &&
+                                        terrain->GetTerrainData() != nullptr
+                                    ? terrain->GetTerrainData()->HeightResolution()
+                                    : 0;
+            statics.push_back({object, collider, toLocal, 0, 0, false, samples});
             continue;
         }
         btVector3 localMin;
@@ -238,6 +277,7 @@ std::optional<RaycastHit> RayProbe::Cast(const Vector3& origin, const Vector3& d
     const btTransform to(btQuaternion::getIdentity(), segment.to);
     for (const detail::StaticEntry& entry : cache.statics) {
         if (!mask.Contains(entry.collider->GetObject().Layer())) continue;
+        if (entry.heightSamples > 0) continue;  // after the rest, below
         if (!entry.mesh) {
             // A ray that misses the object's box misses the object, as in the broadphase's ray walk.
             const btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
@@ -259,6 +299,17 @@ std::optional<RaycastHit> RayProbe::Cast(const Vector3& origin, const Vector3& d
             if (!TestAabbAgainstAabb2(localMin, localMax, triangle.min, triangle.max)) continue;
             bridge.processTriangle(triangle.vertices, triangle.part, triangle.index);
         }
+    }
+    // Height fields last: a ray that already hit above one, as a wheel's hits the road, passes it by.
+    for (const detail::StaticEntry& entry : cache.statics) {
+        if (entry.heightSamples == 0 || !mask.Contains(entry.collider->GetObject().Layer())) continue;
+        const btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
+        if (!TestAabbAgainstAabb2(rayMin, rayMax, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        const btVector3 localFrom = entry.toLocal * segment.from;
+        const btVector3 localEnd = localFrom.lerp(entry.toLocal * segment.to, callback.m_closestHitFraction);
+        if (callback.collider_ != nullptr && detail::AboveHeightField(entry, localFrom, localEnd)) continue;
+        btCollisionWorld::rayTestSingle(from, to, entry.object, entry.object->getCollisionShape(),
+                                        entry.object->getWorldTransform(), callback);
     }
     // Bodies move every step: each one whose broadphase box the ray crosses is tested, as the
     // broadphase's own ray walk would (the world always uses the dynamic-tree broadphase).

@@ -35,10 +35,10 @@ public:
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                           result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // A surface met from behind, or one the motion leaves, does not stop the body.
         if (normal.dot(motion_) >= 0.0f) return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -84,7 +84,8 @@ void FastBodySweep::Sweep(btCollisionWorld& world, const btAlignedObjectArray<bt
         world.convexSweepTest(&sphere, btTransform(btMatrix3x3::getIdentity(), from),
                               btTransform(btMatrix3x3::getIdentity(), to), hit, 0.0f);
         if (hit.hasHit())
-            stopped_.push_back({body, start, static_cast<float>(hit.m_closestHitFraction), hit.m_hitNormalWorld});
+            stopped_.push_back(
+                {body, start, static_cast<float>(hit.m_closestHitFraction), hit.m_hitNormalWorld});
     }
 }
 
