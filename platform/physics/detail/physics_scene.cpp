@@ -207,6 +207,15 @@ public:
                btCollisionConfiguration* configuration, PhysicsScene& scene)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), scene_(scene) {}
     void updateAabbs() override { scene_.UpdateMovingAabbs(); }
+    // Bullet walks every object of the world for the kinematic bodies among them; only the bodies
+    // can be, and they are fewer than the track's static colliders by far.
+    void saveKinematicState(btScalar dt) override {
+        for (btCollisionObject* object : scene_.BodiesInWorld()) {
+            btRigidBody* body = btRigidBody::upcast(object);
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(dt);
+        }
+    }
     void integrateTransforms(btScalar dt) override {
         sweep_.Sweep(*this, m_nonStaticRigidBodies, dt);
         btDiscreteDynamicsWorld::integrateTransforms(dt);
