@@ -2,13 +2,12 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
+#include "platform/physics/detail/height_field_bounds.h"
 #include "platform/physics/detail/query_support.h"
 #include "platform/physics/terrain_collider.h"
 
@@ -47,34 +46,17 @@ struct StaticEntry {
     int heightSamples = 0;  // a height field's samples per side, else 0
 };
 
-// Cells of a height field of SAMPLES per side (SCALE metres apart, centred on the frame) that a
-// span from A to B along one axis touches.
-void CellSpan(float a, float b, float scale, int samples, int& first, int& last) {
-    const float half = static_cast<float>(samples - 1) * 0.5f;
-    first = std::clamp(static_cast<int>(std::floor(std::min(a, b) / scale + half)), 0, samples - 1);
-    last = std::clamp(static_cast<int>(std::ceil(std::max(a, b) / scale + half)), 0, samples - 1);
-}
-
 // True when the ray from LOCALFROM to LOCALEND (the height field's frame) passes above every
 // sample of the cells under it: none of their triangles can be hit before LOCALEND. The wheels'
 // rays meet the road just above the terrain, so the terrain need not be walked for them.
 bool AboveHeightField(const StaticEntry& entry, const btVector3& localFrom, const btVector3& localEnd) {
     constexpr int kMostSamples = 16;  // a longer ray is left to Bullet's own walk
-    const auto& field = *static_cast<const btHeightfieldTerrainShape*>(entry.object->getCollisionShape());
-    const btVector3& scaling = field.getLocalScaling();
-    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-    CellSpan(localFrom.x(), localEnd.x(), scaling.x(), entry.heightSamples, x0, x1);
-    CellSpan(localFrom.z(), localEnd.z(), scaling.z(), entry.heightSamples, z0, z1);
-    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMostSamples) return false;
-    const float lowest = std::min(localFrom.y(), localEnd.y());
-    for (int z = z0; z <= z1; ++z) {
-        for (int x = x0; x <= x1; ++x) {
-            btVector3 sample;
-            field.getVertex(x, z, sample);
-            if (!(sample.y() < lowest)) return false;
-        }
-    }
-    return true;
+    btVector3 low = localFrom;
+    btVector3 high = localFrom;
+    low.setMin(localEnd);
+    high.setMax(localEnd);
+    return HeightFieldBelow(*static_cast<const btHeightfieldTerrainShape*>(entry.object->getCollisionShape()),
+                            entry.heightSamples, low, high, low.y(), kMostSamples);
 }
 
 // The objects whose broadphase boxes overlap a box, from the broadphase's tree.
