@@ -42,7 +42,8 @@ FrameRateMeter::Summary FrameRateMeter::Summarise() const {
         int64_t seen = 0;
         for (int i = 0; i < kBins; ++i) {
             seen += bins_[static_cast<size_t>(i)];
-            if (seen >= wanted) return i == kBins - 1 ? worst_ * 1e3 : std::min((i + 0.5) * kBinMs, worst_ * 1e3);
+            if (seen >= wanted)
+                return i == kBins - 1 ? worst_ * 1e3 : std::min((i + 0.5) * kBinMs, worst_ * 1e3);
         }
         return worst_ * 1e3;
     };

@@ -8,8 +8,10 @@
 namespace vtr {
 
 void TerrainData::SetHeights(int resolution, std::vector<float> heights) {
-    if (resolution < 2 || heights.size() != static_cast<size_t>(resolution) * static_cast<size_t>(resolution)) {
-        Log::Warning("Terrain \"" + name_ + "\": a height grid needs resolution × resolution samples and a "
+    if (resolution < 2 ||
+        heights.size() != static_cast<size_t>(resolution) * static_cast<size_t>(resolution)) {
+        Log::Warning("Terrain \"" + name_ +
+                     "\": a height grid needs resolution × resolution samples and a "
                      "resolution of at least 2; the heights were not changed");
         return;
     }
@@ -51,10 +53,12 @@ void TerrainData::SetAlphamap(int width, int height, int layers, const std::vect
 }
 
 void TerrainData::SetAlphamapBytes(int width, int height, int layers, std::vector<uint8_t> bytes) {
-    const size_t expected = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) *
+    const size_t expected = static_cast<size_t>(std::max(width, 0)) *
+                            static_cast<size_t>(std::max(height, 0)) *
                             static_cast<size_t>(std::max(layers, 0));
     if (width < 1 || height < 1 || layers < 1 || bytes.size() != expected) {
-        Log::Warning("Terrain \"" + name_ + "\": an alpha map needs width × height × layers weights; "
+        Log::Warning("Terrain \"" + name_ +
+                     "\": an alpha map needs width × height × layers weights; "
                      "the alpha map was not changed");
         return;
     }
@@ -69,9 +73,9 @@ void TerrainData::GetAlphamap(int x, int z, std::vector<float>& weights) const {
     if (alphaLayers_ == 0) return;
     x = std::clamp(x, 0, alphaWidth_ - 1);
     z = std::clamp(z, 0, alphaHeight_ - 1);
-    const uint8_t* texel = &alphaBytes_[(static_cast<size_t>(z) * static_cast<size_t>(alphaWidth_) +
-                                         static_cast<size_t>(x)) *
-                                        static_cast<size_t>(alphaLayers_)];
+    const uint8_t* texel =
+        &alphaBytes_[(static_cast<size_t>(z) * static_cast<size_t>(alphaWidth_) + static_cast<size_t>(x)) *
+                     static_cast<size_t>(alphaLayers_)];
     unsigned total = 0;
     for (int layer = 0; layer < alphaLayers_; ++layer) total += texel[layer];
     for (int layer = 0; layer < alphaLayers_; ++layer) {

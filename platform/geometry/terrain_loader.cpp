@@ -230,8 +230,9 @@ std::shared_ptr<TerrainData> Parse(std::string_view header, std::string_view nam
 
         std::vector<float> heights =
             DecodeHeights(ReadImageFile(readImage, heightsName, "heights"), resolution);
-        std::vector<uint8_t> weights = DecodeAlphamap(ReadImageFile(readImage, alphaName, "alphamap"),
-                                                    alphaWidth, alphaHeight, static_cast<int>(layers.size()));
+        std::vector<uint8_t> weights =
+            DecodeAlphamap(ReadImageFile(readImage, alphaName, "alphamap"), alphaWidth, alphaHeight,
+                           static_cast<int>(layers.size()));
 
         auto data = std::make_shared<TerrainData>();
         data->SetName(std::string(name));

@@ -84,8 +84,8 @@ void GuiModule::EndGui() {
     if (!inPass_) return;
     inPass_ = false;
     context_->EndFrame();
-    recorder_.Capture(*context_);
     if (renderer_) renderer_->Render(*context_);
+    recorder_.Capture(*context_);
 }
 
 }  // namespace vtr

@@ -54,16 +54,30 @@ bool HasText(GuiItemKind kind) {
 
 }  // namespace
 
-void GuiRecorder::Capture(const detail::GuiContext& context) {
-    const std::vector<detail::GuiDrawItem>& drawn = context.Items();
-    const std::vector<uint32_t>& order = context.DrawOrder();
-    items_.resize(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        const detail::GuiDrawItem& from = drawn[order[i]];
+void GuiRecorder::Capture(detail::GuiContext& context) {
+    context.SwapResults(drawn_, drawOrder_, arena_);
+    itemsStale_ = true;
+    ++frames_;
+}
+
+const std::vector<GuiRecordedItem>& GuiRecorder::Items() const {
+    Materialize();
+    return items_;
+}
+
+void GuiRecorder::Materialize() const {
+    if (!itemsStale_) return;
+    itemsStale_ = false;
+    auto text = [this](detail::TextSpan span) {
+        return std::string_view(arena_).substr(span.offset, span.length);
+    };
+    items_.resize(drawOrder_.size());
+    for (size_t i = 0; i < drawOrder_.size(); ++i) {
+        const detail::GuiDrawItem& from = drawn_[drawOrder_[i]];
         GuiRecordedItem& to = items_[i];
         to.kind = from.kind;
-        to.text.assign(context.Text(from.text));
-        to.style.assign(context.Text(from.styleName));
+        to.text.assign(text(from.text));
+        to.style.assign(text(from.styleName));
         const std::shared_ptr<Texture>& shown = from.image ? from.image : from.background;
         if (shown) {
             to.texture.assign(shown->Name());
@@ -102,16 +116,17 @@ void GuiRecorder::Capture(const detail::GuiContext& context) {
         to.alphaBlend = from.alphaBlend;
         to.scaleMode = from.scaleMode;
     }
-    ++frames_;
 }
 
 const GuiRecordedItem* GuiRecorder::Find(std::string_view text) const {
+    Materialize();
     auto it = std::find_if(items_.begin(), items_.end(),
                            [&](const GuiRecordedItem& item) { return item.text == text; });
     return it != items_.end() ? &*it : nullptr;
 }
 
 const GuiRecordedItem* GuiRecorder::Find(std::string_view text, GuiItemKind kind) const {
+    Materialize();
     auto it = std::find_if(items_.begin(), items_.end(), [&](const GuiRecordedItem& item) {
         return item.kind == kind && item.text == text;
     });
@@ -120,7 +135,7 @@ const GuiRecordedItem* GuiRecorder::Find(std::string_view text, GuiItemKind kind
 
 std::vector<const GuiRecordedItem*> GuiRecorder::FindAll(std::string_view text) const {
     std::vector<const GuiRecordedItem*> found;
-    for (const GuiRecordedItem& item : items_) {
+    for (const GuiRecordedItem& item : Items()) {
         if (item.text == text) found.push_back(&item);
     }
     return found;
@@ -128,13 +143,14 @@ std::vector<const GuiRecordedItem*> GuiRecorder::FindAll(std::string_view text) 
 
 std::vector<const GuiRecordedItem*> GuiRecorder::WithStyle(std::string_view name) const {
     std::vector<const GuiRecordedItem*> found;
-    for (const GuiRecordedItem& item : items_) {
+    for (const GuiRecordedItem& item : Items()) {
         if (item.style == name) found.push_back(&item);
     }
     return found;
 }
 
 int GuiRecorder::DrawIndex(std::string_view text) const {
+    Materialize();
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].text == text) return static_cast<int>(i);
     }
@@ -142,6 +158,7 @@ int GuiRecorder::DrawIndex(std::string_view text) const {
 }
 
 bool GuiRecorder::PressButton(std::string_view text) {
+    Materialize();
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         if (IsPressable(it->kind) && it->text == text) {
             TapAt(it->Center());
@@ -165,7 +182,7 @@ bool GuiRecorder::TakeScheduledTap(Vector2& guiPoint) {
 
 std::string GuiRecorder::Describe() const {
     std::ostringstream out;
-    for (const GuiRecordedItem& item : items_) {
+    for (const GuiRecordedItem& item : Items()) {
         out << KindName(item.kind) << " \"" << item.text << "\" style \"" << item.style << "\" at ("
             << item.rect.x << ", " << item.rect.y << ", " << item.rect.width << ", " << item.rect.height
             << ") depth " << item.depth;

@@ -50,7 +50,7 @@ struct GuiRecordedItem {
 class GuiRecorder {
 public:
     // The items of the last finished pass, bottom first.
-    const std::vector<GuiRecordedItem>& Items() const { return items_; }
+    const std::vector<GuiRecordedItem>& Items() const;
     int64_t FramesRecorded() const { return frames_; }
     // The first item (bottom first) whose text is exactly TEXT, or nullptr.
     const GuiRecordedItem* Find(std::string_view text) const;
@@ -72,12 +72,22 @@ public:
     std::string Describe() const;
 
     // ---- Used by the GUI module.
-    void Capture(const detail::GuiContext& context);
+    // Takes the finished pass's draw lists from CONTEXT, handing it the previous ones to refill.
+    // They become items only when something reads them, so a headless race that nobody reads
+    // pays for no copies.
+    void Capture(detail::GuiContext& context);
     // A tap scheduled by PressButton/TapAt, taken by the module when it reads the next frame's input.
     bool TakeScheduledTap(Vector2& guiPoint);
 
 private:
-    std::vector<GuiRecordedItem> items_;
+    // Works the items out of the kept draw lists when they are newer than the items.
+    void Materialize() const;
+
+    mutable std::vector<GuiRecordedItem> items_;
+    mutable bool itemsStale_ = false;
+    std::vector<detail::GuiDrawItem> drawn_;  // the last pass's, with its drawing order and texts
+    std::vector<uint32_t> drawOrder_;
+    std::string arena_;
     int64_t frames_ = 0;
     bool tapScheduled_ = false;
     Vector2 tapPoint_;

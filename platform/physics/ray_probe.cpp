@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/physics/detail/height_field_bounds.h"
 #include "platform/physics/detail/query_support.h"
+#include "platform/physics/terrain_collider.h"
 
 namespace vtr {
 namespace detail {
@@ -41,7 +43,21 @@ struct StaticEntry {
     size_t first;         // into the triangles
     size_t count;
     bool mesh;
+    int heightSamples = 0;  // a height field's samples per side, else 0
 };
+
+// True when the ray from LOCALFROM to LOCALEND (the height field's frame) passes above every
+// sample of the cells under it: none of their triangles can be hit before LOCALEND. The wheels'
+// rays meet the road just above the terrain, so the terrain need not be walked for them.
+bool AboveHeightField(const StaticEntry& entry, const btVector3& localFrom, const btVector3& localEnd) {
+    constexpr int kMostSamples = 16;  // a longer ray is left to Bullet's own walk
+    btVector3 low = localFrom;
+    btVector3 high = localFrom;
+    low.setMin(localEnd);
+    high.setMax(localEnd);
+    return HeightFieldBelow(*static_cast<const btHeightfieldTerrainShape*>(entry.object->getCollisionShape()),
+                            entry.heightSamples, low, high, low.y(), kMostSamples);
+}
 
 // The objects whose broadphase boxes overlap a box, from the broadphase's tree.
 class OverlapCollector : public btBroadphaseAabbCallback {
@@ -174,7 +190,12 @@ void RayProbeCache::Gather(btCollisionWorld& world, const btVector3& rayMin, con
         const auto* collider = static_cast<const Collider*>(object->getUserPointer());
         const btTransform toLocal = object->getWorldTransform().inverse();
         if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-            statics.push_back({object, collider, toLocal, 0, 0, false});
+            const auto* terrain = dynamic_cast<const TerrainCollider*>(collider);
+            const int samples = shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE && terrain != nullptr &&
+                                        terrain->GetTerrainData() != nullptr
+                                    ? terrain->GetTerrainData()->HeightResolution()
+                                    : 0;
+            statics.push_back({object, collider, toLocal, 0, 0, false, samples});
             continue;
         }
         btVector3 localMin;
@@ -238,6 +259,7 @@ std::optional<RaycastHit> RayProbe::Cast(const Vector3& origin, const Vector3& d
     const btTransform to(btQuaternion::getIdentity(), segment.to);
     for (const detail::StaticEntry& entry : cache.statics) {
         if (!mask.Contains(entry.collider->GetObject().Layer())) continue;
+        if (entry.heightSamples > 0) continue;  // after the rest, below
         if (!entry.mesh) {
             // A ray that misses the object's box misses the object, as in the broadphase's ray walk.
             const btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
@@ -259,6 +281,17 @@ std::optional<RaycastHit> RayProbe::Cast(const Vector3& origin, const Vector3& d
             if (!TestAabbAgainstAabb2(localMin, localMax, triangle.min, triangle.max)) continue;
             bridge.processTriangle(triangle.vertices, triangle.part, triangle.index);
         }
+    }
+    // Height fields last: a ray that already hit above one, as a wheel's hits the road, passes it by.
+    for (const detail::StaticEntry& entry : cache.statics) {
+        if (entry.heightSamples == 0 || !mask.Contains(entry.collider->GetObject().Layer())) continue;
+        const btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
+        if (!TestAabbAgainstAabb2(rayMin, rayMax, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        const btVector3 localFrom = entry.toLocal * segment.from;
+        const btVector3 localEnd = localFrom.lerp(entry.toLocal * segment.to, callback.m_closestHitFraction);
+        if (callback.collider_ != nullptr && detail::AboveHeightField(entry, localFrom, localEnd)) continue;
+        btCollisionWorld::rayTestSingle(from, to, entry.object, entry.object->getCollisionShape(),
+                                        entry.object->getWorldTransform(), callback);
     }
     // Bodies move every step: each one whose broadphase box the ray crosses is tested, as the
     // broadphase's own ray walk would (the world always uses the dynamic-tree broadphase).

@@ -3,8 +3,9 @@
 // solid hit (trigger volumes are passed through) on a layer mask, leaving one rigid body out (the
 // caster's own). It reports what Physics::Raycast reports over the same colliders, but it keeps the
 // static triangles and shapes around the ray from one cast to the next, so that a cast tests a few
-// dozen triangles instead of walking the broadphase and every track mesh. Rigid bodies are tested
-// afresh on every cast.
+// dozen triangles instead of walking the broadphase and every track mesh. A height field is cast
+// last, and not at all when the hit found already lies above every sample of the cells under the
+// ray (a wheel on the road over the terrain). Rigid bodies are tested afresh on every cast.
 //
 // The kept region is a box around the ray stretched along the way the ray moved since the last
 // cast; a cast whose ray leaves it, or any change to a static collider anywhere (added, removed,

@@ -56,7 +56,7 @@ TEST_F(CarDrop, ACarDroppedFromTwoHundredMetresLandsOnTheRoad) {
             test::KeepOnlyThePhysicalCar(*car.root);
             const std::string name = car.root->Name() + " from " + std::to_string(height) + " m";
             const Node& shell = car.root->GetComponentInChildren<BoxCollider>()->GetNode();
-            float lowest = height;  // of the body's collider's centre
+            float lowest = height;                     // of the body's collider's centre
             for (int step = 0; step < 1000; ++step) {  // the fall takes 6.4 s
                 Steps(1);
                 lowest = std::min(lowest, shell.Position().y);

@@ -76,6 +76,13 @@ public:
     std::string_view Text(TextSpan span) const {
         return std::string_view(arena_).substr(span.offset, span.length);
     }
+    // Swaps the frame's results with ITEMS, ORDER and ARENA (the texts the spans point into):
+    // the caller keeps this pass, and the lists it hands back are cleared and refilled next frame.
+    void SwapResults(std::vector<GuiDrawItem>& items, std::vector<uint32_t>& order, std::string& arena) {
+        items_.swap(items);
+        order_.swap(order);
+        arena_.swap(arena);
+    }
     Vector2 ScreenSize() const { return screen_; }
     const GuiInputFrame& Input() const { return input_; }
 

@@ -15,10 +15,6 @@ namespace {
 // ground (world down) in a step: a car 0.72 m tall above 9 m/s downwards, which a race meets only
 // in a fall or a jump.
 constexpr float kSweepAbove = 0.5f;
-// The body stops this share of its half thickness above the surface, its speed into it gone, and
-// settles onto it as from a short drop (0.36 m for a car, 2.7 m/s). Stopped with its body touching
-// the road, a car would have its wheels' rays starting below the road and sit on its belly.
-constexpr float kClearanceShare = 1.0f;
 
 // Static solids (not triggers, not other bodies) that the body's layers collide with, met while
 // moving towards them.
@@ -35,10 +31,10 @@ public:
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                           result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // A surface met from behind, or one the motion leaves, does not stop the body.
         if (normal.dot(motion_) >= 0.0f) return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -67,9 +63,12 @@ void FastBodySweep::Sweep(btCollisionWorld& world, const btAlignedObjectArray<bt
         const float thickness = std::min({half.x(), half.y(), half.z()});
         if (!(thickness > 0.0f) || down <= kSweepAbove * thickness) continue;
 
-        // A sphere as wide as the body is thick, reaching the clearance below the body's lowest
-        // point (a tumbling car meets the ground with a corner first), moves as the body's box
-        // centre does.
+        // A sphere of the body's half thickness centred at the height of its lowest point (a
+        // tumbling car meets the ground with a corner first) moves as the body's box centre does.
+        // Where it meets a surface the body stops its half thickness above it, its speed into it
+        // gone, and settles onto it as from a short drop (0.36 m for a car, 2.7 m/s): stopped with
+        // its body touching the road, a car would have its wheels' rays starting below the road
+        // and sit on its belly.
         const btTransform& start = body->getWorldTransform();
         btTransform end;
         body->predictIntegratedTransform(dt, end);
@@ -77,14 +76,15 @@ void FastBodySweep::Sweep(btCollisionWorld& world, const btAlignedObjectArray<bt
         btVector3 lowest, highest;
         body->getCollisionShape()->getAabb(start, lowest, highest);
         btVector3 from = start * centre;
-        from.setY(lowest.y() + (1.0f - kClearanceShare) * thickness);
+        from.setY(lowest.y());
         const btVector3 to = from + (end * centre - start * centre);
         btSphereShape sphere(thickness);
         GroundHit hit(from, to, static_cast<uint32_t>(body->getUserIndex2()));
         world.convexSweepTest(&sphere, btTransform(btMatrix3x3::getIdentity(), from),
                               btTransform(btMatrix3x3::getIdentity(), to), hit, 0.0f);
         if (hit.hasHit())
-            stopped_.push_back({body, start, static_cast<float>(hit.m_closestHitFraction), hit.m_hitNormalWorld});
+            stopped_.push_back(
+                {body, start, static_cast<float>(hit.m_closestHitFraction), hit.m_hitNormalWorld});
     }
 }
 

@@ -29,9 +29,9 @@ namespace {
 
 using Profile = std::function<float(float x)>;  // ground height (m) along x; level across z
 
-constexpr float kWest = -100.0f;   // m; the ground runs from here eastwards
-constexpr float kLength = 1300.0f;  // m along x
-constexpr float kWidth = 40.0f;    // m across z, centred on z = 0 (the terrain is square)
+constexpr float kWest = -100.0f;        // m; the ground runs from here eastwards
+constexpr float kLength = 1300.0f;      // m along x
+constexpr float kWidth = 40.0f;         // m across z, centred on z = 0 (the terrain is square)
 constexpr float kTerrainBelow = 0.15f;  // m from the sheet down to the terrain under it
 const Vector3 kCarBox{1.9f, 0.72f, 4.3f};
 constexpr float kCarMass = 1500.0f;
@@ -85,9 +85,12 @@ void Build(Ground ground, const Profile& profile) {
 
 const char* NameOf(Ground ground) {
     switch (ground) {
-        case Ground::Sheet: return "Sheet";
-        case Ground::Terrain: return "Terrain";
-        case Ground::SheetOverTerrain: return "SheetOverTerrain";
+        case Ground::Sheet:
+            return "Sheet";
+        case Ground::Terrain:
+            return "Terrain";
+        case Ground::SheetOverTerrain:
+            return "SheetOverTerrain";
     }
     return "";
 }

@@ -13,10 +13,12 @@
 #include "platform/core/node.h"
 #include "platform/core/world.h"
 #include "platform/geometry/mesh.h"
+#include "platform/geometry/terrain_data.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/terrain_collider.h"
 #include "tests/platform/physics/physics_test_support.h"
 
 namespace vtr::test {
@@ -112,6 +114,42 @@ TEST_F(RayProbeTest, DrivingOverMeshesBoxesTriggersAndCarsMatchesAFreshCast) {
         probe.Cast({16.0f, 2.0f, -6.0f}, Vector3::down, 2.0f, Physics::DefaultRaycastLayers(), &own);
     ASSERT_TRUE(onOther.has_value());
     EXPECT_EQ(onOther->rigidbody, &other);
+}
+
+// A height field 80 m square in 2 m cells, waving 0.4 m above and below y = 0 through a flat
+// road sheet at 0: the probe passes the field by where the sheet is nearer, and must not where
+// the field rises through it.
+TEST_F(RayProbeTest, AHeightFieldUnderAndThroughARoadSheetMatchesAFreshCast) {
+    constexpr int kSamples = 41;
+    std::vector<float> heights;
+    for (int z = 0; z < kSamples; ++z) {
+        for (int x = 0; x < kSamples; ++x)
+            heights.push_back(0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.5f) *
+                                         std::cos(static_cast<float>(z) * 0.4f));
+    }
+    auto data = std::make_shared<TerrainData>();
+    data->SetSize({80.0f, 0.8f, 80.0f});
+    data->SetHeights(kSamples, heights);
+    Object& field = CreateObject("Field");
+    field.GetNode().SetPosition({-40.0f, -0.4f, -40.0f});
+    field.AddComponent<TerrainCollider>().SetTerrainData(data);
+    StaticBox("Sheet", {0.0f, -0.01f, 0.0f}, {80.0f, 0.02f, 80.0f});
+    Steps(1);
+
+    RayProbe probe;
+    int cast = 0;
+    int fieldHits = 0;
+    for (int i = 0; i < 160; ++i, ++cast) {
+        const float t = static_cast<float>(i);
+        const Vector3 origin(-30.0f + 0.37f * t, 1.0f, 8.0f * std::sin(t * 0.05f));
+        const Vector3 down(0.1f * std::sin(t * 0.2f), -1.0f, 0.0f);
+        const auto probed = probe.Cast(origin, down, 2.0f, Physics::DefaultRaycastLayers(), nullptr);
+        ExpectSame(probed, Reference(origin, down, 2.0f, nullptr), cast);
+        if (probed && probed->collider->GetObject().Name() == "Field") ++fieldHits;
+    }
+    // Both are met along the way.
+    EXPECT_GT(fieldHits, 20);
+    EXPECT_LT(fieldHits, cast - 20);
 }
 
 TEST_F(RayProbeTest, SeesStaticCollidersThatCameMovedOrWentSinceTheLastCast) {
