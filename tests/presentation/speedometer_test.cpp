@@ -6,10 +6,12 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/log.h"
+#include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/io/json.h"
 #include "platform/io/resources.h"
@@ -17,6 +19,7 @@
 #include "presentation/speedometer_connectors.h"
 #include "presentation/speedometer_ui.h"
 #include "tests/presentation/presentation_test_support.h"
+#include "vehicle/car_engine.h"
 
 namespace vtr::test {
 namespace {
@@ -88,29 +91,31 @@ protected:
 TEST_F(Speedometer, TheShippedTemplatesLoadWithoutWarningsAndPlaceTheGauge) {
     std::filesystem::copy_file(ShippedResources() / "speedometerui-template.txt",
                                files.Dir() / "speedometerui-template.txt");
-    std::filesystem::copy_file(ShippedResources() / "speedometer_gauge_phone.txt",
-                               files.Dir() / "speedometer_gauge_phone.txt");
+    for (const char* name : {"speedometer_gauge_phone", "speedometer_turbo", "speedometer_turbo_phone"}) {
+        std::filesystem::copy_file(ShippedResources() / (std::string(name) + ".txt"),
+                                   files.Dir() / (std::string(name) + ".txt"));
+    }
     struct Case {
         const char* name;
         GaugePositionEnum position;
         Vector2 corner;  // on the 960 × 640 headless screen
     };
+    // The turbo gauges stand left of the speedometers, 110 pixels square.
     for (const Case& c : {Case{"speedometerui-template", GaugePositionEnum::BottomRight, {726.0f, 406.0f}},
-                          Case{"speedometer_gauge_phone", GaugePositionEnum::BottomCenter, {370.0f, 412.0f}}}) {
+                          Case{"speedometer_gauge_phone", GaugePositionEnum::BottomCenter, {370.0f, 412.0f}},
+                          Case{"speedometer_turbo", GaugePositionEnum::BottomRight, {610.0f, 516.0f}},
+                          Case{"speedometer_turbo_phone", GaugePositionEnum::BottomCenter, {260.0f, 522.0f}}}) {
+        engine.reset();
         Log::Capture log;
         SpeedometerUI& gauge = LoadGauge({{"ConfigurationAsset", c.name}});
         EXPECT_EQ(log.CountAt(LogLevel::Warning), 0) << c.name;
         EXPECT_EQ(gauge.GaugePosition, c.position) << c.name;
-        EXPECT_EQ(gauge.GaugeSize.x, 220.0f);
         ASSERT_NE(gauge.GaugeDial, nullptr);
-        EXPECT_EQ(gauge.GaugeDial->Name(), "textures/hud/speedo_dial");
         EXPECT_EQ(gauge.RPMCapTexture, nullptr) << "an empty rev cap name loads none";
-        EXPECT_EQ(gauge.RPMNeedleMaxValue, 9000.0f);
-        const GuiRecordedItem* dial = Drawn("textures/hud/speedo_dial");
+        const GuiRecordedItem* dial = Drawn(gauge.GaugeDial->Name());
         ASSERT_NE(dial, nullptr) << Recorder().Describe();
         EXPECT_FLOAT_EQ(dial->rect.x, c.corner.x) << c.name;
         EXPECT_FLOAT_EQ(dial->rect.y, c.corner.y) << c.name;
-        EXPECT_EQ(Recorder().Find("km/h")->style, "UnitText");
     }
 }
 
@@ -290,6 +295,52 @@ TEST_F(Speedometer, TheTestComponentSweepsSpeedRevsAndGear) {
     Frames(60 * 3);  // 240 at 6 s, then down to 200 at 7 s
     EXPECT_NEAR(gauge.Speed, 200.0f, 0.05f);
     EXPECT_NEAR(gauge.RPM, 2000.0f, 0.5f);
+}
+
+TEST_F(Speedometer, ConnectorsShowTheEnginesSpeedRevsGearAndTurbo) {
+    // The engine is switched off: the test sets what it would show.
+    Load(R"({"objects": [
+      {"name": "Car", "components": [
+        {"type": "VtrCar_Engine", "enabled": false},
+        {"type": "SpeedometerUI", "fields": {"LoadSettingsFromFile": false, "ControlName": "Speed"}},
+        {"type": "SpeedometerUI", "fields": {"LoadSettingsFromFile": false, "ControlName": "RPM"}},
+        {"type": "SpeedometerUI", "fields": {"LoadSettingsFromFile": false, "ControlName": "Turbo"}},
+        {"type": "SpeedometerUI", "fields": {"LoadSettingsFromFile": false}},
+        {"type": "SpeedometerUIVehicleConnector3Way"}]},
+      {"name": "Single", "components": [
+        {"type": "VtrCar_Engine", "enabled": false},
+        {"type": "SpeedometerUI", "fields": {"LoadSettingsFromFile": false}},
+        {"type": "SpeedometerUIVehicleConnector"}]}
+    ]})",
+         files.Dir());
+    Frame();
+    const std::vector<SpeedometerUI*> gauges = FindObject("Car")->GetComponents<SpeedometerUI>();
+    ASSERT_EQ(gauges.size(), 4u);
+    SpeedometerUI& single = *FindObject("Single")->GetComponent<SpeedometerUI>();
+    struct Case {
+        int gear;
+        const char* shown;
+    };
+    for (const Case& c : {Case{-1, "R"}, Case{0, "N"}, Case{3, "3"}}) {
+        for (const char* car : {"Car", "Single"}) {
+            VtrCar_Engine& engine = *FindObject(car)->GetComponent<VtrCar_Engine>();
+            engine.Gear = c.gear;
+            engine.SpeedAsKM = 88.0f;
+            engine.RPM = 3100.0f;
+            engine.TurboFill = 0.4f;
+        }
+        Frame();
+        EXPECT_EQ(gauges[0]->Gear, c.shown);
+        EXPECT_EQ(gauges[0]->Speed, 88.0f);
+        EXPECT_EQ(gauges[1]->Speed, 3100.0f) << "the rev gauge shows revs on its speed needle";
+        EXPECT_FLOAT_EQ(gauges[2]->Speed, 40.0f) << "the turbo gauge shows the fill in percent";
+        EXPECT_EQ(gauges[3]->Gear, c.shown);
+        EXPECT_EQ(gauges[3]->Speed, 88.0f);
+        EXPECT_EQ(gauges[3]->RPM, 3100.0f);
+        EXPECT_EQ(single.Gear, c.shown);
+        EXPECT_EQ(single.Speed, 88.0f);
+        EXPECT_EQ(single.RPM, 3100.0f);
+    }
 }
 
 TEST(SpeedometerGear, ReverseAndNeutralReadAsLetters) {

@@ -93,11 +93,12 @@ def camera_point(name, position, pitch, back=False):
 
 def control_components(controls, car):
     """The controller (and for a computer car the driver at its skill level) of one template, and
-    for a player's car the speedometer its control set names, fed by the engine."""
+    for a player's car the speedometer and turbo gauge its control set names, fed by the engine."""
     components = copy.deepcopy(controls["components"])
     if "speedometer" in controls:
         components += [comp("SpeedometerUI", {"ConfigurationAsset": controls["speedometer"]}),
-                       comp("SpeedometerUIVehicleConnector")]
+                       comp("SpeedometerUI", {"ConfigurationAsset": controls["turbo"], "ControlName": "Turbo"}),
+                       comp("SpeedometerUIVehicleConnector3Way")]
     if car["role"] == "ai":
         for c in components:
             if c["type"] == "Vtr_Racer_Pro_AI":
