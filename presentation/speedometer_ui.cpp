@@ -114,6 +114,12 @@ float SpeedometerUI::NeedleAngle(float minAngle, float maxAngle, float value, fl
 }
 
 void SpeedometerUI::OnGui() {
+    // A window resized or a phone turned moves the gauge with its corner.
+    if (Screen::Width() != _screenWidth || Screen::Height() != _screenHeight) {
+        _screenWidth = Screen::Width();
+        _screenHeight = Screen::Height();
+        RefreshScreenPosition();
+    }
     if (!SpeedoSkin || !GaugeDial) return;
     Gui::SetSkin(SpeedoSkin);
     Gui::SetDepth(Depth);

@@ -65,7 +65,7 @@ public:
     std::string Gear = "0";  // the value shown
     Vector2 GearTextOffset{72.0f, 84.0f};
     std::shared_ptr<GuiSkin> SpeedoSkin;
-    int32_t _screenHeight = 0;
+    int32_t _screenHeight = 0;  // read on start, and again when the screen changes size
     int32_t _screenWidth = 0;
     float _gaugePositionX = 0.0f;  // top-left corner of the gauge
     float _gaugePositionY = 0.0f;

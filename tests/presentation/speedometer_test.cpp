@@ -12,6 +12,7 @@
 
 #include "platform/base/log.h"
 #include "platform/core/object.h"
+#include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/io/json.h"
 #include "platform/io/resources.h"
@@ -244,6 +245,12 @@ TEST_F(Speedometer, PlacementByCorner) {
         EXPECT_EQ(gauge._gaugePositionX, c.corner.x);
         EXPECT_EQ(gauge._gaugePositionY, c.corner.y);
     }
+    // A screen of another size moves the gauge with its corner.
+    Screen::SetSize(1920, 1080);
+    Frame();
+    Screen::SetSize(960, 640);
+    EXPECT_EQ(gauge._gaugePositionX, 1920.0f / 2.0f - 100.0f - 7.0f);
+    EXPECT_EQ(gauge._gaugePositionY, 1080.0f - 100.0f - 9.0f);
 }
 
 TEST_F(Speedometer, NeedlesTurnWithTheirValueAndStopAtTheirScale) {
