@@ -97,12 +97,24 @@ void SpeedometerUI::RefreshScreenPosition() {
     const float centre = halfW - GaugeSize.x / 2.0f - GaugePositionOffset.x;
     const float bottom = H - GaugeSize.y - GaugePositionOffset.y;
     switch (GaugePosition) {
-        case GaugePositionEnum::TopRight: _gaugePositionX = right, _gaugePositionY = 0.0f; break;
-        case GaugePositionEnum::TopLeft: _gaugePositionX = 0.0f, _gaugePositionY = 0.0f; break;
-        case GaugePositionEnum::TopCenter: _gaugePositionX = centre, _gaugePositionY = 0.0f; break;
-        case GaugePositionEnum::BottomRight: _gaugePositionX = right, _gaugePositionY = bottom; break;
-        case GaugePositionEnum::BottomLeft: _gaugePositionX = 0.0f, _gaugePositionY = bottom; break;
-        case GaugePositionEnum::BottomCenter: _gaugePositionX = centre, _gaugePositionY = bottom; break;
+        case GaugePositionEnum::TopRight:
+            _gaugePositionX = right, _gaugePositionY = 0.0f;
+            break;
+        case GaugePositionEnum::TopLeft:
+            _gaugePositionX = 0.0f, _gaugePositionY = 0.0f;
+            break;
+        case GaugePositionEnum::TopCenter:
+            _gaugePositionX = centre, _gaugePositionY = 0.0f;
+            break;
+        case GaugePositionEnum::BottomRight:
+            _gaugePositionX = right, _gaugePositionY = bottom;
+            break;
+        case GaugePositionEnum::BottomLeft:
+            _gaugePositionX = 0.0f, _gaugePositionY = bottom;
+            break;
+        case GaugePositionEnum::BottomCenter:
+            _gaugePositionX = centre, _gaugePositionY = bottom;
+            break;
     }
 }
 
@@ -127,7 +139,9 @@ void SpeedometerUI::OnGui() {
     const float Y = _gaugePositionY;
     const Vector2 C{X + GaugeSize.x / 2.0f, Y + GaugeSize.y / 2.0f};
     GuiSkin& skin = Gui::Skin();
-    const auto textAt = [&](Vector2 offset) { return Rect(X + offset.x, Y + offset.y, kTextWidth, kTextHeight); };
+    const auto textAt = [&](Vector2 offset) {
+        return Rect(X + offset.x, Y + offset.y, kTextWidth, kTextHeight);
+    };
 
     Gui::DrawTexture(Rect(X, Y, GaugeSize.x, GaugeSize.y), GaugeDial);
     if (ShowGearText) Gui::Label(textAt(GearTextOffset), Gear, skin.Style("GearText"));
@@ -141,9 +155,10 @@ void SpeedometerUI::OnGui() {
     if (SpeedoNeedleTexture) {
         const Vector2 P = C + SpeedoNeedleOffset;
         Gui::RotateAroundPivot(
-            NeedleAngle(SpeedoNeedleMinValueAngle, SpeedoNeedleMaxValueAngle, Speed, SpeedoNeedleMaxValue), P);
-        Gui::DrawTexture(Rect(P.x + SpeedoNeedleCenterDistance, P.y - SpeedoNeedleSize.y / 2.0f, SpeedoNeedleSize.x,
-                              SpeedoNeedleSize.y),
+            NeedleAngle(SpeedoNeedleMinValueAngle, SpeedoNeedleMaxValueAngle, Speed, SpeedoNeedleMaxValue),
+            P);
+        Gui::DrawTexture(Rect(P.x + SpeedoNeedleCenterDistance, P.y - SpeedoNeedleSize.y / 2.0f,
+                              SpeedoNeedleSize.x, SpeedoNeedleSize.y),
                          SpeedoNeedleTexture);
         Gui::SetMatrix(saved);
         if (SpeedoCapTexture) {
@@ -158,17 +173,19 @@ void SpeedometerUI::OnGui() {
         Gui::Label(textAt(RPMTextOffset), text_, skin.Style("RPMText"));
     }
     const Vector2 Q = C + RPMNeedleOffset;
-    Gui::RotateAroundPivot(NeedleAngle(RPMNeedleMinValueAngle, RPMNeedleMaxValueAngle, RPM, RPMNeedleMaxValue), Q);
+    Gui::RotateAroundPivot(
+        NeedleAngle(RPMNeedleMinValueAngle, RPMNeedleMaxValueAngle, RPM, RPMNeedleMaxValue), Q);
     if (RPMNeedleTexture) {
-        Gui::DrawTexture(
-            Rect(Q.x + RPMNeedleCenterDistance, Q.y - RPMNeedleSize.y / 2.0f, RPMNeedleSize.x, RPMNeedleSize.y),
-            RPMNeedleTexture);
+        Gui::DrawTexture(Rect(Q.x + RPMNeedleCenterDistance, Q.y - RPMNeedleSize.y / 2.0f, RPMNeedleSize.x,
+                              RPMNeedleSize.y),
+                         RPMNeedleTexture);
     }
     Gui::SetMatrix(saved);
     if (RPMCapTexture) {
-        Gui::DrawTexture(Rect(Q.x - static_cast<float>(RPMCapTexture->Width() / 2),
-                              Q.y - static_cast<float>(RPMCapTexture->Height() / 2), RPMCapSize.x, RPMCapSize.y),
-                         RPMCapTexture);
+        Gui::DrawTexture(
+            Rect(Q.x - static_cast<float>(RPMCapTexture->Width() / 2),
+                 Q.y - static_cast<float>(RPMCapTexture->Height() / 2), RPMCapSize.x, RPMCapSize.y),
+            RPMCapTexture);
     }
 }
 

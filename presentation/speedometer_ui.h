@@ -21,7 +21,14 @@ namespace vtr {
 class GuiSkin;
 class Texture;
 
-enum class GaugePositionEnum { TopRight = 0, TopLeft = 1, TopCenter = 2, BottomRight = 3, BottomLeft = 4, BottomCenter = 5 };
+enum class GaugePositionEnum {
+    TopRight = 0,
+    TopLeft = 1,
+    TopCenter = 2,
+    BottomRight = 3,
+    BottomLeft = 4,
+    BottomCenter = 5
+};
 
 class SpeedometerUI : public Component {
 public:

@@ -62,17 +62,20 @@ protected:
 };
 
 const Case kCases[] = {
-    {"demo_circuit.json", "TimeAttack", true, false, "Time attack: reach every checkpoint before the clock runs out"},
+    {"demo_circuit.json", "TimeAttack", true, false,
+     "Time attack: reach every checkpoint before the clock runs out"},
     {"demo_circuit.json", "Speedtrap", false, true, "Speed trap: the fastest through the checkpoints wins"},
     {"demo_circuit.json", "Circuit", false, false, "Circuit: first to complete every lap wins"},
     {"demo_circuit.json", "LapKnockout", false, false, "Lap knockout: the last car out each lap"},
-    {"demo_sprint.json", "TimeAttack", true, false, "Time attack: reach every checkpoint before the clock runs out"},
+    {"demo_sprint.json", "TimeAttack", true, false,
+     "Time attack: reach every checkpoint before the clock runs out"},
     {"demo_sprint.json", "Speedtrap", false, true, "Speed trap: the fastest through the checkpoints wins"},
     {"demo_sprint.json", "Sprint", false, false, "Sprint: first across the finish line wins"},
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedScenes, RaceTypeWindows, ::testing::ValuesIn(kCases), [](const auto& info) {
-    return std::string(info.param.scene).substr(0, std::string(info.param.scene).find('.')) + "_" + info.param.type;
+    return std::string(info.param.scene).substr(0, std::string(info.param.scene).find('.')) + "_" +
+           info.param.type;
 });
 
 TEST_P(RaceTypeWindows, TheRaceTypesWindowsAndItsLineDuringTheCountdown) {
@@ -88,9 +91,10 @@ TEST_P(RaceTypeWindows, TheRaceTypesWindowsAndItsLineDuringTheCountdown) {
     // The line goes with the countdown: a 5-step countdown of 0.9 s steps is over within 6 s.
     Frames(60 * 6);
     EXPECT_EQ(Recorder().Find(c.line), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "VANTOR WARNING\r\nRace type lines \"race_types\" give no text for " +
-                                               std::string(c.type) + "! The countdown shows no race type."),
-              0);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, "VANTOR WARNING\r\nRace type lines \"race_types\" give no text for " +
+                                         std::string(c.type) + "! The countdown shows no race type."),
+        0);
 }
 
 }  // namespace

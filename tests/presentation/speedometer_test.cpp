@@ -31,9 +31,10 @@ constexpr const char* kWarning = "SPEEDOMETER UI WARNING \r\n";
 
 // A scene with one gauge whose fields are FIELDS.
 std::string GaugeScene(const json& fields) {
-    json scene = {{"objects", json::array({{{"name", "Gauge"},
-                                            {"components", json::array({{{"type", "SpeedometerUI"},
-                                                                          {"fields", fields}}})}}})}};
+    json scene = {
+        {"objects",
+         json::array({{{"name", "Gauge"},
+                       {"components", json::array({{{"type", "SpeedometerUI"}, {"fields", fields}}})}}})}};
     return scene.dump();
 }
 
@@ -102,10 +103,11 @@ TEST_F(Speedometer, TheShippedTemplatesLoadWithoutWarningsAndPlaceTheGauge) {
         Vector2 corner;  // on the 960 × 640 headless screen
     };
     // The turbo gauges stand left of the speedometers, 110 pixels square.
-    for (const Case& c : {Case{"speedometerui-template", GaugePositionEnum::BottomRight, {726.0f, 406.0f}},
-                          Case{"speedometer_gauge_phone", GaugePositionEnum::BottomCenter, {370.0f, 412.0f}},
-                          Case{"speedometer_turbo", GaugePositionEnum::BottomRight, {610.0f, 516.0f}},
-                          Case{"speedometer_turbo_phone", GaugePositionEnum::BottomCenter, {260.0f, 522.0f}}}) {
+    for (const Case& c :
+         {Case{"speedometerui-template", GaugePositionEnum::BottomRight, {726.0f, 406.0f}},
+          Case{"speedometer_gauge_phone", GaugePositionEnum::BottomCenter, {370.0f, 412.0f}},
+          Case{"speedometer_turbo", GaugePositionEnum::BottomRight, {610.0f, 516.0f}},
+          Case{"speedometer_turbo_phone", GaugePositionEnum::BottomCenter, {260.0f, 522.0f}}}) {
         engine.reset();
         Log::Capture log;
         SpeedometerUI& gauge = LoadGauge({{"ConfigurationAsset", c.name}});
@@ -161,7 +163,8 @@ TEST_F(Speedometer, AValueThatDoesNotReadKeepsTheSettingWithOneWarning) {
         Kept kept;
     };
     const Case cases[] = {
-        {"GaugeSize", "100", "GaugeSize (\"100\")", [](const SpeedometerUI& g) { return g.GaugeSize.x == 100.0f; }},
+        {"GaugeSize", "100", "GaugeSize (\"100\")",
+         [](const SpeedometerUI& g) { return g.GaugeSize.x == 100.0f; }},
         {"SpeedoNeedleCenterDistance", "far", "SpeedoNeedleCenterDistance (\"far\")",
          [](const SpeedometerUI& g) { return g.SpeedoNeedleCenterDistance == 90.0f; }},
         {"SpeedoNeedleCenterDistance", "1,5", "SpeedoNeedleCenterDistance (\"1,5\")",
@@ -204,7 +207,8 @@ TEST_F(Speedometer, CommentsEmptyAndMissingTemplates) {
     const Case cases[] = {
         {"t", "// a comment line\n" + ReadShipped(), nullptr, true},
         {"t", "//\n" + ReadShipped(), "Improper JSon File! Please use speedometerui-template.txt", false},
-        {"t", data, "JSON File valid but its empty. Please save your settings before loading template.", false},
+        {"t", data, "JSON File valid but its empty. Please save your settings before loading template.",
+         false},
         {"t", "[1, 2]", "Improper JSon File!", false},
         {nullptr, "", "absent.txt not found in RESOURCES folder or its not readable!", false},
     };
@@ -231,9 +235,9 @@ TEST_F(Speedometer, PlacementByCorner) {
     // Size 200 × 100, offset (7, 9), on 960 × 640: the left corners ignore the horizontal offset,
     // the top ones the vertical offset.
     const Case cases[] = {
-        {GaugePositionEnum::TopRight, {753.0f, 0.0f}},    {GaugePositionEnum::TopLeft, {0.0f, 0.0f}},
-        {GaugePositionEnum::TopCenter, {373.0f, 0.0f}},   {GaugePositionEnum::BottomRight, {753.0f, 531.0f}},
-        {GaugePositionEnum::BottomLeft, {0.0f, 531.0f}},  {GaugePositionEnum::BottomCenter, {373.0f, 531.0f}},
+        {GaugePositionEnum::TopRight, {753.0f, 0.0f}},   {GaugePositionEnum::TopLeft, {0.0f, 0.0f}},
+        {GaugePositionEnum::TopCenter, {373.0f, 0.0f}},  {GaugePositionEnum::BottomRight, {753.0f, 531.0f}},
+        {GaugePositionEnum::BottomLeft, {0.0f, 531.0f}}, {GaugePositionEnum::BottomCenter, {373.0f, 531.0f}},
     };
     SpeedometerUI& gauge = LoadGauge({{"LoadSettingsFromFile", false},
                                       {"GaugeDial", "textures/hud/speedo_dial"},
@@ -264,8 +268,9 @@ TEST_F(Speedometer, NeedlesTurnWithTheirValueAndStopAtTheirScale) {
         float speed, rpm;
         float angle;  // both needles: -210 at zero, 30 at full scale
     };
-    for (const Case& c : {Case{0.0f, 0.0f, -210.0f}, Case{120.0f, 4000.0f, -90.0f}, Case{240.0f, 8000.0f, 30.0f},
-                          Case{400.0f, 9500.0f, 30.0f}, Case{-20.0f, -100.0f, -210.0f}}) {
+    for (const Case& c :
+         {Case{0.0f, 0.0f, -210.0f}, Case{120.0f, 4000.0f, -90.0f}, Case{240.0f, 8000.0f, 30.0f},
+          Case{400.0f, 9500.0f, 30.0f}, Case{-20.0f, -100.0f, -210.0f}}) {
         gauge.Speed = c.speed;
         gauge.RPM = c.rpm;
         Frame();
