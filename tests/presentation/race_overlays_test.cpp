@@ -124,6 +124,35 @@ TEST_F(ProgressBar, ThreeLapsShowTwoSeparatorsAtOneAndTwoThirds) {
     EXPECT_TRUE(WithTexture(Recorder(), kHud + "progress_lap").empty());
 }
 
+TEST_F(ProgressBar, AnUprightBarRunsFromTheBottomUp) {
+    Race_Progress& bar = *FindObjectOfType<Race_Progress>();
+    bar.ControlRotation = eProgressRotation::Vertical;
+    bar.ControlPlacement = eProgressPlacement::LeftBottom;
+    bar.ControlLeftOffset = 10.0f;
+    bar.ControlBottomOffset = 20.0f;
+    bar.ControlHeight = 320.0f;
+    bar.ProgressOffset = Vector2(0.0f, 0.0f);
+    bar.PlayerIconsOffset = Vector2(4.0f, 0.0f);
+    Racer_Detail& player = AddRacer("Player", 2000.0f);
+    player.IsPlayer = true;
+    Racer_Detail& rival = AddRacer("Rival", 3000.0f);
+    Manager().IsRaceStarted = true;
+    Frame();
+    // The group's top at 640 − 320 − 20 = 300; the bar's 300 pixels run up from y = 300 + 300.
+    const float bottom = 300.0f + 300.0f;
+    const auto players = WithTexture(Recorder(), kHud + "progress_player");
+    const auto rivals = WithTexture(Recorder(), kHud + "progress_rival");
+    ASSERT_EQ(players.size(), 1u);
+    ASSERT_EQ(rivals.size(), 1u);
+    EXPECT_FLOAT_EQ(players[0]->rect.y, bottom - 100.0f) << "a third of the race covered";
+    EXPECT_FLOAT_EQ(rivals[0]->rect.y, bottom) << "not moved yet";
+    EXPECT_FLOAT_EQ(rivals[0]->rect.x, 14.0f);
+    rival.RacerFinished = true;
+    Frame();
+    EXPECT_FLOAT_EQ(WithTexture(Recorder(), kHud + "progress_rival")[0]->rect.y, 300.0f)
+        << "finished: at the top";
+}
+
 TEST_F(ProgressBar, AnUprightBarShorterThanItsControlIsShortenedWithAWarning) {
     Race_Progress& bar = *FindObjectOfType<Race_Progress>();
     bar.ControlRotation = eProgressRotation::Vertical;
