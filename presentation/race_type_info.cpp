@@ -21,7 +21,7 @@ VTR_COMPONENT(RaceTypeInfo);
 namespace {
 
 // The line's box: across the middle of the screen, below the countdown's figures.
-constexpr float kLineWidth = 760.0f;
+constexpr float kLineWidth = 720.0f;
 constexpr float kLineHeight = 40.0f;
 constexpr float kLineBelowCentre = 44.0f;
 

@@ -63,12 +63,12 @@ protected:
 
 const Case kCases[] = {
     {"demo_circuit.json", "TimeAttack", true, false,
-     "Time attack: reach every checkpoint before the clock runs out"},
+     "Time attack: beat the clock to every checkpoint"},
     {"demo_circuit.json", "Speedtrap", false, true, "Speed trap: the fastest through the checkpoints wins"},
     {"demo_circuit.json", "Circuit", false, false, "Circuit: first to complete every lap wins"},
     {"demo_circuit.json", "LapKnockout", false, false, "Lap knockout: the last car out each lap"},
     {"demo_sprint.json", "TimeAttack", true, false,
-     "Time attack: reach every checkpoint before the clock runs out"},
+     "Time attack: beat the clock to every checkpoint"},
     {"demo_sprint.json", "Speedtrap", false, true, "Speed trap: the fastest through the checkpoints wins"},
     {"demo_sprint.json", "Sprint", false, false, "Sprint: first across the finish line wins"},
 };
