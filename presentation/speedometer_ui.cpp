@@ -64,6 +64,7 @@ void SpeedometerUI::Fields(FieldVisitor& f) {
     f("Gear", Gear);
     f("GearTextOffset", GearTextOffset);
     f("SpeedoSkin", SpeedoSkin);
+    f("ScaleWithScreen", ScaleWithScreen);
 }
 
 void SpeedometerUI::OnStart() {
@@ -88,14 +89,23 @@ std::optional<nlohmann::json> SpeedometerUI::buildJSONData() const {
     return document;
 }
 
+float SpeedometerUI::ScreenScale() const {
+    if (!ScaleWithScreen || _screenWidth <= 0 || _screenHeight <= 0) return 1.0f;
+    return std::sqrt(static_cast<float>(_screenWidth) / 960.0f *
+                     (static_cast<float>(_screenHeight) / 640.0f));
+}
+
 void SpeedometerUI::RefreshScreenPosition() {
     if (!GaugeDial) return;
     const float W = static_cast<float>(_screenWidth);
     const float H = static_cast<float>(_screenHeight);
     const float halfW = static_cast<float>(_screenWidth / 2);
-    const float right = W - GaugeSize.x - GaugePositionOffset.x;
-    const float centre = halfW - GaugeSize.x / 2.0f - GaugePositionOffset.x;
-    const float bottom = H - GaugeSize.y - GaugePositionOffset.y;
+    const float s = ScreenScale();
+    const Vector2 size = GaugeSize * s;
+    const Vector2 offset = GaugePositionOffset * s;
+    const float right = W - size.x - offset.x;
+    const float centre = halfW - size.x / 2.0f - offset.x;
+    const float bottom = H - size.y - offset.y;
     switch (GaugePosition) {
         case GaugePositionEnum::TopRight:
             _gaugePositionX = right, _gaugePositionY = 0.0f;
@@ -142,6 +152,8 @@ void SpeedometerUI::OnGui() {
     const auto textAt = [&](Vector2 offset) {
         return Rect(X + offset.x, Y + offset.y, kTextWidth, kTextHeight);
     };
+    // Everything below is laid out at the template's size and scaled about the gauge's corner.
+    if (const float s = ScreenScale(); s != 1.0f) Gui::ScaleAroundPivot(Vector2(s, s), Vector2(X, Y));
 
     Gui::DrawTexture(Rect(X, Y, GaugeSize.x, GaugeSize.y), GaugeDial);
     if (ShowGearText) Gui::Label(textAt(GearTextOffset), Gear, skin.Style("GearText"));

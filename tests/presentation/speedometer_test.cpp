@@ -257,6 +257,38 @@ TEST_F(Speedometer, PlacementByCorner) {
     EXPECT_EQ(gauge._gaugePositionY, 1080.0f - 100.0f - 9.0f);
 }
 
+TEST_F(Speedometer, AGaugeScaledWithTheScreenKeepsItsShareOfIt) {
+    SpeedometerUI& gauge = LoadGauge({{"LoadSettingsFromFile", false},
+                                      {"ScaleWithScreen", true},
+                                      {"GaugeDial", "textures/hud/speedo_dial"},
+                                      {"SpeedoSkin", "skins/speedometer"},
+                                      {"SpeedoNeedleTexture", "textures/hud/speedo_needle"},
+                                      {"GaugePosition", "BottomCenter"},
+                                      {"GaugeSize", {200, 200}},
+                                      {"GaugePositionOffset", {0, 10}}});
+    struct Case {
+        int width, height;
+        float scale;  // √((W / 960) × (H / 640))
+    };
+    for (const Case& c :
+         {Case{960, 640, 1.0f}, Case{1920, 1080, std::sqrt(2.0f * 1.6875f)}, Case{1920, 1280, 2.0f}}) {
+        Screen::SetSize(c.width, c.height);
+        Frame();
+        const GuiRecordedItem* dial = Drawn("textures/hud/speedo_dial");
+        ASSERT_NE(dial, nullptr);
+        EXPECT_NEAR(dial->rect.width, 200.0f * c.scale, 1e-3f) << c.width;
+        EXPECT_NEAR(dial->rect.x, c.width / 2.0f - 100.0f * c.scale, 1e-3f) << c.width;
+        EXPECT_NEAR(dial->rect.y + dial->rect.height, c.height - 10.0f * c.scale, 1e-2f) << c.width;
+        // The needle scales with it: its pivot stays at the dial's centre.
+        const GuiRecordedItem* needle = Drawn("textures/hud/speedo_needle");
+        ASSERT_NE(needle, nullptr);
+        const Vector2 nearEnd = (needle->corners[0] + needle->corners[3]) * 0.5f;
+        EXPECT_NEAR((nearEnd - dial->Center()).Magnitude(), gauge.SpeedoNeedleCenterDistance * c.scale,
+                    1e-2f);
+    }
+    Screen::SetSize(960, 640);
+}
+
 TEST_F(Speedometer, NeedlesTurnWithTheirValueAndStopAtTheirScale) {
     SpeedometerUI& gauge = LoadGauge({{"LoadSettingsFromFile", false},
                                       {"GaugeDial", "textures/hud/speedo_dial"},

@@ -96,8 +96,11 @@ def control_components(controls, car):
     for a player's car the speedometer and turbo gauge its control set names, fed by the engine."""
     components = copy.deepcopy(controls["components"])
     if "speedometer" in controls:
-        components += [comp("SpeedometerUI", {"ConfigurationAsset": controls["speedometer"]}),
-                       comp("SpeedometerUI", {"ConfigurationAsset": controls["turbo"], "ControlName": "Turbo"}),
+        # On a phone the gauges keep their share of the screen at any resolution.
+        scale = {"ScaleWithScreen": True} if controls.get("gaugesScaleWithScreen") else {}
+        components += [comp("SpeedometerUI", dict({"ConfigurationAsset": controls["speedometer"]}, **scale)),
+                       comp("SpeedometerUI", dict({"ConfigurationAsset": controls["turbo"], "ControlName": "Turbo"},
+                                                  **scale)),
                        comp("SpeedometerUIVehicleConnector3Way")]
     if car["role"] == "ai":
         for c in components:

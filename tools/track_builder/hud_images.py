@@ -12,7 +12,7 @@ FOLDER = "textures/hud"
 # texture of DIAL pixels, needles sweeping 240 degrees from -210 (zero) to 30 (full scale),
 # clockwise on screen.
 GAUGE = 220.0
-DIAL = 256
+DIAL = 512
 MIN_ANGLE, MAX_ANGLE = -210.0, 30.0
 SPEED_MAX = 240  # km/h
 RPM_MAX = 9000   # rpm
