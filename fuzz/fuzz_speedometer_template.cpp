@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)prepared;
-    vtr::fuzz::WriteFile(vtr::fuzz::ProcessDir() / (std::string(kFile) + ".txt"), vtr::fuzz::Text(data, size));
+    vtr::fuzz::WriteFile(vtr::fuzz::ProcessDir() / (std::string(kFile) + ".txt"),
+                         vtr::fuzz::Text(data, size));
 
     const vtr::SpeedometerUI defaults;
     vtr::SpeedometerUI gauge;
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vtr::SpeedometerUI reread;
     reread.ConfigurationAsset = "speedometer_written";
     reread.LoadUITeemplate("");
-    VTR_FUZZ_EXPECT(Written(reread) == written, "a written template reads back differently: " +
-                                                    vtr::DumpJson(written) + " vs " + vtr::DumpJson(Written(reread)));
+    VTR_FUZZ_EXPECT(Written(reread) == written,
+                    "a written template reads back differently: " + vtr::DumpJson(written) + " vs " +
+                        vtr::DumpJson(Written(reread)));
     return 0;
 }

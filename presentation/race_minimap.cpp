@@ -54,16 +54,19 @@ void Race_MiniMap::OnStart() {
         _RaceManager = manager;
         RacerList = &manager->ListRacers;
     } else {
-        Log::Warning("VANTOR WARNING\r\nRace_MiniMap found no Race_Manager on its object \"" + GetObject().Name() +
+        Log::Warning("VANTOR WARNING\r\nRace_MiniMap found no Race_Manager on its object \"" +
+                     GetObject().Name() +
                      "\"! Put it on the _RaceManager object. The minimap shows no racers.");
     }
     if (RivalIcons.empty() || !RivalIcons[0]) {
-        Log::Warning("Orlen KIT WARNING : Minimap has no rival icon (RivalIcons is empty)! Rivals are not shown.");
+        Log::Warning(
+            "Orlen KIT WARNING : Minimap has no rival icon (RivalIcons is empty)! Rivals are not shown.");
     }
     Object* helper = FindObject("_MiniMapHelper");
     if (helper == nullptr || !helper->ActiveInHierarchy()) {
         Log::Warning(
-            "Orlen KIT WARNING : Minimap Helper Object not dropped into hierarchy or its disabled! Please consult "
+            "Orlen KIT WARNING : Minimap Helper Object not dropped into hierarchy or its disabled! Please "
+            "consult "
             "documentation! ");
         return;
     }
@@ -109,7 +112,8 @@ void Race_MiniMap::DrawMap() {
         const float w = static_cast<float>(icon->Width());
         const float h = static_cast<float>(icon->Height());
         Gui::RotateAroundPivot(racer->RacerRotationOnMap.EulerAngles().y, at);
-        Gui::DrawTexture(Rect(at.x - static_cast<float>(icon->Width() / 2), at.y - static_cast<float>(icon->Height() / 2), w, h),
+        Gui::DrawTexture(Rect(at.x - static_cast<float>(icon->Width() / 2),
+                              at.y - static_cast<float>(icon->Height() / 2), w, h),
                          icon);
         Gui::SetMatrix(saved);
     }

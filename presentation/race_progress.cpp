@@ -28,7 +28,8 @@ float TextureHeight(const std::shared_ptr<Texture>& t) {
 // An icon at its own size with its left edge at X less half its width in whole pixels.
 void DrawIconCentred(const std::shared_ptr<Texture>& icon, float x, float y) {
     if (!icon) return;
-    Gui::DrawTexture(Rect(x - static_cast<float>(icon->Width() / 2), y, TextureWidth(icon), TextureHeight(icon)), icon);
+    Gui::DrawTexture(
+        Rect(x - static_cast<float>(icon->Width() / 2), y, TextureWidth(icon), TextureHeight(icon)), icon);
 }
 
 void DrawAtOwnSize(const std::shared_ptr<Texture>& icon, float x, float y) {
@@ -68,7 +69,8 @@ void Race_Progress::Fields(FieldVisitor& f) {
 void Race_Progress::OnStart() {
     RaceManagerComponent = GetComponent<Race_Manager>();
     if (!RaceManagerComponent) {
-        Log::Warning("VANTOR WARNING\r\nRace_Progress found no Race_Manager on its object \"" + GetObject().Name() +
+        Log::Warning("VANTOR WARNING\r\nRace_Progress found no Race_Manager on its object \"" +
+                     GetObject().Name() +
                      "\"! Put it on the _RaceManager object. The progress bar will not be drawn.");
     }
 }
@@ -108,15 +110,18 @@ void Race_Progress::DrawHorizontal() {
         Gui::BeginGroup(group);
     }
     if (ProgressBarBackground) {
-        Gui::DrawTexture(Rect(ProgressOffset.x, ProgressOffset.y, ProgressBarSize, TextureHeight(ProgressBarBackground)),
-                         ProgressBarBackground);
+        Gui::DrawTexture(
+            Rect(ProgressOffset.x, ProgressOffset.y, ProgressBarSize, TextureHeight(ProgressBarBackground)),
+            ProgressBarBackground);
     }
     DrawAtOwnSize(StartPointIcon, StartPointOffset.x, StartPointOffset.y);
     DrawAtOwnSize(EndPointIcon, ProgressBarSize + EndPointOffset.x, EndPointOffset.y);
     const float laps = static_cast<float>(manager.RaceLaps);
     for (int i = 1; i < manager.RaceLaps; ++i) {
-        DrawAtOwnSize(LapSeperatorIcon, ProgressBarSize / laps * static_cast<float>(i) + ProgressOffset.x + LapSeperatorOffset.x,
-                      LapSeperatorOffset.y);
+        DrawAtOwnSize(
+            LapSeperatorIcon,
+            ProgressBarSize / laps * static_cast<float>(i) + ProgressOffset.x + LapSeperatorOffset.x,
+            LapSeperatorOffset.y);
     }
     if (manager.RaceLength > 0.0f) {
         for (const std::shared_ptr<Racer_Detail>& entry : manager.ListRacers) {
@@ -150,7 +155,8 @@ void Race_Progress::DrawUpright(const std::shared_ptr<Texture>& texture, float l
     if (!texture) return;
     const GuiMatrix saved = Gui::Matrix();
     Gui::RotateAroundPivot(-90.0f, Vector2(TextureHeight(texture), ProgressBarSize));
-    Gui::DrawTexture(Rect(ProgressOffset.x, ProgressOffset.y + ProgressBarSize, length, TextureHeight(texture)), texture);
+    Gui::DrawTexture(
+        Rect(ProgressOffset.x, ProgressOffset.y + ProgressBarSize, length, TextureHeight(texture)), texture);
     Gui::SetMatrix(saved);
 }
 
@@ -158,7 +164,8 @@ void Race_Progress::DrawVertical() {
     const Race_Manager& manager = *RaceManagerComponent;
     if (ControlHeight < ProgressBarSize) {
         Log::Warning(
-            "Orlen KIT WARNING : Control Height value cannot lower then progress size!! Automaticaly adjusting!");
+            "Orlen KIT WARNING : Control Height value cannot lower then progress size!! Automaticaly "
+            "adjusting!");
         ProgressBarSize = ControlHeight - 20.0f;
     }
     const float W = static_cast<float>(Screen::Width());
@@ -180,7 +187,8 @@ void Race_Progress::DrawVertical() {
     const float halfIcon = RacerIcon ? static_cast<float>(RacerIcon->Height() / 2) : 0.0f;
     for (int i = 1; i < manager.RaceLaps; ++i) {
         DrawAtOwnSize(LapSeperatorIcon, LapSeperatorOffset.x,
-                      ProgressBarSize / laps * static_cast<float>(i) + LapSeperatorOffset.y - ProgressOffset.x + halfIcon);
+                      ProgressBarSize / laps * static_cast<float>(i) + LapSeperatorOffset.y -
+                          ProgressOffset.x + halfIcon);
     }
     const float x = PlayerIconsOffset.x;
     if (manager.RaceLength > 0.0f) {
@@ -191,13 +199,15 @@ void Race_Progress::DrawVertical() {
                 const float covered = Covered(racer);
                 if (racer.IsPlayer) {
                     DrawUpright(PlayerCompleteForeground, covered);
-                    DrawAtOwnSize(RacerIcon, x, PlayerIconsOffset.y + ProgressBarSize - covered - ProgressOffset.x);
+                    DrawAtOwnSize(RacerIcon, x,
+                                  PlayerIconsOffset.y + ProgressBarSize - covered - ProgressOffset.x);
                 } else {
                     DrawAtOwnSize(racer.RacerDestroyed ? DestroyedIcon : RivalIcon, x,
                                   ProgressBarSize - covered + PlayerIconsOffset.y - ProgressOffset.x);
                 }
             } else {
-                DrawAtOwnSize(racer.IsPlayer ? RacerIcon : RivalIcon, x, PlayerIconsOffset.y - ProgressOffset.x);
+                DrawAtOwnSize(racer.IsPlayer ? RacerIcon : RivalIcon, x,
+                              PlayerIconsOffset.y - ProgressOffset.x);
             }
         }
     } else {

@@ -21,7 +21,7 @@ VTR_COMPONENT(RaceTypeInfo);
 namespace {
 
 // The line's box: across the middle of the screen, below the countdown's figures.
-constexpr float kLineWidth = 760.0f;
+constexpr float kLineWidth = 720.0f;
 constexpr float kLineHeight = 40.0f;
 constexpr float kLineBelowCentre = 44.0f;
 
@@ -35,7 +35,8 @@ void RaceTypeInfo::Fields(FieldVisitor& f) {
 void RaceTypeInfo::OnStart() {
     RaceManager = GetComponent<Race_Manager>();
     if (!RaceManager) {
-        Log::Warning("VANTOR WARNING\r\nRaceTypeInfo found no Race_Manager on its object \"" + GetObject().Name() +
+        Log::Warning("VANTOR WARNING\r\nRaceTypeInfo found no Race_Manager on its object \"" +
+                     GetObject().Name() +
                      "\"! Put it on the _RaceManager object. The race type is not shown.");
         return;
     }
@@ -61,7 +62,8 @@ void RaceTypeInfo::LoadLine() {
     try {
         text = JsonUtils::ReadJsonFile(LinesFile);
     } catch (const Error&) {
-        Log::Warning("VANTOR WARNING\r\nRace type lines \"" + LinesFile + "\" not found! The countdown shows no race type.");
+        Log::Warning("VANTOR WARNING\r\nRace type lines \"" + LinesFile +
+                     "\" not found! The countdown shows no race type.");
         return;
     }
     const JsonParseResult parsed = ParseJson(text);
@@ -85,8 +87,8 @@ void RaceTypeInfo::OnGui() {
     if (UISkin) Gui::SetSkin(UISkin);
     const float W = static_cast<float>(Screen::Width());
     const float H = static_cast<float>(Screen::Height());
-    Gui::Label(Rect((W - kLineWidth) / 2.0f, H / 2.0f + kLineBelowCentre, kLineWidth, kLineHeight), RaceTypeLine,
-               Gui::Skin().Style("RaceTypeLine"));
+    Gui::Label(Rect((W - kLineWidth) / 2.0f, H / 2.0f + kLineBelowCentre, kLineWidth, kLineHeight),
+               RaceTypeLine, Gui::Skin().Style("RaceTypeLine"));
 }
 
 }  // namespace vtr

@@ -18,8 +18,8 @@ std::string GaugeGearText(int gear);
 // One gauge showing speed, revs and gear.
 class SpeedometerUIVehicleConnector : public Component {
 public:
-    Ref<SpeedometerUI> Gauge;         // of its own object, found on start
-    Ref<VtrCar_Engine> CarEngine;     // of its own object, found on start
+    Ref<SpeedometerUI> Gauge;      // of its own object, found on start
+    Ref<VtrCar_Engine> CarEngine;  // of its own object, found on start
 
     void OnStart() override;
     void OnFrame() override;

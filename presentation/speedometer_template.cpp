@@ -136,7 +136,8 @@ bool ApplyValue(const Key& key, std::string_view text, Gauge& gauge) {
                 return true;
             } else if constexpr (std::is_same_v<T, GaugePositionEnum>) {
                 const std::optional<int> value = ParseInt(text);
-                if (!value || *value < 0 || *value > static_cast<int>(GaugePositionEnum::BottomCenter)) return false;
+                if (!value || *value < 0 || *value > static_cast<int>(GaugePositionEnum::BottomCenter))
+                    return false;
                 field = static_cast<GaugePositionEnum>(*value);
                 return true;
             } else {
@@ -177,8 +178,9 @@ std::string ValueText(const Key& key, const Gauge& gauge) {
 }
 
 void WarnImproper() {
-    Log::Warning(std::string(kHeader) +
-                 "Improper JSon File! Please use speedometerui-template.txt for creating your own configuration");
+    Log::Warning(
+        std::string(kHeader) +
+        "Improper JSon File! Please use speedometerui-template.txt for creating your own configuration");
 }
 
 }  // namespace

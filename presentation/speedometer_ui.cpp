@@ -64,6 +64,7 @@ void SpeedometerUI::Fields(FieldVisitor& f) {
     f("Gear", Gear);
     f("GearTextOffset", GearTextOffset);
     f("SpeedoSkin", SpeedoSkin);
+    f("ScaleWithScreen", ScaleWithScreen);
 }
 
 void SpeedometerUI::OnStart() {
@@ -88,21 +89,42 @@ std::optional<nlohmann::json> SpeedometerUI::buildJSONData() const {
     return document;
 }
 
+float SpeedometerUI::ScreenScale() const {
+    if (!ScaleWithScreen || _screenWidth <= 0 || _screenHeight <= 0) return 1.0f;
+    return std::sqrt(static_cast<float>(_screenWidth) / 960.0f *
+                     (static_cast<float>(_screenHeight) / 640.0f));
+}
+
 void SpeedometerUI::RefreshScreenPosition() {
     if (!GaugeDial) return;
     const float W = static_cast<float>(_screenWidth);
     const float H = static_cast<float>(_screenHeight);
     const float halfW = static_cast<float>(_screenWidth / 2);
-    const float right = W - GaugeSize.x - GaugePositionOffset.x;
-    const float centre = halfW - GaugeSize.x / 2.0f - GaugePositionOffset.x;
-    const float bottom = H - GaugeSize.y - GaugePositionOffset.y;
+    const float s = ScreenScale();
+    const Vector2 size = GaugeSize * s;
+    const Vector2 offset = GaugePositionOffset * s;
+    const float right = W - size.x - offset.x;
+    const float centre = halfW - size.x / 2.0f - offset.x;
+    const float bottom = H - size.y - offset.y;
     switch (GaugePosition) {
-        case GaugePositionEnum::TopRight: _gaugePositionX = right, _gaugePositionY = 0.0f; break;
-        case GaugePositionEnum::TopLeft: _gaugePositionX = 0.0f, _gaugePositionY = 0.0f; break;
-        case GaugePositionEnum::TopCenter: _gaugePositionX = centre, _gaugePositionY = 0.0f; break;
-        case GaugePositionEnum::BottomRight: _gaugePositionX = right, _gaugePositionY = bottom; break;
-        case GaugePositionEnum::BottomLeft: _gaugePositionX = 0.0f, _gaugePositionY = bottom; break;
-        case GaugePositionEnum::BottomCenter: _gaugePositionX = centre, _gaugePositionY = bottom; break;
+        case GaugePositionEnum::TopRight:
+            _gaugePositionX = right, _gaugePositionY = 0.0f;
+            break;
+        case GaugePositionEnum::TopLeft:
+            _gaugePositionX = 0.0f, _gaugePositionY = 0.0f;
+            break;
+        case GaugePositionEnum::TopCenter:
+            _gaugePositionX = centre, _gaugePositionY = 0.0f;
+            break;
+        case GaugePositionEnum::BottomRight:
+            _gaugePositionX = right, _gaugePositionY = bottom;
+            break;
+        case GaugePositionEnum::BottomLeft:
+            _gaugePositionX = 0.0f, _gaugePositionY = bottom;
+            break;
+        case GaugePositionEnum::BottomCenter:
+            _gaugePositionX = centre, _gaugePositionY = bottom;
+            break;
     }
 }
 
@@ -114,6 +136,12 @@ float SpeedometerUI::NeedleAngle(float minAngle, float maxAngle, float value, fl
 }
 
 void SpeedometerUI::OnGui() {
+    // A window resized or a phone turned moves the gauge with its corner.
+    if (Screen::Width() != _screenWidth || Screen::Height() != _screenHeight) {
+        _screenWidth = Screen::Width();
+        _screenHeight = Screen::Height();
+        RefreshScreenPosition();
+    }
     if (!SpeedoSkin || !GaugeDial) return;
     Gui::SetSkin(SpeedoSkin);
     Gui::SetDepth(Depth);
@@ -121,7 +149,11 @@ void SpeedometerUI::OnGui() {
     const float Y = _gaugePositionY;
     const Vector2 C{X + GaugeSize.x / 2.0f, Y + GaugeSize.y / 2.0f};
     GuiSkin& skin = Gui::Skin();
-    const auto textAt = [&](Vector2 offset) { return Rect(X + offset.x, Y + offset.y, kTextWidth, kTextHeight); };
+    const auto textAt = [&](Vector2 offset) {
+        return Rect(X + offset.x, Y + offset.y, kTextWidth, kTextHeight);
+    };
+    // Everything below is laid out at the template's size and scaled about the gauge's corner.
+    if (const float s = ScreenScale(); s != 1.0f) Gui::ScaleAroundPivot(Vector2(s, s), Vector2(X, Y));
 
     Gui::DrawTexture(Rect(X, Y, GaugeSize.x, GaugeSize.y), GaugeDial);
     if (ShowGearText) Gui::Label(textAt(GearTextOffset), Gear, skin.Style("GearText"));
@@ -135,9 +167,10 @@ void SpeedometerUI::OnGui() {
     if (SpeedoNeedleTexture) {
         const Vector2 P = C + SpeedoNeedleOffset;
         Gui::RotateAroundPivot(
-            NeedleAngle(SpeedoNeedleMinValueAngle, SpeedoNeedleMaxValueAngle, Speed, SpeedoNeedleMaxValue), P);
-        Gui::DrawTexture(Rect(P.x + SpeedoNeedleCenterDistance, P.y - SpeedoNeedleSize.y / 2.0f, SpeedoNeedleSize.x,
-                              SpeedoNeedleSize.y),
+            NeedleAngle(SpeedoNeedleMinValueAngle, SpeedoNeedleMaxValueAngle, Speed, SpeedoNeedleMaxValue),
+            P);
+        Gui::DrawTexture(Rect(P.x + SpeedoNeedleCenterDistance, P.y - SpeedoNeedleSize.y / 2.0f,
+                              SpeedoNeedleSize.x, SpeedoNeedleSize.y),
                          SpeedoNeedleTexture);
         Gui::SetMatrix(saved);
         if (SpeedoCapTexture) {
@@ -152,17 +185,19 @@ void SpeedometerUI::OnGui() {
         Gui::Label(textAt(RPMTextOffset), text_, skin.Style("RPMText"));
     }
     const Vector2 Q = C + RPMNeedleOffset;
-    Gui::RotateAroundPivot(NeedleAngle(RPMNeedleMinValueAngle, RPMNeedleMaxValueAngle, RPM, RPMNeedleMaxValue), Q);
+    Gui::RotateAroundPivot(
+        NeedleAngle(RPMNeedleMinValueAngle, RPMNeedleMaxValueAngle, RPM, RPMNeedleMaxValue), Q);
     if (RPMNeedleTexture) {
-        Gui::DrawTexture(
-            Rect(Q.x + RPMNeedleCenterDistance, Q.y - RPMNeedleSize.y / 2.0f, RPMNeedleSize.x, RPMNeedleSize.y),
-            RPMNeedleTexture);
+        Gui::DrawTexture(Rect(Q.x + RPMNeedleCenterDistance, Q.y - RPMNeedleSize.y / 2.0f, RPMNeedleSize.x,
+                              RPMNeedleSize.y),
+                         RPMNeedleTexture);
     }
     Gui::SetMatrix(saved);
     if (RPMCapTexture) {
-        Gui::DrawTexture(Rect(Q.x - static_cast<float>(RPMCapTexture->Width() / 2),
-                              Q.y - static_cast<float>(RPMCapTexture->Height() / 2), RPMCapSize.x, RPMCapSize.y),
-                         RPMCapTexture);
+        Gui::DrawTexture(
+            Rect(Q.x - static_cast<float>(RPMCapTexture->Width() / 2),
+                 Q.y - static_cast<float>(RPMCapTexture->Height() / 2), RPMCapSize.x, RPMCapSize.y),
+            RPMCapTexture);
     }
 }
 

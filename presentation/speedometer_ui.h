@@ -21,7 +21,14 @@ namespace vtr {
 class GuiSkin;
 class Texture;
 
-enum class GaugePositionEnum { TopRight = 0, TopLeft = 1, TopCenter = 2, BottomRight = 3, BottomLeft = 4, BottomCenter = 5 };
+enum class GaugePositionEnum {
+    TopRight = 0,
+    TopLeft = 1,
+    TopCenter = 2,
+    BottomRight = 3,
+    BottomLeft = 4,
+    BottomCenter = 5
+};
 
 class SpeedometerUI : public Component {
 public:
@@ -65,7 +72,10 @@ public:
     std::string Gear = "0";  // the value shown
     Vector2 GearTextOffset{72.0f, 84.0f};
     std::shared_ptr<GuiSkin> SpeedoSkin;
-    int32_t _screenHeight = 0;
+    // Scales the whole gauge by the phone layouts' factor √((W / 960) × (H / 640)), so that it
+    // keeps its share of a phone screen of any resolution; a scene setting, not in the template.
+    bool ScaleWithScreen = false;
+    int32_t _screenHeight = 0;  // read on start, and again when the screen changes size
     int32_t _screenWidth = 0;
     float _gaugePositionX = 0.0f;  // top-left corner of the gauge
     float _gaugePositionY = 0.0f;
@@ -78,6 +88,8 @@ public:
     void LoadUITeemplate(const std::string& TemplateDataFile);
     // Places the gauge on the screen size read on start; only with a dial.
     void RefreshScreenPosition();
+    // The factor the gauge is drawn at: 1, or the screen's with ScaleWithScreen.
+    float ScreenScale() const;
     // The template file with every member set from this gauge; nothing when the file does not parse.
     std::optional<nlohmann::json> buildJSONData() const;
 

@@ -33,7 +33,9 @@ void StartLights::OnStart() {
     Switch(Light1, false);
     Switch(Light0, false);
     if (!RaceManager) {
-        Log::Warning("VANTOR WARNING\r\nStartLights found no Race_Manager on \"_RaceManager\"! The start lights stay off.");
+        Log::Warning(
+            "VANTOR WARNING\r\nStartLights found no Race_Manager on \"_RaceManager\"! The start lights stay "
+            "off.");
         SetEnabled(false);
     }
 }
@@ -46,16 +48,23 @@ void StartLights::OnFrame() {
 
 void StartLights::ShowCount(int count) {
     switch (count) {
-        case 3: Switch(Light3, true); break;
-        case 2: Switch(Light2, true); break;
-        case 1: Switch(Light1, true); break;
+        case 3:
+            Switch(Light3, true);
+            break;
+        case 2:
+            Switch(Light2, true);
+            break;
+        case 1:
+            Switch(Light1, true);
+            break;
         case 0:
             Switch(Light1, false);
             Switch(Light2, false);
             Switch(Light3, false);
             Switch(Light0, true);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Scene lights on the grid that follow the race manager's countdown: at 3, 2 and 1 the red lights
 // Light3, Light2 and Light1 come on one after another; at 0 they go out and Light0 (green) comes
-// on. Nothing lights before the countdown is armed. A light is switched with its object, so a lamp mesh under the light's object goes with it.
+// on. Nothing lights before the countdown is armed. A light is switched with its object, so a lamp mesh under
+// the light's object goes with it.
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

@@ -1,6 +1,8 @@
-// The game's race HUD skin defines every style the standard HUDs look up.
+// The game's race skins define every style their screens look up.
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/base/log.h"
 #include "platform/gui/gui_skin.h"
@@ -22,6 +24,27 @@ TEST(RaceHudSkin, DefinesEveryStyleOfTheStandardHud) {
                              "PL_LapLabelBig_White", "PL_Time_White", "PL_Label_White"}) {
         EXPECT_NE(skin->FindStyle(name), nullptr) << name;
     }
+}
+
+TEST(RaceHudSkin, DefinesEveryStyleOfTheRaceOverlaysAndTheSpeedometer) {
+    struct Case {
+        const char* skin;
+        std::vector<const char*> styles;
+    };
+    const Case cases[] = {
+        // The progress bar, the minimap and the race type's countdown line use the HUD's skin.
+        {"skins/race_hud", {"ProgressBG", "MapWindow", "RaceTypeLine"}},
+        {"skins/speedometer", {"GearText", "SpeedoText", "UnitText", "RPMText"}},
+    };
+    Resources::SetRoot(test::ShippedResources());
+    for (const Case& c : cases) {
+        Log::Capture log;
+        const std::shared_ptr<GuiSkin> skin = GuiSkin::Load(c.skin);
+        ASSERT_NE(skin, nullptr) << c.skin;
+        EXPECT_EQ(log.CountAt(LogLevel::Warning), 0) << c.skin;
+        for (const char* name : c.styles) EXPECT_NE(skin->FindStyle(name), nullptr) << c.skin << ": " << name;
+    }
+    Resources::SetRoot({});
 }
 
 }  // namespace

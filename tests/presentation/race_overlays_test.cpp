@@ -41,15 +41,23 @@ std::vector<float> Lefts(const std::vector<const GuiRecordedItem*>& items) {
 }
 
 // ---- Progress bar: 300 pixels along the top, its group 420 wide at x = (960 − 420) / 2 = 270.
-const json kProgress = {
-    {"ControlPlacement", "TopCenter"}, {"ControlWidth", 420},   {"ControlHeight", 40},
-    {"ControlTopOffset", 2},           {"ProgressBarSize", 300}, {"ProgressBarBackground", kHud + "progress_bar"},
-    {"ProgressOffset", {20, 22}},      {"PlayerCompleteForeground", kHud + "progress_fill"},
-    {"PlayerCompleteOffset", {20, 22}}, {"StartPointIcon", kHud + "progress_start"},
-    {"EndPointIcon", kHud + "progress_finish"}, {"LapSeperatorIcon", kHud + "progress_lap"},
-    {"LapSeperatorOffset", {-1, 18}},  {"RacerIcon", kHud + "progress_player"},
-    {"RivalIcon", kHud + "progress_rival"}, {"DestroyedIcon", kHud + "progress_out"},
-    {"PlayerIconsOffset", {0, 4}}};
+const json kProgress = {{"ControlPlacement", "TopCenter"},
+                        {"ControlWidth", 420},
+                        {"ControlHeight", 40},
+                        {"ControlTopOffset", 2},
+                        {"ProgressBarSize", 300},
+                        {"ProgressBarBackground", kHud + "progress_bar"},
+                        {"ProgressOffset", {20, 22}},
+                        {"PlayerCompleteForeground", kHud + "progress_fill"},
+                        {"PlayerCompleteOffset", {20, 22}},
+                        {"StartPointIcon", kHud + "progress_start"},
+                        {"EndPointIcon", kHud + "progress_finish"},
+                        {"LapSeperatorIcon", kHud + "progress_lap"},
+                        {"LapSeperatorOffset", {-1, 18}},
+                        {"RacerIcon", kHud + "progress_player"},
+                        {"RivalIcon", kHud + "progress_rival"},
+                        {"DestroyedIcon", kHud + "progress_out"},
+                        {"PlayerIconsOffset", {0, 4}}};
 constexpr float kBarStart = 270.0f + 20.0f;  // screen x of the bar's start
 constexpr float kPlayerHalf = 8.0f;          // the icons are centred: half of 16 and of 12 pixels
 constexpr float kRivalHalf = 6.0f;
@@ -73,10 +81,12 @@ TEST_F(ProgressBar, IconsBeforeTheStartMidRaceAndAfterFinishing) {
     Racer_Detail& ahead = AddRacer("Far behind", 3300.0f);
 
     Frame();  // before the start every racer stands at the bar's start
-    EXPECT_EQ(Lefts(WithTexture(Recorder(), kHud + "progress_player")), std::vector<float>{kBarStart - kPlayerHalf});
+    EXPECT_EQ(Lefts(WithTexture(Recorder(), kHud + "progress_player")),
+              std::vector<float>{kBarStart - kPlayerHalf});
     EXPECT_EQ(Lefts(WithTexture(Recorder(), kHud + "progress_rival")),
               (std::vector<float>{kBarStart - kRivalHalf, kBarStart - kRivalHalf}));
-    EXPECT_EQ(Lefts(WithTexture(Recorder(), kHud + "progress_out")), std::vector<float>{kBarStart - kRivalHalf});
+    EXPECT_EQ(Lefts(WithTexture(Recorder(), kHud + "progress_out")),
+              std::vector<float>{kBarStart - kRivalHalf});
 
     Manager().IsRaceStarted = true;
     player.RacerDistance = 2000.0f;  // a third of 3 km covered: 100 pixels
@@ -100,7 +110,8 @@ TEST_F(ProgressBar, IconsBeforeTheStartMidRaceAndAfterFinishing) {
     Frame();  // finished racers wait at the bar's end; the player's fill is no longer drawn
     EXPECT_EQ(Lefts(WithTexture(Recorder(), kHud + "progress_player")),
               std::vector<float>{kBarStart + 300.0f - kPlayerHalf});
-    EXPECT_EQ(Lefts(WithTexture(Recorder(), kHud + "progress_rival")).front(), kBarStart + 300.0f - kRivalHalf);
+    EXPECT_EQ(Lefts(WithTexture(Recorder(), kHud + "progress_rival")).front(),
+              kBarStart + 300.0f - kRivalHalf);
     EXPECT_TRUE(WithTexture(Recorder(), kHud + "progress_fill").empty());
 }
 
@@ -113,6 +124,35 @@ TEST_F(ProgressBar, ThreeLapsShowTwoSeparatorsAtOneAndTwoThirds) {
     EXPECT_TRUE(WithTexture(Recorder(), kHud + "progress_lap").empty());
 }
 
+TEST_F(ProgressBar, AnUprightBarRunsFromTheBottomUp) {
+    Race_Progress& bar = *FindObjectOfType<Race_Progress>();
+    bar.ControlRotation = eProgressRotation::Vertical;
+    bar.ControlPlacement = eProgressPlacement::LeftBottom;
+    bar.ControlLeftOffset = 10.0f;
+    bar.ControlBottomOffset = 20.0f;
+    bar.ControlHeight = 320.0f;
+    bar.ProgressOffset = Vector2(0.0f, 0.0f);
+    bar.PlayerIconsOffset = Vector2(4.0f, 0.0f);
+    Racer_Detail& player = AddRacer("Player", 2000.0f);
+    player.IsPlayer = true;
+    Racer_Detail& rival = AddRacer("Rival", 3000.0f);
+    Manager().IsRaceStarted = true;
+    Frame();
+    // The group's top at 640 − 320 − 20 = 300; the bar's 300 pixels run up from y = 300 + 300.
+    const float bottom = 300.0f + 300.0f;
+    const auto players = WithTexture(Recorder(), kHud + "progress_player");
+    const auto rivals = WithTexture(Recorder(), kHud + "progress_rival");
+    ASSERT_EQ(players.size(), 1u);
+    ASSERT_EQ(rivals.size(), 1u);
+    EXPECT_FLOAT_EQ(players[0]->rect.y, bottom - 100.0f) << "a third of the race covered";
+    EXPECT_FLOAT_EQ(rivals[0]->rect.y, bottom) << "not moved yet";
+    EXPECT_FLOAT_EQ(rivals[0]->rect.x, 14.0f);
+    rival.RacerFinished = true;
+    Frame();
+    EXPECT_FLOAT_EQ(WithTexture(Recorder(), kHud + "progress_rival")[0]->rect.y, 300.0f)
+        << "finished: at the top";
+}
+
 TEST_F(ProgressBar, AnUprightBarShorterThanItsControlIsShortenedWithAWarning) {
     Race_Progress& bar = *FindObjectOfType<Race_Progress>();
     bar.ControlRotation = eProgressRotation::Vertical;
@@ -122,8 +162,9 @@ TEST_F(ProgressBar, AnUprightBarShorterThanItsControlIsShortenedWithAWarning) {
     Frame();
     Frame();
     EXPECT_EQ(bar.ProgressBarSize, 180.0f);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Orlen KIT WARNING : Control Height value cannot lower then progress "
-                                           "size!! Automaticaly adjusting!"),
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "Orlen KIT WARNING : Control Height value cannot lower then progress "
+                        "size!! Automaticaly adjusting!"),
               1);
 }
 
@@ -189,7 +230,7 @@ TEST_F(MiniMap, AnIconLandsOnTheMapPixelOfItsWorldPointTurnedToItsHeading) {
     // k = |offset1 − offset2| / 160: 0.625 for the first three, 1 for the last.
     const Case cases[] = {
         {{150, 20}, {50, 20}, {40, 0, 100}, 0.0f, {75.0f, 57.5f}},
-        {{150, 30}, {50, 30}, {40, 0, 100}, 0.0f, {75.0f, 67.5f}},  // offset1 moves it down
+        {{150, 30}, {50, 30}, {40, 0, 100}, 0.0f, {75.0f, 67.5f}},   // offset1 moves it down
         {{160, 20}, {60, 20}, {40, 0, 100}, 90.0f, {85.0f, 57.5f}},  // offset2 right, turned east
         {{160, 0}, {0, 0}, {-10, 0, 150}, 225.0f, {-10.0f, 10.0f}},
     };
@@ -228,17 +269,20 @@ TEST_F(MiniMap, NoRivalIconsOrNoHelperAreOneWarningEach) {
         AddRacer(false, {10, 0, 10}, 0.0f);
         AddRacer(true, {20, 0, 20}, 0.0f);
         Frame();
-        EXPECT_EQ(log.Count(LogLevel::Warning,
-                            "Orlen KIT WARNING : Minimap has no rival icon (RivalIcons is empty)! Rivals are not shown."),
-                  1);
+        EXPECT_EQ(
+            log.Count(
+                LogLevel::Warning,
+                "Orlen KIT WARNING : Minimap has no rival icon (RivalIcons is empty)! Rivals are not shown."),
+            1);
         EXPECT_EQ(WithTexture(Recorder(), kHud + "map_player").size(), 1u) << "the player is still shown";
     }
     engine.reset();
     Log::Capture log;
     LoadMap(json::object(), false);
     Frame();
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Orlen KIT WARNING : Minimap Helper Object not dropped into hierarchy or "
-                                           "its disabled! Please consult documentation! "),
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "Orlen KIT WARNING : Minimap Helper Object not dropped into hierarchy or "
+                        "its disabled! Please consult documentation! "),
               1);
 }
 
@@ -290,8 +334,8 @@ TEST_F(StartLightsScene, TheLightsFollowTheCountdown) {
     EXPECT_EQ(Lit(), "");
     manager.isCounting = true;
     // A countdown from 5 lights nothing until 3; the reds come on one by one, green alone at 0.
-    for (const Step& step : {Step{5, ""}, Step{4, ""}, Step{3, "3"}, Step{2, "32"}, Step{1, "321"}, Step{0, "0"},
-                             Step{-1, "0"}}) {
+    for (const Step& step : {Step{5, ""}, Step{4, ""}, Step{3, "3"}, Step{2, "32"}, Step{1, "321"},
+                             Step{0, "0"}, Step{-1, "0"}}) {
         manager.CurrentCount = step.count;
         if (step.count < 0) manager.IsRaceStarted = true;
         Frame();
@@ -304,8 +348,9 @@ TEST_F(StartLightsScene, WithoutARaceManagerTheLightsStayOffWithOneWarning) {
     LoadLights(false);
     Frames(3);
     EXPECT_EQ(Lit(), "");
-    EXPECT_EQ(log.Count(LogLevel::Warning, "VANTOR WARNING\r\nStartLights found no Race_Manager on \"_RaceManager\"! "
-                                           "The start lights stay off."),
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "VANTOR WARNING\r\nStartLights found no Race_Manager on \"_RaceManager\"! "
+                        "The start lights stay off."),
               1);
 }
 
@@ -326,9 +371,10 @@ TEST_F(RacerTags, ARivalsTagLooksAlongTheCameraAndThePlayersIsHidden) {
     EXPECT_NEAR((tag - look).Magnitude(), 0.0f, 1e-4f);
     FindObject("_GameCamera")->GetNode().SetEulerAngles({0.0f, -70.0f, 0.0f});
     Frame();
-    EXPECT_NEAR((FindObject("Rival/_RacerTag")->GetNode().Forward() - FindObject("_GameCamera")->GetNode().Forward())
-                    .Magnitude(),
-                0.0f, 1e-4f);
+    EXPECT_NEAR(
+        (FindObject("Rival/_RacerTag")->GetNode().Forward() - FindObject("_GameCamera")->GetNode().Forward())
+            .Magnitude(),
+        0.0f, 1e-4f);
     EXPECT_FALSE(FindObject("Player")->GetNode().Find("_RacerTag")->GetObject().ActiveSelf());
 }
 

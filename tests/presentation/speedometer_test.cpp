@@ -6,10 +6,13 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/log.h"
+#include "platform/core/object.h"
+#include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/io/json.h"
 #include "platform/io/resources.h"
@@ -17,6 +20,7 @@
 #include "presentation/speedometer_connectors.h"
 #include "presentation/speedometer_ui.h"
 #include "tests/presentation/presentation_test_support.h"
+#include "vehicle/car_engine.h"
 
 namespace vtr::test {
 namespace {
@@ -27,9 +31,10 @@ constexpr const char* kWarning = "SPEEDOMETER UI WARNING \r\n";
 
 // A scene with one gauge whose fields are FIELDS.
 std::string GaugeScene(const json& fields) {
-    json scene = {{"objects", json::array({{{"name", "Gauge"},
-                                            {"components", json::array({{{"type", "SpeedometerUI"},
-                                                                          {"fields", fields}}})}}})}};
+    json scene = {
+        {"objects",
+         json::array({{{"name", "Gauge"},
+                       {"components", json::array({{{"type", "SpeedometerUI"}, {"fields", fields}}})}}})}};
     return scene.dump();
 }
 
@@ -88,29 +93,32 @@ protected:
 TEST_F(Speedometer, TheShippedTemplatesLoadWithoutWarningsAndPlaceTheGauge) {
     std::filesystem::copy_file(ShippedResources() / "speedometerui-template.txt",
                                files.Dir() / "speedometerui-template.txt");
-    std::filesystem::copy_file(ShippedResources() / "speedometer_gauge_phone.txt",
-                               files.Dir() / "speedometer_gauge_phone.txt");
+    for (const char* name : {"speedometer_gauge_phone", "speedometer_turbo", "speedometer_turbo_phone"}) {
+        std::filesystem::copy_file(ShippedResources() / (std::string(name) + ".txt"),
+                                   files.Dir() / (std::string(name) + ".txt"));
+    }
     struct Case {
         const char* name;
         GaugePositionEnum position;
         Vector2 corner;  // on the 960 × 640 headless screen
     };
-    for (const Case& c : {Case{"speedometerui-template", GaugePositionEnum::BottomRight, {726.0f, 406.0f}},
-                          Case{"speedometer_gauge_phone", GaugePositionEnum::BottomCenter, {370.0f, 412.0f}}}) {
+    // The turbo gauges stand left of the speedometers, 110 pixels square.
+    for (const Case& c :
+         {Case{"speedometerui-template", GaugePositionEnum::BottomRight, {726.0f, 406.0f}},
+          Case{"speedometer_gauge_phone", GaugePositionEnum::BottomCenter, {370.0f, 412.0f}},
+          Case{"speedometer_turbo", GaugePositionEnum::BottomRight, {610.0f, 516.0f}},
+          Case{"speedometer_turbo_phone", GaugePositionEnum::BottomCenter, {260.0f, 522.0f}}}) {
+        engine.reset();
         Log::Capture log;
         SpeedometerUI& gauge = LoadGauge({{"ConfigurationAsset", c.name}});
         EXPECT_EQ(log.CountAt(LogLevel::Warning), 0) << c.name;
         EXPECT_EQ(gauge.GaugePosition, c.position) << c.name;
-        EXPECT_EQ(gauge.GaugeSize.x, 220.0f);
         ASSERT_NE(gauge.GaugeDial, nullptr);
-        EXPECT_EQ(gauge.GaugeDial->Name(), "textures/hud/speedo_dial");
         EXPECT_EQ(gauge.RPMCapTexture, nullptr) << "an empty rev cap name loads none";
-        EXPECT_EQ(gauge.RPMNeedleMaxValue, 9000.0f);
-        const GuiRecordedItem* dial = Drawn("textures/hud/speedo_dial");
+        const GuiRecordedItem* dial = Drawn(gauge.GaugeDial->Name());
         ASSERT_NE(dial, nullptr) << Recorder().Describe();
         EXPECT_FLOAT_EQ(dial->rect.x, c.corner.x) << c.name;
         EXPECT_FLOAT_EQ(dial->rect.y, c.corner.y) << c.name;
-        EXPECT_EQ(Recorder().Find("km/h")->style, "UnitText");
     }
 }
 
@@ -155,7 +163,8 @@ TEST_F(Speedometer, AValueThatDoesNotReadKeepsTheSettingWithOneWarning) {
         Kept kept;
     };
     const Case cases[] = {
-        {"GaugeSize", "100", "GaugeSize (\"100\")", [](const SpeedometerUI& g) { return g.GaugeSize.x == 100.0f; }},
+        {"GaugeSize", "100", "GaugeSize (\"100\")",
+         [](const SpeedometerUI& g) { return g.GaugeSize.x == 100.0f; }},
         {"SpeedoNeedleCenterDistance", "far", "SpeedoNeedleCenterDistance (\"far\")",
          [](const SpeedometerUI& g) { return g.SpeedoNeedleCenterDistance == 90.0f; }},
         {"SpeedoNeedleCenterDistance", "1,5", "SpeedoNeedleCenterDistance (\"1,5\")",
@@ -198,7 +207,8 @@ TEST_F(Speedometer, CommentsEmptyAndMissingTemplates) {
     const Case cases[] = {
         {"t", "// a comment line\n" + ReadShipped(), nullptr, true},
         {"t", "//\n" + ReadShipped(), "Improper JSon File! Please use speedometerui-template.txt", false},
-        {"t", data, "JSON File valid but its empty. Please save your settings before loading template.", false},
+        {"t", data, "JSON File valid but its empty. Please save your settings before loading template.",
+         false},
         {"t", "[1, 2]", "Improper JSon File!", false},
         {nullptr, "", "absent.txt not found in RESOURCES folder or its not readable!", false},
     };
@@ -225,9 +235,9 @@ TEST_F(Speedometer, PlacementByCorner) {
     // Size 200 × 100, offset (7, 9), on 960 × 640: the left corners ignore the horizontal offset,
     // the top ones the vertical offset.
     const Case cases[] = {
-        {GaugePositionEnum::TopRight, {753.0f, 0.0f}},    {GaugePositionEnum::TopLeft, {0.0f, 0.0f}},
-        {GaugePositionEnum::TopCenter, {373.0f, 0.0f}},   {GaugePositionEnum::BottomRight, {753.0f, 531.0f}},
-        {GaugePositionEnum::BottomLeft, {0.0f, 531.0f}},  {GaugePositionEnum::BottomCenter, {373.0f, 531.0f}},
+        {GaugePositionEnum::TopRight, {753.0f, 0.0f}},   {GaugePositionEnum::TopLeft, {0.0f, 0.0f}},
+        {GaugePositionEnum::TopCenter, {373.0f, 0.0f}},  {GaugePositionEnum::BottomRight, {753.0f, 531.0f}},
+        {GaugePositionEnum::BottomLeft, {0.0f, 531.0f}}, {GaugePositionEnum::BottomCenter, {373.0f, 531.0f}},
     };
     SpeedometerUI& gauge = LoadGauge({{"LoadSettingsFromFile", false},
                                       {"GaugeDial", "textures/hud/speedo_dial"},
@@ -239,6 +249,44 @@ TEST_F(Speedometer, PlacementByCorner) {
         EXPECT_EQ(gauge._gaugePositionX, c.corner.x);
         EXPECT_EQ(gauge._gaugePositionY, c.corner.y);
     }
+    // A screen of another size moves the gauge with its corner.
+    Screen::SetSize(1920, 1080);
+    Frame();
+    Screen::SetSize(960, 640);
+    EXPECT_EQ(gauge._gaugePositionX, 1920.0f / 2.0f - 100.0f - 7.0f);
+    EXPECT_EQ(gauge._gaugePositionY, 1080.0f - 100.0f - 9.0f);
+}
+
+TEST_F(Speedometer, AGaugeScaledWithTheScreenKeepsItsShareOfIt) {
+    SpeedometerUI& gauge = LoadGauge({{"LoadSettingsFromFile", false},
+                                      {"ScaleWithScreen", true},
+                                      {"GaugeDial", "textures/hud/speedo_dial"},
+                                      {"SpeedoSkin", "skins/speedometer"},
+                                      {"SpeedoNeedleTexture", "textures/hud/speedo_needle"},
+                                      {"GaugePosition", "BottomCenter"},
+                                      {"GaugeSize", {200, 200}},
+                                      {"GaugePositionOffset", {0, 10}}});
+    struct Case {
+        int width, height;
+        float scale;  // √((W / 960) × (H / 640))
+    };
+    for (const Case& c :
+         {Case{960, 640, 1.0f}, Case{1920, 1080, std::sqrt(2.0f * 1.6875f)}, Case{1920, 1280, 2.0f}}) {
+        Screen::SetSize(c.width, c.height);
+        Frame();
+        const GuiRecordedItem* dial = Drawn("textures/hud/speedo_dial");
+        ASSERT_NE(dial, nullptr);
+        EXPECT_NEAR(dial->rect.width, 200.0f * c.scale, 1e-3f) << c.width;
+        EXPECT_NEAR(dial->rect.x, c.width / 2.0f - 100.0f * c.scale, 1e-3f) << c.width;
+        EXPECT_NEAR(dial->rect.y + dial->rect.height, c.height - 10.0f * c.scale, 1e-2f) << c.width;
+        // The needle scales with it: its pivot stays at the dial's centre.
+        const GuiRecordedItem* needle = Drawn("textures/hud/speedo_needle");
+        ASSERT_NE(needle, nullptr);
+        const Vector2 nearEnd = (needle->corners[0] + needle->corners[3]) * 0.5f;
+        EXPECT_NEAR((nearEnd - dial->Center()).Magnitude(), gauge.SpeedoNeedleCenterDistance * c.scale,
+                    1e-2f);
+    }
+    Screen::SetSize(960, 640);
 }
 
 TEST_F(Speedometer, NeedlesTurnWithTheirValueAndStopAtTheirScale) {
@@ -252,8 +300,9 @@ TEST_F(Speedometer, NeedlesTurnWithTheirValueAndStopAtTheirScale) {
         float speed, rpm;
         float angle;  // both needles: -210 at zero, 30 at full scale
     };
-    for (const Case& c : {Case{0.0f, 0.0f, -210.0f}, Case{120.0f, 4000.0f, -90.0f}, Case{240.0f, 8000.0f, 30.0f},
-                          Case{400.0f, 9500.0f, 30.0f}, Case{-20.0f, -100.0f, -210.0f}}) {
+    for (const Case& c :
+         {Case{0.0f, 0.0f, -210.0f}, Case{120.0f, 4000.0f, -90.0f}, Case{240.0f, 8000.0f, 30.0f},
+          Case{400.0f, 9500.0f, 30.0f}, Case{-20.0f, -100.0f, -210.0f}}) {
         gauge.Speed = c.speed;
         gauge.RPM = c.rpm;
         Frame();
@@ -290,6 +339,52 @@ TEST_F(Speedometer, TheTestComponentSweepsSpeedRevsAndGear) {
     Frames(60 * 3);  // 240 at 6 s, then down to 200 at 7 s
     EXPECT_NEAR(gauge.Speed, 200.0f, 0.05f);
     EXPECT_NEAR(gauge.RPM, 2000.0f, 0.5f);
+}
+
+TEST_F(Speedometer, ConnectorsShowTheEnginesSpeedRevsGearAndTurbo) {
+    // The engine is switched off: the test sets what it would show.
+    Load(R"({"objects": [
+      {"name": "Car", "components": [
+        {"type": "VtrCar_Engine", "enabled": false},
+        {"type": "SpeedometerUI", "fields": {"LoadSettingsFromFile": false, "ControlName": "Speed"}},
+        {"type": "SpeedometerUI", "fields": {"LoadSettingsFromFile": false, "ControlName": "RPM"}},
+        {"type": "SpeedometerUI", "fields": {"LoadSettingsFromFile": false, "ControlName": "Turbo"}},
+        {"type": "SpeedometerUI", "fields": {"LoadSettingsFromFile": false}},
+        {"type": "SpeedometerUIVehicleConnector3Way"}]},
+      {"name": "Single", "components": [
+        {"type": "VtrCar_Engine", "enabled": false},
+        {"type": "SpeedometerUI", "fields": {"LoadSettingsFromFile": false}},
+        {"type": "SpeedometerUIVehicleConnector"}]}
+    ]})",
+         files.Dir());
+    Frame();
+    const std::vector<SpeedometerUI*> gauges = FindObject("Car")->GetComponents<SpeedometerUI>();
+    ASSERT_EQ(gauges.size(), 4u);
+    SpeedometerUI& single = *FindObject("Single")->GetComponent<SpeedometerUI>();
+    struct Case {
+        int gear;
+        const char* shown;
+    };
+    for (const Case& c : {Case{-1, "R"}, Case{0, "N"}, Case{3, "3"}}) {
+        for (const char* car : {"Car", "Single"}) {
+            VtrCar_Engine& engine = *FindObject(car)->GetComponent<VtrCar_Engine>();
+            engine.Gear = c.gear;
+            engine.SpeedAsKM = 88.0f;
+            engine.RPM = 3100.0f;
+            engine.TurboFill = 0.4f;
+        }
+        Frame();
+        EXPECT_EQ(gauges[0]->Gear, c.shown);
+        EXPECT_EQ(gauges[0]->Speed, 88.0f);
+        EXPECT_EQ(gauges[1]->Speed, 3100.0f) << "the rev gauge shows revs on its speed needle";
+        EXPECT_FLOAT_EQ(gauges[2]->Speed, 40.0f) << "the turbo gauge shows the fill in percent";
+        EXPECT_EQ(gauges[3]->Gear, c.shown);
+        EXPECT_EQ(gauges[3]->Speed, 88.0f);
+        EXPECT_EQ(gauges[3]->RPM, 3100.0f);
+        EXPECT_EQ(single.Gear, c.shown);
+        EXPECT_EQ(single.Speed, 88.0f);
+        EXPECT_EQ(single.RPM, 3100.0f);
+    }
 }
 
 TEST(SpeedometerGear, ReverseAndNeutralReadAsLetters) {

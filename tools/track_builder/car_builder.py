@@ -94,11 +94,15 @@ def camera_point(name, position, pitch, back=False):
 
 def control_components(controls, car):
     """The controller (and for a computer car the driver at its skill level) of one template, and
-    for a player's car the speedometer its control set names, fed by the engine."""
+    for a player's car the speedometer and turbo gauge its control set names, fed by the engine."""
     components = copy.deepcopy(controls["components"])
     if "speedometer" in controls:
-        components += [comp("SpeedometerUI", {"ConfigurationAsset": controls["speedometer"]}),
-                       comp("SpeedometerUIVehicleConnector")]
+        # On a phone the gauges keep their share of the screen at any resolution.
+        scale = {"ScaleWithScreen": True} if controls.get("gaugesScaleWithScreen") else {}
+        components += [comp("SpeedometerUI", dict({"ConfigurationAsset": controls["speedometer"]}, **scale)),
+                       comp("SpeedometerUI", dict({"ConfigurationAsset": controls["turbo"], "ControlName": "Turbo"},
+                                                  **scale)),
+                       comp("SpeedometerUIVehicleConnector3Way")]
     if car["role"] == "ai":
         for c in components:
             if c["type"] == "Vtr_Racer_Pro_AI":

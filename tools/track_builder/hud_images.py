@@ -12,7 +12,7 @@ FOLDER = "textures/hud"
 # texture of DIAL pixels, needles sweeping 240 degrees from -210 (zero) to 30 (full scale),
 # clockwise on screen.
 GAUGE = 220.0
-DIAL = 256
+DIAL = 512
 MIN_ANGLE, MAX_ANGLE = -210.0, 30.0
 SPEED_MAX = 240  # km/h
 RPM_MAX = 9000   # rpm
@@ -30,7 +30,15 @@ DIGITS = {
     "7": ("11111", "00001", "00010", "00100", "01000", "01000", "01000"),
     "8": ("01110", "10001", "10001", "01110", "10001", "10001", "01110"),
     "9": ("01110", "10001", "10001", "01111", "00001", "00010", "01100"),
+    "T": ("11111", "00100", "00100", "00100", "00100", "00100", "00100"),
+    "U": ("10001", "10001", "10001", "10001", "10001", "10001", "01110"),
+    "R": ("11110", "10001", "10001", "11110", "10100", "10010", "10001"),
+    "B": ("11110", "10001", "10001", "11110", "10001", "10001", "11110"),
+    "O": ("01110", "10001", "10001", "10001", "10001", "10001", "01110"),
 }
+# The turbo gauge: TURBO_GAUGE pixels square from a dial of TURBO_DIAL pixels, 0 to 100 %.
+TURBO_GAUGE = 110.0
+TURBO_DIAL = 128
 
 
 def _over(dst, src):
@@ -119,6 +127,10 @@ class _Dial:
             along = dx * tx + dy * ty
             if inner <= along <= outer and abs(dx * ty - dy * tx) <= half:
                 colour = _over(colour, tick + (1.0,))
+        return self._glyph(u, v, colour)
+
+    def _glyph(self, u, v, colour):
+        """COLOUR with the dial's lettering laid over it at (U, V)."""
         for left, top, cell, text, glyph_colour in self.glyphs:
             if not (top <= v < top + 7 * cell and left <= u < left + (len(text) * 6 - 1) * cell):
                 continue
@@ -128,6 +140,40 @@ class _Dial:
             if inner_col < 5 and DIGITS[text[ch]][row][inner_col] == "1":
                 colour = _over(colour, glyph_colour + (1.0,))
         return colour
+
+
+class _TurboDial(_Dial):
+    """The turbo gauge's dial in its own units (TURBO_GAUGE square): 0 to 100 % with a band of
+    boost from 70 %."""
+
+    def __init__(self):
+        self.c = TURBO_GAUGE / 2.0
+        self.ticks = []
+        for v in range(0, 101, 10):
+            major = v % 50 == 0
+            colour = (1.0, 0.72, 0.15) if v >= 70 else (0.95, 0.95, 0.95)
+            self.ticks.append((_direction(_scale_angle(v / 100.0)), 40.0 if major else 44.0, 50.0,
+                               1.3 if major else 0.8, colour))
+        self.glyphs = []
+        # Only the middle is lettered: the ends sit beside the gauge's number.
+        self._label("50", 31.0, 0.5, 1.1, (1.0, 1.0, 1.0))
+        width = (5 * 6 - 1) * 1.2
+        self.glyphs.append((self.c - width / 2.0, self.c + 30.0, 1.2, "TURBO", (0.75, 0.8, 0.88)))
+
+    def shade(self, u, v):
+        r = math.hypot(u - self.c, v - self.c)
+        # The big dial's rim and face scaled down; its rev band left out.
+        if r > 54.0:
+            return (0.0, 0.0, 0.0, 0.0)
+        if r > 52.0:
+            return (0.72, 0.75, 0.8, 1.0)
+        colour = (0.08, 0.09, 0.12, 0.94)
+        dx, dy = u - self.c, v - self.c
+        for (tx, ty), inner, outer, half, tick in self.ticks:
+            along = dx * tx + dy * ty
+            if inner <= along <= outer and abs(dx * ty - dy * tx) <= half:
+                colour = _over(colour, tick + (1.0,))
+        return self._glyph(u, v, colour)
 
 
 def _angle_between(angle, start, end):
@@ -233,6 +279,9 @@ def paint_all(out):
     dial = _Dial()
     scale = GAUGE / DIAL
     save("speedo_dial", DIAL, DIAL, lambda u, v: dial.shade(u * scale, v * scale), 2)
+    turbo = _TurboDial()
+    turbo_scale = TURBO_GAUGE / TURBO_DIAL
+    save("speedo_turbo_dial", TURBO_DIAL, TURBO_DIAL, lambda u, v: turbo.shade(u * turbo_scale, v * turbo_scale), 2)
     save("speedo_needle", 128, 16, _needle(128.0, 16.0, (0.96, 0.22, 0.14), 0.12))
     save("speedo_rpm_needle", 64, 12, _needle(64.0, 12.0, (1.0, 0.72, 0.15), 0.12))
     save("speedo_cap", 32, 32, _disc(32.0, (0.16, 0.17, 0.2), (0.78, 0.8, 0.85)))
