@@ -237,7 +237,12 @@ ServicesConfig ParseServicesConfig(std::string_view text, std::string_view sourc
 }
 
 ServicesConfig LoadServicesConfig() {
-    const std::optional<TextAsset> asset = Resources::LoadText(kServicesResource);
+    std::string why;
+    const std::optional<TextAsset> asset = Resources::LoadText(kServicesResource, &why);
+    if (!asset && !why.empty()) {
+        Log::Warning("Services settings " + why + "; using the built-in defaults");
+        return {};
+    }
     if (!asset) {
         Log::Warning("Services settings \"" + std::string(kServicesResource) + ".json\" not found in \"" +
                      Resources::Root().string() + "\"; using the built-in defaults");
