@@ -1,5 +1,6 @@
 #include "platform/services/services_config.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -223,6 +224,17 @@ ServicesConfig ParseServicesConfig(std::string_view text, std::string_view sourc
     if (!parsed.value->is_object()) {
         Log::Warning("Services settings " + std::string(sourceName) +
                      " not read: the file holds no JSON object; using the built-in defaults");
+        return config;
+    }
+    // A file of other keys (another program's, or a misspelt one) would otherwise change nothing
+    // without a word.
+    static constexpr std::string_view kSections[] = {"adverts", "leaderboard", "links", "share"};
+    if (std::none_of(std::begin(kSections), std::end(kSections),
+                     [&parsed](std::string_view key) { return parsed.value->contains(key); })) {
+        Log::Warning(
+            "Services settings " + std::string(sourceName) +
+            " hold none of \"adverts\", \"leaderboard\", \"links\" and \"share\"; using the built-in "
+            "defaults");
         return config;
     }
     const FieldReader root(sourceName, "", &*parsed.value);
