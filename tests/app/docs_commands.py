@@ -50,7 +50,7 @@ def command_lines(text):
         if stripped.endswith("\\"):
             pending += stripped[:-1] + " "
             continue
-        yield (pending + stripped).strip()
+        yield re.sub(r"^\$\s+", "", (pending + stripped).strip())  # a shell prompt is not part of the command
         pending = ""
     if pending:
         yield pending.strip()
