@@ -103,8 +103,9 @@ Reading Read(std::string_view file) {
     try {
         std::string text = JsonUtils::ReadJsonFile(file);
         EraseAll(text, "\r\n");
-        // An empty file (or one of comment lines only) holds no configuration either.
-        if (text.empty()) throw Error("the file is empty");
+        // An empty file, or one of comment lines and blanks only, holds no configuration: like a
+        // file without the marker key it changes nothing, and it is no fault.
+        if (text.find_first_not_of(" \t\n\r") == std::string::npos) return reading;
         JsonParseResult parsed = ParseJson(text);
         if (!parsed) throw Error(parsed.error);
         const nlohmann::json& root = *parsed.value;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "control/vtr_car_c2_mobile_race.h"
 #include "frontend/menu_controller.h"
 #include "platform/base/debug.h"
 #include "platform/base/log.h"
@@ -214,6 +215,7 @@ void Race_Manager::InitRace() {
         if (gridPosition == RacePlayers) break;
     }
 
+    if (!playerHasTouchControls_) HideTouchControls();
     CreateDistanceMeasurementTransforms();
     IsRaceReady = true;
     CurrentCount = TimerCountdownFrom;
@@ -249,9 +251,17 @@ void Race_Manager::SpawnPlayerCar(const Node& spawnPoint) {
     const std::shared_ptr<Template> source = store->GetPrefab(MenuController::objectIndex);
     if (!source) return;
     Object& car = Instantiate(*source, spawnPoint.Position(), spawnPoint.Rotation());
+    playerHasTouchControls_ = car.GetComponent<VtrCar_C2_MobileRace>() != nullptr;
     if (Engine::Current().Config().unattended) HandToComputerDriver(car);
     GameCamereComponent->SetTargetVehicle(&AddCameraTarget(car));
     HumanDeployed = true;
+}
+
+void Race_Manager::HideTouchControls() {
+    // The managers' objects hold their items as children: inactive, they draw and read nothing.
+    for (const char* name : {"_VtrTapcraftManager", "_TapcraftProManager"}) {
+        if (Object* controls = FindObject(name)) controls->SetActive(false);
+    }
 }
 
 bool Race_Manager::IsPointToPoint() const {

@@ -120,9 +120,9 @@ public:
     // point per DistancePointDensity (a whole number, at least the waypoint count) at evenly spaced
     // curve times, named "00", "01", ..., less those at the end of the line past the finish line,
     // then the finish point named by the number of points before it (the density when none was
-    // past the finish); each faces the next, and RaceLength grows by the chain's length. Without Waypoints, with fewer than 2
-    // waypoints or without a SplineInterpolator on this object the race has no distance points,
-    // with one warning. Runs once, at the end of set-up.
+    // past the finish); each faces the next, and RaceLength grows by the chain's length. Without Waypoints,
+    // with fewer than 2 waypoints or without a SplineInterpolator on this object the race has no distance
+    // points, with one warning. Runs once, at the end of set-up.
     void CreateDistanceMeasurementTransforms();
     // Adds the checkpoint's bonus to the time-attack allowance. The player's car adds its own
     // bonus; this serves other callers.
@@ -158,7 +158,13 @@ private:
     void CalculateCheckPointTime();
     void CheckIsRaceFinished();
 
-    int nameRefills_ = 0;  // times the free names ran out
+    // The on-screen wheel, pedals and buttons of the touch managers ("_VtrTapcraftManager",
+    // "_TapcraftProManager") go off unless the player's car is a touch car: on a desktop they
+    // would do nothing for a keyboard or pad car, and nobody touches an all-computer race.
+    void HideTouchControls();
+
+    int nameRefills_ = 0;                  // times the free names ran out
+    bool playerHasTouchControls_ = false;  // the player's car steers by the touch items
 };
 
 }  // namespace vtr

@@ -42,6 +42,9 @@ constexpr std::string_view kIgnoreLayer = "IGNORE";
 constexpr std::string_view kPlayerTag = "Player";
 constexpr std::string_view kCheckPointTag = "CheckPoint";
 constexpr std::string_view kPlayerNameKey = "KelvaneUserName";
+// Until a name is entered (a first run, a headless one), the player races under the name the
+// leaderboard gives a player without one, so that the HUD and the results show a name.
+constexpr std::string_view kUnnamedPlayer = "Player";
 
 // Triggers are ignored for this long after the start trigger, seconds.
 constexpr float kTriggerLockSeconds = 1.0f;
@@ -100,6 +103,7 @@ void Racer_Register::FindRaceManager() {
     }
     if (GetObject().CompareTag(kPlayerTag)) {
         RacerName = Settings::GetString(kPlayerNameKey);
+        if (RacerName.empty()) RacerName = kUnnamedPlayer;
         IsPlayer = true;
     }
 }

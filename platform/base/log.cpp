@@ -1,8 +1,11 @@
 #include "platform/base/log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace vtr::Log {
@@ -21,6 +24,7 @@ struct LogState {
     int nextSinkId = 1;
     bool stderrEnabled = false;
     std::FILE* file = nullptr;
+    std::string filePath;  // of FILE, for the one line that says it cannot be written
 };
 
 LogState& State() {
@@ -40,12 +44,13 @@ std::string_view Prefix(LogLevel level) {
     return "";
 }
 
-void WriteLine(std::FILE* out, LogLevel level, std::string_view text) {
+// False when the line did not reach OUT (a full disk).
+bool WriteLine(std::FILE* out, LogLevel level, std::string_view text) {
     const std::string_view prefix = Prefix(level);
     std::fwrite(prefix.data(), 1, prefix.size(), out);
     std::fwrite(text.data(), 1, text.size(), out);
     std::fputc('\n', out);
-    std::fflush(out);
+    return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
 
 }  // namespace
@@ -54,7 +59,16 @@ void Write(LogLevel level, std::string_view text) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     if (state.stderrEnabled) WriteLine(stderr, level, text);
-    if (state.file) WriteLine(state.file, level, text);
+    if (state.file && !WriteLine(state.file, level, text)) {
+        // Said once, on stderr (the log itself is what failed); the run goes on without the file.
+        const int error = errno;
+        std::fprintf(
+            stderr,
+            "vantor: the log file %s cannot be written (%s); the rest of this run logs to stderr only\n",
+            state.filePath.c_str(), std::strerror(error));
+        std::fclose(state.file);
+        state.file = nullptr;
+    }
     // A sink may add or remove sinks; walk a copy.
     const std::vector<SinkEntry> sinks = state.sinks;
     for (const SinkEntry& entry : sinks) entry.sink(level, text);
@@ -95,6 +109,7 @@ bool OpenFile(const std::string& path) {
     std::lock_guard lock(state.mutex);
     if (state.file) std::fclose(state.file);
     state.file = std::fopen(path.c_str(), "ae");
+    state.filePath = path;
     return state.file != nullptr;
 }
 

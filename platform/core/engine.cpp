@@ -20,6 +20,7 @@
 #include "platform/core/template.h"
 #include "platform/core/time.h"
 #include "platform/core/time_control.h"
+#include "platform/io/atomic_file.h"
 #include "platform/io/json.h"
 #include "platform/io/resources.h"
 
@@ -28,15 +29,15 @@ namespace {
 
 Engine* gCurrent = nullptr;
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return in.good() || in.eof();
+// Scene and template files: the shipped scenes are about 350 KB.
+constexpr std::size_t kMostSceneBytes = 32u << 20;
+
+// The scene or template FILE into TEXT; false with WHY ("is larger than 32 MB ...") otherwise.
+bool ReadSceneFile(const std::filesystem::path& file, std::string& text, std::string& why) {
+    std::optional<std::string> contents = vtr::ReadWholeFile(file, kMostSceneBytes, &why);
+    if (!contents) return false;
+    text = std::move(*contents);
+    return true;
 }
 
 std::string StemOf(std::string_view path) {
@@ -202,8 +203,9 @@ bool Engine::PerformLoad(std::string_view target) {
         }
     }
     std::string text;
-    if (!ReadWholeFile(file, text)) {
-        Log::Error(shown + ": cannot read the scene file (" + file.string() + ")");
+    std::string why;
+    if (!ReadSceneFile(file, text, why)) {
+        Log::Error(shown + ": cannot read the scene file (" + file.string() + ": " + why + ")");
         return false;
     }
     return LoadParsed(text, shown, entry != nullptr ? entry->index : -1,
@@ -293,8 +295,9 @@ std::shared_ptr<Template> Engine::LoadTemplate(std::string_view name) {
     }
     const std::string shown = "scenes/" + std::string(name) + ".json";
     std::string text;
-    if (!ReadWholeFile(Resources::Root() / shown, text)) {
-        AssetLoaders::SetLastError(shown + ": cannot read the template file");
+    std::string why;
+    if (!ReadSceneFile(Resources::Root() / shown, text, why)) {
+        AssetLoaders::SetLastError(shown + ": cannot read the template file (" + why + ")");
         return nullptr;
     }
     JsonParseResult parsed = ParseJson(text);

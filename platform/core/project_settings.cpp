@@ -217,7 +217,7 @@ bool ProjectSettings::Parse(std::string_view json, std::string_view sourceName, 
 bool ProjectSettings::LoadFile(const std::filesystem::path& file, ProjectSettings& out, std::string& error) {
     // ReadWholeFile refuses what is not a regular file: a folder in its place reads as unreadable,
     // not as an empty text with a misleading syntax error.
-    const std::optional<std::string> text = ReadWholeFile(file);
+    const std::optional<std::string> text = ReadWholeFile(file, kMostSmallFileBytes);
     if (!text) {
         error = file.string() + ": cannot read the project settings";
         return false;

@@ -116,13 +116,23 @@ struct Attempt {
     std::string what;  // how the file failed, for the log line
 };
 
-Attempt TryRead(const std::filesystem::path& path, const ContentCheck& accept) {
+Attempt TryRead(const std::filesystem::path& path, const ContentCheck& accept, std::size_t maxBytes) {
     Attempt attempt;
     if (!Exists(path)) return attempt;
-    std::optional<std::string> contents = ReadWholeFile(path);
-    if (!contents) {
+    std::string why;
+    std::optional<std::string> contents = ReadWholeFile(path, maxBytes, &why);
+    const bool tooLarge = why.starts_with("is larger");
+    if (!contents && !tooLarge) {
         attempt.outcome = ReadOutcome::Unreadable;
-        attempt.what = "\"" + path.string() + "\" cannot be read";
+        attempt.what = "\"" + path.string() + "\" " + (why.empty() ? "cannot be read" : why);
+        return attempt;
+    }
+    // A file too large to be ours is kept aside like a damaged one.
+    if (tooLarge) {
+        attempt.outcome = ReadOutcome::Rejected;
+        const std::optional<std::filesystem::path> kept = MoveAside(path);
+        attempt.what = "\"" + path.string() + "\" " + why +
+                       (kept ? " (kept as \"" + kept->string() + "\")" : " (and could not be moved aside)");
         return attempt;
     }
     if (accept(*contents)) {
@@ -215,24 +225,42 @@ void RemoveStaleTempFiles(const std::filesystem::path& path) {
     }
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                         std::string* why) {
+    auto fail = [why](std::string what) -> std::optional<std::string> {
+        if (why != nullptr) *why = std::move(what);
+        return std::nullopt;
+    };
+    // Non-blocking, so that a named pipe in the file's place cannot hold the open until a writer
+    // comes; a regular file reads the same either way.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(errno == ENOENT ? "is missing" : "cannot be read");
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return fail("is not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return fail("is larger than " + std::to_string(maxBytes >> 20) + " MB (" +
+                    std::to_string(info.st_size) + " bytes)");
     }
     std::string contents;
+    contents.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     while (true) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ::close(fd);
-            return std::nullopt;
+            return fail("cannot be read");
         }
         if (got == 0) break;
+        // A file growing while it is read is held to the same limit.
+        if (contents.size() + static_cast<std::size_t>(got) > maxBytes) {
+            ::close(fd);
+            return fail("is larger than " + std::to_string(maxBytes >> 20) + " MB");
+        }
         contents.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
@@ -240,14 +268,14 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 }
 
 std::optional<FallbackRead> ReadFileWithFallback(const std::filesystem::path& path,
-                                                 const ContentCheck& accept) {
+                                                 const ContentCheck& accept, std::size_t maxBytes) {
     RemoveStaleTempFiles(path);
-    Attempt primary = TryRead(path, accept);
+    Attempt primary = TryRead(path, accept, maxBytes);
     if (primary.outcome == ReadOutcome::Accepted)
         return FallbackRead{std::move(primary.contents), FileSource::Primary};
 
     const std::filesystem::path backupPath = BackupPathFor(path);
-    Attempt backup = TryRead(backupPath, accept);
+    Attempt backup = TryRead(backupPath, accept, maxBytes);
     if (primary.outcome == ReadOutcome::Missing && backup.outcome == ReadOutcome::Missing)
         return std::nullopt;
 

@@ -56,8 +56,17 @@ private:
 // warning line naming the file and the failing step, when the contents could not be put in place.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents, mode_t mode = 0600);
 
-// The whole file, or nothing when it is missing or unreadable.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// Bytes of the largest file a reader takes when it names no limit of its own; each reader names
+// one suited to its file (settings and the small resources a few MB, scenes more).
+inline constexpr std::size_t kMostFileBytes = 64u << 20;
+// Settings, names, services, driver and project files: a few kilobytes each when shipped.
+inline constexpr std::size_t kMostSmallFileBytes = 4u << 20;
+
+// The whole file, or nothing when it is missing, not a regular file (a named pipe is refused
+// without waiting for a writer), larger than MAXBYTES or unreadable; then WHY, when given, says
+// which: "is missing", "is not a regular file", "is larger than 4 MB (… bytes)", "cannot be read".
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         std::size_t maxBytes = kMostFileBytes, std::string* why = nullptr);
 
 // Accepts a file's contents when the caller can use them.
 using ContentCheck = std::function<bool(std::string_view contents)>;
@@ -74,8 +83,10 @@ struct FallbackRead {
 // warning line per fallback step (a rejected or unreadable file; a missing primary file when a
 // backup is used). Nothing when neither gives usable contents; a first run with no file at all
 // logs nothing.
+// A file larger than MAXBYTES counts as damaged.
 std::optional<FallbackRead> ReadFileWithFallback(const std::filesystem::path& path,
-                                                 const ContentCheck& accept);
+                                                 const ContentCheck& accept,
+                                                 std::size_t maxBytes = kMostSmallFileBytes);
 
 std::filesystem::path BackupPathFor(const std::filesystem::path& path);
 

@@ -8,7 +8,9 @@
 namespace vtr {
 
 std::string JsonUtils::ReadJsonFile(std::string_view fileName) {
-    const std::optional<TextAsset> asset = Resources::LoadText(fileName);
+    std::string why;
+    const std::optional<TextAsset> asset = Resources::LoadText(fileName, &why);
+    if (!asset && !why.empty()) throw Error("Text resource " + why);
     if (!asset) throw Error("Text resource \"" + std::string(fileName) + "\" not found");
     const std::string_view text = asset->text;
     std::string result;

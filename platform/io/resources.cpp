@@ -84,11 +84,15 @@ std::optional<std::filesystem::path> ResolvePath(std::string_view name,
     return std::nullopt;
 }
 
-std::optional<TextAsset> LoadText(std::string_view name) {
+std::optional<TextAsset> LoadText(std::string_view name, std::string* why) {
     const std::optional<std::filesystem::path> path = ResolvePath(name, {".json", ".txt", ""});
     if (!path) return std::nullopt;
-    std::optional<std::string> text = ReadWholeFile(*path);
-    if (!text) return std::nullopt;
+    std::string failure;
+    std::optional<std::string> text = ReadWholeFile(*path, kMostSmallFileBytes, &failure);
+    if (!text) {
+        if (why != nullptr) *why = "\"" + path->string() + "\" " + failure;
+        return std::nullopt;
+    }
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text->starts_with(kByteOrderMark)) text->erase(0, kByteOrderMark.size());
     return TextAsset{std::string(name), std::move(*text)};

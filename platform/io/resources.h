@@ -41,8 +41,9 @@ std::optional<std::filesystem::path> ResolvePath(std::string_view name,
                                                  std::initializer_list<std::string_view> extensions);
 
 // A text resource: NAME + ".json", NAME + ".txt", then the bare NAME. Nothing when none exists
-// or it cannot be read.
-std::optional<TextAsset> LoadText(std::string_view name);
+// or it cannot be read; a file larger than kMostSmallFileBytes (atomic_file.h) is not read, and
+// then WHY, when given, names the file and its size (empty for a missing resource).
+std::optional<TextAsset> LoadText(std::string_view name, std::string* why = nullptr);
 
 }  // namespace Resources
 }  // namespace vtr

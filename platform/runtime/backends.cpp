@@ -93,7 +93,8 @@ int AddBackends(Engine& engine, const RunOptions& options) {
         if (*options.quality >= Quality::LevelCount()) {
             std::string names;
             for (int level = 0; level < Quality::LevelCount(); ++level) {
-                names += (level > 0 ? ", " : "") + std::to_string(level) + " " + std::string(Quality::LevelName(level));
+                names += (level > 0 ? ", " : "") + std::to_string(level) + " " +
+                         std::string(Quality::LevelName(level));
             }
             Log::Error("--quality must be a quality level index (" + names + "), got \"" +
                        std::to_string(*options.quality) + "\"");

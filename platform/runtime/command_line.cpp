@@ -1,12 +1,12 @@
 #include "platform/runtime/command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iostream>
-#include <type_traits>
 #include <map>
+#include <type_traits>
 
 #include "platform/runtime/version.h"
 
@@ -113,27 +113,31 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
 
     // Numbers arrive as text and are checked below, so that every refusal says in words what the
     // option takes.
-    std::string windowSize, seedText, framesText, secondsText, qualityText, screenshotFrameText, frameTimeText;
+    std::string windowSize, seedText, framesText, secondsText, qualityText, screenshotFrameText,
+        frameTimeText;
     bool noVsync = false;
 
-    app.add_flag("--headless", options.headlessForced, "Run with no window and no audio, as fast as the CPU allows");
+    app.add_flag("--headless", options.headlessForced,
+                 "Run with no window and no audio, as fast as the CPU allows");
     app.add_option("--scene", options.scene, "Scene to start: build-list index, name or file path")
         ->type_name("INDEX|NAME|PATH");
     auto* seedOption =
-        app.add_option("--seed", seedText, "Seed of the engine-wide random generator (0 to 2^64-1)")->type_name("N");
+        app.add_option("--seed", seedText, "Seed of the engine-wide random generator (0 to 2^64-1)")
+            ->type_name("N");
     auto* framesOption =
         app.add_option("--frames", framesText, "Simulated frames to run, then quit; not with --seconds")
             ->type_name("N");
     auto* secondsOption =
         app.add_option("--seconds", secondsText, "Simulated seconds to run, then quit; not with --frames")
             ->type_name("S");
-    app.add_option("--set", options.fieldOverrides,
-                   "Set a scene field for this run; one assignment per --set, as often as needed")
+    app.add_option("--set", options.fieldOverrides, "Set a scene field for this run; repeat for more fields")
         ->type_name("OBJECT/Component.Field=VALUE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->allow_extra_args(false);
     app.add_option("--resources", options.resourcesDir, "Resource folder")
         ->type_name("DIR")
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
     app.add_option("--settings-dir", options.settingsDir, "Folder of the settings file")->type_name("DIR");
     app.add_option("--log-file", options.logFile, "Write the log to FILE instead of the state folder")
         ->type_name("FILE");
@@ -143,18 +147,19 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
     auto* qualityOption =
         app.add_option("--quality", qualityText, "Quality level index (0 Good, 1 Beautiful)")->type_name("N");
     app.add_flag("--mobile", options.mobile, "Behave as the phone build (phone car templates)");
-    app.add_option("--screenshot", options.screenshotFile, "Write frame N to FILE.png and quit (windowed only)")
+    app.add_option("--screenshot", options.screenshotFile,
+                   "Write frame N to FILE.png and quit (windowed only)")
         ->type_name("FILE.png");
     auto* screenshotFrameOption =
         app.add_option("--screenshot-frame", screenshotFrameText, "Frame of the screenshot (default 1)")
             ->type_name("N");
     app.add_option("--input-script", options.inputScript, "Feed timed input events from a JSON file")
         ->type_name("FILE")
-        ->check(CLI::ExistingFile);
+        ->check(CLI::Validator(CLI::ExistingFile).description(""));
     app.add_flag("--debug-overlay", options.debugOverlay, "Draw colliders, paths and gizmos");
-    auto* frameTimeOption =
-        app.add_option("--frame-time", frameTimeText, "Seconds each headless or scripted frame advances (default 1/60)")
-            ->type_name("S");
+    auto* frameTimeOption = app.add_option("--frame-time", frameTimeText,
+                                           "Seconds each headless or scripted frame advances (default 1/60)")
+                                ->type_name("S");
 
     std::vector<std::pair<const ExtraOption*, CLI::Option*>> extraOptions;
     std::vector<std::string> extraValues(extras.size());
@@ -163,7 +168,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
         const ExtraOption& extra = extras[i];
         CLI::Option* option = nullptr;
         if (extra.valueName.empty()) {
-            option = app.add_flag(extra.flag, [&extraFlags, i](int64_t) { extraFlags[i] = true; }, extra.help);
+            option = app.add_flag(
+                extra.flag, [&extraFlags, i](int64_t) { extraFlags[i] = true; }, extra.help);
         } else {
             option = app.add_option(extra.flag, extraValues[i], extra.help)->type_name(extra.valueName);
         }
@@ -191,7 +197,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
         return Refuse("--seconds", "a number greater than 0", secondsText);
     if (*seedOption) {
         uint64_t seed = 0;
-        if (!ParseWhole(seedText, seed)) return Refuse("--seed", "a whole number from 0 to 18446744073709551615", seedText);
+        if (!ParseWhole(seedText, seed))
+            return Refuse("--seed", "a whole number from 0 to 18446744073709551615", seedText);
         options.seed = seed;
     }
     if (*qualityOption) {
@@ -240,9 +247,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
 }
 
 namespace CommandLine {
-void Register(ExtraOption option) { RegisteredOptions().push_back(std::move(option)); }
+void Register(ExtraOption option) {
+    RegisteredOptions().push_back(std::move(option));
+}
 
-const std::vector<ExtraOption>& Registered() { return RegisteredOptions(); }
+const std::vector<ExtraOption>& Registered() {
+    return RegisteredOptions();
+}
 
 std::optional<std::string> Value(std::string_view flag) {
     const auto& values = ExtraValues();

@@ -32,7 +32,8 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 std::string TopObject(const std::string& assignment) {
     const std::string target = assignment.substr(0, assignment.find('='));
     const size_t lastSlash = target.rfind('/');
-    const std::string objectPath = lastSlash == std::string::npos ? std::string() : target.substr(0, lastSlash);
+    const std::string objectPath =
+        lastSlash == std::string::npos ? std::string() : target.substr(0, lastSlash);
     return objectPath.substr(0, objectPath.find('/'));
 }
 
@@ -59,7 +60,8 @@ std::set<std::string> KnownTopObjects(Engine& engine) {
 
 std::vector<std::string> ClosestNames(const std::string& name, const std::vector<std::string>& candidates) {
     std::vector<std::pair<size_t, std::string>> ranked;
-    for (const std::string& candidate : candidates) ranked.emplace_back(EditDistance(name, candidate), candidate);
+    for (const std::string& candidate : candidates)
+        ranked.emplace_back(EditDistance(name, candidate), candidate);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> closest;

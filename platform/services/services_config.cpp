@@ -1,5 +1,6 @@
 #include "platform/services/services_config.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -225,6 +226,17 @@ ServicesConfig ParseServicesConfig(std::string_view text, std::string_view sourc
                      " not read: the file holds no JSON object; using the built-in defaults");
         return config;
     }
+    // A file of other keys (another program's, or a misspelt one) would otherwise change nothing
+    // without a word.
+    static constexpr std::string_view kSections[] = {"adverts", "leaderboard", "links", "share"};
+    if (std::none_of(std::begin(kSections), std::end(kSections),
+                     [&parsed](std::string_view key) { return parsed.value->contains(key); })) {
+        Log::Warning(
+            "Services settings " + std::string(sourceName) +
+            " hold none of \"adverts\", \"leaderboard\", \"links\" and \"share\"; using the built-in "
+            "defaults");
+        return config;
+    }
     const FieldReader root(sourceName, "", &*parsed.value);
     ReadAdverts(root.Object("adverts"), config);
     ReadLeaderboard(root.Object("leaderboard"), config);
@@ -237,7 +249,12 @@ ServicesConfig ParseServicesConfig(std::string_view text, std::string_view sourc
 }
 
 ServicesConfig LoadServicesConfig() {
-    const std::optional<TextAsset> asset = Resources::LoadText(kServicesResource);
+    std::string why;
+    const std::optional<TextAsset> asset = Resources::LoadText(kServicesResource, &why);
+    if (!asset && !why.empty()) {
+        Log::Warning("Services settings " + why + "; using the built-in defaults");
+        return {};
+    }
     if (!asset) {
         Log::Warning("Services settings \"" + std::string(kServicesResource) + ".json\" not found in \"" +
                      Resources::Root().string() + "\"; using the built-in defaults");

@@ -10,6 +10,7 @@
 #include "control/vtr_car_c2_human.h"
 #include "control/vtr_car_human_controller.h"
 #include "platform/core/node.h"
+#include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "race/racer_register.h"
@@ -75,6 +76,22 @@ TEST_F(PlayerControllerTest, EveryControllerAppliesTheRacePhases) {
         EXPECT_TRUE(Setup().EngineData.Automatic) << c.controller;
         EXPECT_EQ(CarEngine().handbrake, c.handbrakeFinished) << c.controller;
         EXPECT_EQ(CarEngine().throttle, 0.0f) << c.controller;
+    }
+}
+
+TEST_F(PlayerControllerTest, TheTouchControlsShowOnlyForATouchCar) {
+    // The scene's touch manager with its wheel, pedals and buttons would do nothing for the
+    // keyboard and pad cars.
+    const std::pair<const char*, bool> cases[] = {
+        {"VtrCar_C2_Human", false},
+        {"VtrCar_HumanController", false},
+        {"VtrCar_C2_GamePadRace", false},
+        {"VtrCar_C2_MobileRace", true},
+    };
+    for (const auto& [controller, touch] : cases) {
+        Load(controller);
+        Frames(2);
+        EXPECT_EQ(FindObject("_VtrTapcraftManager") != nullptr, touch) << controller;
     }
 }
 

@@ -128,8 +128,10 @@ TEST(AiConfiguration, BrokenFilesKeepWhatWasReadBefore) {
         bool logged;
     };
     const Case cases[] = {
-        {"empty file", "", {}, true},
-        {"only comment lines", "// one\n// two\r\n", {}, true},
+        // Files without a configuration change nothing and are no fault.
+        {"empty file", "", {}, false},
+        {"only comment lines", "// one\n// two\r\n", {}, false},
+        {"only blanks and comments", "  \n// one\n\t\r\n", {}, false},
         {"no marker key", ConfigText({}, false), {}, false},
         {"top level not an object", "[\"seperation_factor\"]", {}, true},
         {"numbers written bare", ConfigText({{"collision_avoid_factor", "0.5"}}), {}, true},

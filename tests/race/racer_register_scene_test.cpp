@@ -129,6 +129,12 @@ protected:
     Race_Manager* manager_ = nullptr;
 };
 
+TEST_F(RacerRegister, APlayerWithoutANameRacesAsPlayer) {
+    Settings::DeleteKey("KelvaneUserName");
+    Load();
+    EXPECT_EQ(Player().RacerDetail->RacerName, "Player");
+}
+
 TEST_F(RacerRegister, RegistersNamesAndLabels) {
     Settings::SetString("KelvaneUserName", "Ana");
     Race_Manager& manager = Load();

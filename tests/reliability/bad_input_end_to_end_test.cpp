@@ -221,6 +221,8 @@ struct ResourceCase {
     // No such file ships: the test adds it as the race's start sound (kRaceSoundWav), naming it in
     // the copy of the race scene.
     bool raceSound = false;
+    // An empty file of this kind holds nothing to apply and is no fault: no message.
+    bool emptyIsNoFault = false;
 };
 
 const fs::path kRaceScene = "scenes/demo_circuit.json";
@@ -271,7 +273,7 @@ std::string MirrorForCase(const ResourceCase& file, const fs::path& resources) {
 
 const ResourceCase kResourceCases[] = {
     {"ai_names.json", "ai_names", 0},
-    {"ai_setup_novice.json", "ai_setup_novice", 0},
+    {"ai_setup_novice.json", "ai_setup_novice", 0, false, true},
     {"services.json", "services.json", 0},
     {"project.json", "project.json", 1},
     {"scenes/demo_circuit.json", "scenes/demo_circuit.json", 1},
@@ -303,8 +305,10 @@ TEST_P(BadResource, OneMessageNamesTheFileAndTheGameGoesOnOrStops) {
     const GameRun run = RunGame(temp.Path(), resources);
     ExpectNoCrash(run);
     EXPECT_EQ(run.exitCode, file.exitCode) << run.output;
-    EXPECT_EQ(MessagesNaming(run.output, file.name).size(), 1u) << "messages naming " << file.name << ":\n"
-                                                                << run.output;
+    const size_t messages = damage == Damage::Empty && file.emptyIsNoFault ? 0u : 1u;
+    EXPECT_EQ(MessagesNaming(run.output, file.name).size(), messages)
+        << "messages naming " << file.name << ":\n"
+        << run.output;
 }
 
 // The race's start sound that the cases above damage plays when whole: the damage is what they see.

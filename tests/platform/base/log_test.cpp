@@ -71,5 +71,21 @@ TEST(LogTest, FileGetsEveryLine) {
     EXPECT_FALSE(Log::OpenFile("/nonexistent-folder/x.log"));
 }
 
+TEST(LogTest, ALogFileThatCannotBeWrittenSaysSoOnceOnStderr) {
+    // Every write to /dev/full fails as on a full disk.
+    ASSERT_TRUE(Log::OpenFile("/dev/full"));
+    Log::Capture capture;
+    testing::internal::CaptureStderr();
+    Log::Info("first");
+    Log::Info("second");
+    const std::string said = testing::internal::GetCapturedStderr();
+    Log::CloseFile();
+    EXPECT_EQ(
+        said,
+        "vantor: the log file /dev/full cannot be written (No space left on device); the rest of this run "
+        "logs to stderr only\n");
+    EXPECT_EQ(capture.Entries().size(), 2u) << "the other sinks get every line";
+}
+
 }  // namespace
 }  // namespace vtr

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/base/log.h"
 #include "tests/platform/io/temp_dir.h"
 
@@ -81,6 +83,20 @@ TEST_F(ResourcesTest, TextExtensionsInOrder) {
     EXPECT_EQ(Resources::LoadText("speedo/template")->text, "{}");  // byte-order mark removed
     EXPECT_FALSE(Resources::LoadText("folder"));                    // folders are not resources
     EXPECT_FALSE(Resources::LoadText("both.json.json"));
+}
+
+TEST_F(ResourcesTest, ATextResourceTooLargeIsNotReadAndSaysWhy) {
+    // Names, services and driver files are a few kilobytes; a sparse 100 MB file costs nothing here.
+    WriteText(dir_ / "resources/ai_names.json", "");
+    ASSERT_EQ(::truncate((dir_ / "resources/ai_names.json").c_str(), 100 << 20), 0);
+    WriteText(dir_ / "resources/small.json", "{}");
+    std::string why;
+    EXPECT_FALSE(Resources::LoadText("ai_names", &why));
+    EXPECT_NE(why.find("ai_names.json\" is larger than 4 MB (104857600 bytes)"), std::string::npos) << why;
+    why.clear();
+    EXPECT_TRUE(Resources::LoadText("small", &why));
+    EXPECT_FALSE(Resources::LoadText("missing", &why));
+    EXPECT_EQ(why, "") << "a missing resource is no fault of its file";
 }
 
 TEST_F(ResourcesTest, ResolvePathForOtherLoaders) {

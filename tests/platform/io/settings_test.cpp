@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -220,6 +222,33 @@ TEST_F(SettingsTest, DamagedFileFallsBackToTheBackup) {
     EXPECT_EQ(capture.CountAt(LogLevel::Warning), 1);
     EXPECT_EQ(ReadText(dir_ / "settings.json.corrupt"),
               "{\"format\": 1, \"entries\": [{\"key\": \"KelvaneUserName\", \"string\": ");
+}
+
+TEST_F(SettingsTest, AFileTooLargeToBeOursIsKeptAsideUnread) {
+    Settings::SetString("KelvaneUserName", "Ann");
+    ASSERT_TRUE(Settings::Save());
+    Settings::Close();
+    // A sparse file: 100 MB of size without the disk space or the time to write it.
+    ASSERT_EQ(::truncate(File().c_str(), 100 << 20), 0);
+    Log::Capture capture;
+    Settings::Open(dir_.Path());
+    EXPECT_EQ(Settings::GetString("KelvaneUserName"), "") << "defaults: there is no backup yet";
+    ASSERT_EQ(capture.CountAt(LogLevel::Warning), 1);
+    EXPECT_NE(capture.Entries().back().text.find("is larger than 4 MB"), std::string::npos)
+        << capture.Entries().back().text;
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "settings.json.corrupt"), 100u << 20);
+}
+
+TEST_F(SettingsTest, ANamedPipeInPlaceOfTheFileDoesNotHoldTheStart) {
+    Settings::Close();
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    Log::Capture capture;
+    // With no writer at the pipe's other end, a blocking open would never return.
+    Settings::Open(dir_.Path());
+    EXPECT_EQ(Settings::GetString("KelvaneUserName"), "");
+    ASSERT_EQ(capture.CountAt(LogLevel::Warning), 1);
+    EXPECT_NE(capture.Entries().back().text.find("is not a regular file"), std::string::npos)
+        << capture.Entries().back().text;
 }
 
 TEST_F(SettingsTest, WellFormedJsonWithBadEntriesCountsAsDamaged) {

@@ -24,7 +24,9 @@ TEST_F(ServicesConfigTest, AMissingOrUnreadableFileGivesTheDefaultsAndOneWarning
         "{\"adverts\": ",
         "[1, 2, 3]",
         "\"text\"",
-        std::string(100, '[') + std::string(100, ']'),  // deeper than the reader allows
+        std::string(100, '[') + std::string(100, ']'),             // deeper than the reader allows
+        "{}",                                                      // none of the sections
+        "{\"advert\": {\"enabled\": false}, \"leaderbord\": {}}",  // misspelt sections only
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
