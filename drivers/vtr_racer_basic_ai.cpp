@@ -73,7 +73,7 @@ void Vtr_Racer_Basic_AI::OnStart() {
     RaceManager = raceManagerObject != nullptr ? raceManagerObject->GetComponent<Race_Manager>() : nullptr;
     if (Race_Manager* raceManager = RaceManager.Get()) {
         RaceRegister = GetComponent<Racer_Register>();
-        VtrCarController = GetComponent<IVtrCarController>();
+        VtrCarController = WaypointDriving::DrivenController(GetObject());
         waypointContainer = raceManager->Waypoints;
     }
     GetWaypoints();

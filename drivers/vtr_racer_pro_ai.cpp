@@ -105,7 +105,7 @@ void Vtr_Racer_Pro_AI::OnStart() {
     if (!RaceManager) Log::Warning("Racemanager not found!");
     RaceRegister = GetComponent<Racer_Register>();
     if (!RaceRegister) Log::Warning("Race Register not found!");
-    VtrCarController = GetComponent<IVtrCarController>();
+    VtrCarController = WaypointDriving::DrivenController(GetObject());
     if (!VtrCarController) Log::Warning("Car Controller not found!");
     if (Race_Manager* raceManager = RaceManager.Get()) waypointContainer = raceManager->Waypoints;
     GetWaypoints();

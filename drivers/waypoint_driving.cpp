@@ -8,6 +8,7 @@
 #include "platform/base/error.h"
 #include "platform/base/random.h"
 #include "platform/core/node.h"
+#include "platform/core/object.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/rigidbody.h"
 #include "race/racer_register.h"
@@ -36,6 +37,15 @@ AimTerms AimAt(const Vector3& relative) {
 float RoundedKmh(const Rigidbody* body) {
     return Mathf::RoundToEven(body != nullptr ? body->Velocity().Magnitude() * kKmPerHourPerMetrePerSecond
                                               : 0.0f);
+}
+
+IVtrCarController* DrivenController(const Object& car) {
+    const std::vector<IVtrCarController*> controllers = car.GetComponents<IVtrCarController>();
+    for (IVtrCarController* controller : controllers) {
+        const auto* component = dynamic_cast<const Component*>(controller);
+        if (component != nullptr && component->Enabled()) return controller;
+    }
+    return controllers.empty() ? nullptr : controllers.front();
 }
 
 void SendDrive(IVtrCarController& controller, float throttle, float handbrake, float steer) {

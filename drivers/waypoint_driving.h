@@ -14,6 +14,7 @@ namespace vtr {
 class CarRecovery;
 class IVtrCarController;
 class Node;
+class Object;
 class Racer_Register;
 class Rigidbody;
 
@@ -38,6 +39,11 @@ AimTerms AimAt(const Vector3& relative);
 
 // |velocity| × 3.6, rounded, halves to even; 0 without a body.
 float RoundedKmh(const Rigidbody* body);
+
+// The controller a driver on CAR drives: the first switched-on one, else the first. A player's
+// car carries a switched-off computer controller for the hand-over at the finish, and a car handed
+// to a driver by other means drives the controller added for it.
+IVtrCarController* DrivenController(const Object& car);
 
 // A positive THROTTLE accelerates, a negative one is a brake amount.
 void SendDrive(IVtrCarController& controller, float throttle, float handbrake, float steer);

@@ -22,6 +22,7 @@
 #include "platform/physics/rigidbody.h"
 #include "race/race_manager.h"
 #include "race/race_prefab_store.h"
+#include "race/race_results_report.h"
 #include "tests/race/race_test_support.h"
 #include "tests/vehicle/car_test_support.h"
 #include "vehicle/car_setup.h"
@@ -37,6 +38,8 @@ protected:
         engine->AddModule(std::make_unique<PhysicsModule>());
         Time::SetStepLength(kStep);
         ASSERT_TRUE(engine->LoadSceneNow("Demo-Circuit"));
+        // The race has lost its cars: its watchdog would stop the run long before the last drop.
+        FindObjectOfType<RaceResultsReport>()->SetEnabled(false);
         Steps(1);
         for (VtrCar_Setup* raced : FindObjectsOfType<VtrCar_Setup>()) Destroy(raced->GetObject());
         Steps(1);
