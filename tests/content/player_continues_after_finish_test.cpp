@@ -18,6 +18,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_module.h"
 #include "race/race_manager.h"
+#include "race/race_results_report.h"
 #include "race/racer_register.h"
 #include "tests/race/race_test_support.h"
 #include "track/container_order.h"
@@ -36,6 +37,8 @@ TEST(ShippedPlayerCar, KeepsLappingUnderTheBasicDriverAfterTheFinish) {
     ASSERT_TRUE(engine.AddFieldOverride("_RaceManager/Race_Manager.PlayerContinuesAfterFinish=true", error))
         << error;
     ASSERT_TRUE(engine.LoadSceneNow("Demo-Circuit"));
+    // The race ends at the player's finish, and a headless run with it: the car must drive on.
+    FindObjectOfType<RaceResultsReport>()->SetEnabled(false);
     engine.RunFrames(1);
     Race_Manager& manager = *FindObjectOfType<Race_Manager>();
     Racer_Register* player = nullptr;
