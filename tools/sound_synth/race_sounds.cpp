@@ -138,7 +138,8 @@ Samples Music(const Song& song) {
             }
         }
     }
-    Normalise(out, 0.7f);
+    // Music is the background: its peaks stay below half scale.
+    Normalise(out, 0.4f);
     return out;
 }
 
@@ -174,7 +175,7 @@ void AddRaceRecipes(std::vector<Recipe>& recipes) {
     recipes.push_back({Spec("sounds/race_lost", false, 2.0f, 0.05f, 0.4f, NoteHz(67), 0.3f), RaceLost});
     for (int i = 0; i < 3; ++i) {
         const Song& song = kSongs[i];
-        recipes.push_back({Spec("sounds/music_" + std::to_string(i + 1), true, 8.0f * BarSeconds(song), 0.08f, 0.35f),
+        recipes.push_back({Spec("sounds/music_" + std::to_string(i + 1), true, 8.0f * BarSeconds(song), 0.04f, 0.2f),
                            [&song] { return Music(song); }});
     }
 }
