@@ -8,6 +8,14 @@
 #include "platform/base/log.h"
 
 namespace vtr {
+namespace {
+
+// The limiter holds the mix at this level of full scale, cutting at once and letting go over about
+// 50 ms, so a pack of cars is heard loud but not clipped.
+constexpr float kLimiterCeiling = 0.97f;
+constexpr float kLimiterRelease = 1.0f / (0.05f * MixdownRecorder::kRate);
+
+}  // namespace
 
 MixdownRecorder::MixdownRecorder(std::unique_ptr<AudioBackend> inner, const std::filesystem::path& file)
     : inner_(std::move(inner)), file_(file), channels_(static_cast<size_t>(kMaxChannels)) {
@@ -86,8 +94,13 @@ void MixdownRecorder::Render(int frames) {
         }
     }
     pcm_.resize(mix_.size());
-    for (size_t i = 0; i < mix_.size(); ++i) {
-        pcm_[i] = static_cast<int16_t>(std::lround(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
+    for (size_t i = 0; i < mix_.size(); i += 2) {
+        const float peak = std::max(std::fabs(mix_[i]), std::fabs(mix_[i + 1]));
+        const float allowed = peak > kLimiterCeiling ? kLimiterCeiling / peak : 1.0f;
+        limiterGain_ = std::min(allowed, limiterGain_ + (1.0f - limiterGain_) * kLimiterRelease);
+        for (size_t c = i; c < i + 2; ++c) {
+            pcm_[c] = static_cast<int16_t>(std::lround(std::clamp(mix_[c] * limiterGain_, -1.0f, 1.0f) * 32767.0f));
+        }
     }
     out_.write(reinterpret_cast<const char*>(pcm_.data()), static_cast<std::streamsize>(pcm_.size() * 2));
     framesWritten_ += frames;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -106,6 +108,21 @@ TEST_F(MixdownTest, APausedListenerRecordsSilenceAndTheTimeGoesOn) {
     EXPECT_GT(Rms(wav, 0, 4410, 22050), 0.1f);
     EXPECT_EQ(Rms(wav, 0, 23000, 44000), 0.0f);
     EXPECT_GT(Rms(wav, 0, 46000, 66150), 0.1f);
+}
+
+TEST_F(MixdownTest, SoundsAddingUpPastFullScaleAreLimitedNotClipped) {
+    for (const char* name : {"a", "b", "c", "d", "e"}) Playing(name, {0.0f, 0.0f, 0.5f});
+    engine->RunFrames(10);
+    const WavData wav = Finish();
+    int clipped = 0;
+    int loudest = 0;
+    for (const int16_t s : wav.samples) {
+        if (s == 32767 || s == -32767 || s == -32768) ++clipped;
+        loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_EQ(clipped, 0);
+    EXPECT_GT(loudest, 30000);
+    EXPECT_NEAR(Hertz(wav, 4410, 44100), 441.0f, 3.0f);
 }
 
 TEST(Mixdown, AFileThatCannotBeWrittenWarnsAndTheRunGoesOn) {
