@@ -99,7 +99,8 @@ void MixdownRecorder::Render(int frames) {
         const float allowed = peak > kLimiterCeiling ? kLimiterCeiling / peak : 1.0f;
         limiterGain_ = std::min(allowed, limiterGain_ + (1.0f - limiterGain_) * kLimiterRelease);
         for (size_t c = i; c < i + 2; ++c) {
-            pcm_[c] = static_cast<int16_t>(std::lround(std::clamp(mix_[c] * limiterGain_, -1.0f, 1.0f) * 32767.0f));
+            pcm_[c] =
+                static_cast<int16_t>(std::lround(std::clamp(mix_[c] * limiterGain_, -1.0f, 1.0f) * 32767.0f));
         }
     }
     out_.write(reinterpret_cast<const char*>(pcm_.data()), static_cast<std::streamsize>(pcm_.size() * 2));
@@ -111,13 +112,14 @@ void MixdownRecorder::MixChannel(Channel& channel, int frames) {
     const ChannelParams& p = channel.params;
     const Vector3 offset = p.position - listener_.position;
     const float distance = offset.Magnitude();
-    const float gain = p.gain * p.minDistance / 
-                       std::clamp(distance, p.minDistance, std::max(p.minDistance, p.maxDistance));
+    const float gain =
+        p.gain * p.minDistance / std::clamp(distance, p.minDistance, std::max(p.minDistance, p.maxDistance));
     float left = gain, right = gain;
     if (clip.Channels() == 1) {
         // Equal-power panning by how far to the listener's right the sound is.
         const Vector3 side = Vector3::Cross(listener_.up, listener_.forward).Normalized();
-        const float pan = distance > 1e-4f ? std::clamp(Vector3::Dot(offset / distance, side), -1.0f, 1.0f) : 0.0f;
+        const float pan =
+            distance > 1e-4f ? std::clamp(Vector3::Dot(offset / distance, side), -1.0f, 1.0f) : 0.0f;
         left *= std::sqrt(0.5f * (1.0f - pan));
         right *= std::sqrt(0.5f * (1.0f + pan));
     }
@@ -142,7 +144,8 @@ void MixdownRecorder::MixChannel(Channel& channel, int frames) {
         };
         const int lastChannel = stride - 1;
         const float l = sample(at, 0) + (sample(next, 0) - sample(at, 0)) * fraction;
-        const float r = sample(at, lastChannel) + (sample(next, lastChannel) - sample(at, lastChannel)) * fraction;
+        const float r =
+            sample(at, lastChannel) + (sample(next, lastChannel) - sample(at, lastChannel)) * fraction;
         mix_[static_cast<size_t>(i) * 2] += l * left;
         mix_[static_cast<size_t>(i) * 2 + 1] += r * right;
         channel.position += step;

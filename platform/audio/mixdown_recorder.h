@@ -61,7 +61,7 @@ private:
     double pendingFrames_ = 0.0;  // fractions of a frame carried to the next advance
     float limiterGain_ = 1.0f;    // the output limiter's gain, 0..1
     int64_t framesWritten_ = 0;
-    std::vector<float> mix_;      // stereo scratch, kept between advances
+    std::vector<float> mix_;  // stereo scratch, kept between advances
     std::vector<int16_t> pcm_;
 };
 

@@ -63,7 +63,8 @@ protected:
     Race_Audio& Reload(bool withCamera = true) {
         const std::string scene = withCamera ? kScene : R"({"objects": [{"name": "_RaceManager",
             "components": [{"type": "Race_Audio"}]}]})";
-        if (!engine_->LoadSceneFromText(scene, "scenes/race_audio_test.json")) throw std::runtime_error("scene");
+        if (!engine_->LoadSceneFromText(scene, "scenes/race_audio_test.json"))
+            throw std::runtime_error("scene");
         Race_Audio& audio = *FindObjectOfType<Race_Audio>();
         audio.RaceCountDown = Clip("beep");
         audio.RaceCheckpoint = Clip("chime");
@@ -104,9 +105,10 @@ TEST_F(SceneRaceAudio, PlayersHangUnderTheCameraAndEffectsShareOne) {
         void (Race_Audio::*play)();
         const char* clip;
     };
-    for (const Case c : {Case{&Race_Audio::PlayCountDownAudio, "beep"}, Case{&Race_Audio::PlayStartAudio, "go"},
-                         Case{&Race_Audio::PlayCheckPointAudio, "chime"}, Case{&Race_Audio::PlayRaceWon, "won"},
-                         Case{&Race_Audio::PlayRaceLost, "lost"}}) {
+    for (const Case c :
+         {Case{&Race_Audio::PlayCountDownAudio, "beep"}, Case{&Race_Audio::PlayStartAudio, "go"},
+          Case{&Race_Audio::PlayCheckPointAudio, "chime"}, Case{&Race_Audio::PlayRaceWon, "won"},
+          Case{&Race_Audio::PlayRaceLost, "lost"}}) {
         (audio.*c.play)();
         EXPECT_EQ(audio.RaceSoundsPlayer->Clip()->Name(), c.clip);
         EXPECT_TRUE(audio.RaceSoundsPlayer->IsPlaying()) << c.clip;

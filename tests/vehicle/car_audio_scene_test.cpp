@@ -125,10 +125,9 @@ TEST_F(SceneCarAudio, LoopPitchFollowsTheRpmInsideABandAndTheOverlapCrossFades) 
     // The overlap runs from 2500 (f = 0: the low band at fadeCurve(1), the high at fadeCurve(0))
     // to 3000 rpm.
     const Case cases[] = {
-        {1000.0f, 0.5f, 1.0f, 0.0f, 0.0f, false},  {2000.0f, 1.0f, 1.0f, 0.0f, 0.0f, false},
-        {2500.0f, 1.25f, 1.0f, 0.8f, 0.0f, true},  {2750.0f, 1.375f, 0.5f, 0.88f, 0.5f, true},
-        {2999.0f, 1.4995f, 0.002f, 0.95968f, 0.998f, true},
-        {4000.0f, 1.4995f, 0.002f, 1.28f, 1.0f, false},
+        {1000.0f, 0.5f, 1.0f, 0.0f, 0.0f, false},           {2000.0f, 1.0f, 1.0f, 0.0f, 0.0f, false},
+        {2500.0f, 1.25f, 1.0f, 0.8f, 0.0f, true},           {2750.0f, 1.375f, 0.5f, 0.88f, 0.5f, true},
+        {2999.0f, 1.4995f, 0.002f, 0.95968f, 0.998f, true}, {4000.0f, 1.4995f, 0.002f, 1.28f, 1.0f, false},
     };
     for (const Case& c : cases) {
         Frame(c.rpm);
@@ -210,8 +209,8 @@ TEST_F(SceneCarAudio, SkidVolumeFollowsTheMeanSlipSpeed) {
         float slip;  // m/s on every wheel
         float volume;
     };
-    for (const Case c : {Case{0.0f, 0.0f}, Case{1.5f, 0.0f}, Case{4.0f, 0.5f}, Case{6.5f, 1.0f}, Case{12.0f, 1.0f},
-                         Case{-6.5f, 1.0f}}) {
+    for (const Case c : {Case{0.0f, 0.0f}, Case{1.5f, 0.0f}, Case{4.0f, 0.5f}, Case{6.5f, 1.0f},
+                         Case{12.0f, 1.0f}, Case{-6.5f, 1.0f}}) {
         SetSlip(c.slip);
         Frame(0.0f);
         EXPECT_NEAR(audio.AudioChannelSkid->Volume(), c.volume, 1e-5f) << c.slip;
@@ -230,9 +229,10 @@ TEST_F(SceneCarAudio, WindHissAbove70KmhAndRollingNoiseAbove3Kmh) {
         bool surface;
         float surfaceVolume;
     };
-    for (const Case c : {Case{2.0f, false, 0, 0, false, 0}, Case{50.0f, false, 0, 0, true, 0.5f},
-                         Case{70.0f, false, 0, 0, true, 0.7f}, Case{71.0f, true, 71.0f / 150.0f, 0.5f, true, 0.71f},
-                         Case{150.0f, true, 1.0f, 1.0f, true, 1.0f}, Case{300.0f, true, 1.0f, 1.5f, true, 1.0f}}) {
+    for (const Case c :
+         {Case{2.0f, false, 0, 0, false, 0}, Case{50.0f, false, 0, 0, true, 0.5f},
+          Case{70.0f, false, 0, 0, true, 0.7f}, Case{71.0f, true, 71.0f / 150.0f, 0.5f, true, 0.71f},
+          Case{150.0f, true, 1.0f, 1.0f, true, 1.0f}, Case{300.0f, true, 1.0f, 1.5f, true, 1.0f}}) {
         Frame(2000.0f, 1.0f, c.speed);
         const AudioSource& hiss = *audio.AudioChannelHiss;
         const AudioSource& surface = *audio.AudioChannelSurface;
@@ -264,8 +264,9 @@ TEST_F(SceneCarAudio, EventSoundsPlayOnTheirChannels) {
         float fill;
         const char* clip;  // nullptr: no blow-off
     };
-    for (const TurboCase c : {TurboCase{0.95f, "pop_high"}, TurboCase{0.9f, nullptr}, TurboCase{0.7f, "waste"},
-                              TurboCase{0.5f, "waste"}, TurboCase{0.49f, nullptr}}) {
+    for (const TurboCase c :
+         {TurboCase{0.95f, "pop_high"}, TurboCase{0.9f, nullptr}, TurboCase{0.7f, "waste"},
+          TurboCase{0.5f, "waste"}, TurboCase{0.49f, nullptr}}) {
         audio.AudioChannelTurbo->Stop();
         audio.PopTurbo(c.fill);
         EXPECT_EQ(audio.AudioChannelTurbo->IsPlaying(), c.clip != nullptr) << c.fill;

@@ -121,7 +121,8 @@ Samples HardCrash() {
     const float metal[] = {523.0f, 1187.0f, 1893.0f, 2741.0f, 3612.0f};
     for (int k = 0; k < 5; ++k) AddRing(out, 0.0f, metal[k], 0.3f / static_cast<float>(k + 1), 0.35f, false);
     for (int d = 0; d < 14; ++d) {
-        AddRing(out, 0.2f + noise.Unit(), 2000.0f + 3000.0f * noise.Unit(), 0.15f * noise.Unit(), 0.008f, false);
+        AddRing(out, 0.2f + noise.Unit(), 2000.0f + 3000.0f * noise.Unit(), 0.15f * noise.Unit(), 0.008f,
+                false);
     }
     Normalise(out, 0.7f);
     return out;
@@ -144,9 +145,8 @@ Samples SurfaceAsphalt() {
     Noise noise(137);
     LowPass roar(380.0f);
     BandPass tread(1100.0f, 1.0f);
-    Samples out = NoiseLoop(2.0f, [&](float) {
-        return roar.Process(noise.Next()) * 3.0f + tread.Process(noise.Next()) * 0.6f;
-    });
+    Samples out = NoiseLoop(
+        2.0f, [&](float) { return roar.Process(noise.Next()) * 3.0f + tread.Process(noise.Next()) * 0.6f; });
     NormaliseLevel(out, kBedLevel, 0.35f);
     return out;
 }
@@ -162,8 +162,8 @@ Samples RumbleLoop(unsigned seed, float bedHz, float bedGain, int bumps, float b
         AddRing(out, seconds * static_cast<float>(b) / static_cast<float>(bumps), bumpHz, 0.6f, 0.02f, true);
     }
     for (int c = 0; c < clicks; ++c) {
-        AddRing(out, seconds * noise.Unit(), 1500.0f + 3500.0f * noise.Unit(), clickGain * (0.3f + noise.Unit()),
-                0.004f, true);
+        AddRing(out, seconds * noise.Unit(), 1500.0f + 3500.0f * noise.Unit(),
+                clickGain * (0.3f + noise.Unit()), 0.004f, true);
     }
     NormaliseLevel(out, kBedLevel, 0.35f);
     return out;
@@ -206,7 +206,8 @@ Samples SkidLoose() {
         return level * scrabble.Process(noise.Next()) * 2.0f;
     });
     for (int c = 0; c < 60; ++c) {
-        AddRing(out, 1.5f * noise.Unit(), 1200.0f + 3000.0f * noise.Unit(), 0.3f * noise.Unit(), 0.005f, true);
+        AddRing(out, 1.5f * noise.Unit(), 1200.0f + 3000.0f * noise.Unit(), 0.3f * noise.Unit(), 0.005f,
+                true);
     }
     NormaliseLevel(out, kSkidLevel, 0.6f);
     return out;

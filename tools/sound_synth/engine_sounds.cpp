@@ -74,7 +74,7 @@ Samples EngineLoop(const EngineCharacter& engine, float rpm, bool onThrottle) {
             tone += amplitude[k] * std::sin(kTwoPi * static_cast<float>(k + 1) * cycles + phase[k]);
         }
         const float rumble = rumbleGain * (std::sin(kPi * cycles + subPhase) +
-                                                   0.5f * std::sin(3.0f * kPi * cycles + 2.0f * subPhase));
+                                           0.5f * std::sin(3.0f * kPi * cycles + 2.0f * subPhase));
         const float pulse = 0.5f + 0.5f * std::cos(kTwoPi * cycles);
         const float hiss = noise.Next();
         out[static_cast<size_t>(i)] = cycleStrength * (tone + rumble) +

@@ -28,7 +28,8 @@ void PrintOnsets(const std::vector<float>& mono, int rate, float hertz, const ch
     size_t lastOnset = 0;
     bool any = false;
     std::printf("%s (%.0f Hz) sets in at:", what, hertz);
-    for (size_t start = 0; start + static_cast<size_t>(window) <= mono.size(); start += static_cast<size_t>(window)) {
+    for (size_t start = 0; start + static_cast<size_t>(window) <= mono.size();
+         start += static_cast<size_t>(window)) {
         const std::span<const float> part(mono.data() + start, static_cast<size_t>(window));
         const float tone = vtr::synth::ToneLevel(part, rate, hertz) / std::sqrt(2.0f);
         const float rms = vtr::synth::Rms(part);
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
     std::vector<float> mono(wav->samples.size() / static_cast<size_t>(wav->channels));
     for (size_t i = 0; i < mono.size(); ++i) {
         float sum = 0.0f;
-        for (int c = 0; c < wav->channels; ++c) sum += wav->samples[i * static_cast<size_t>(wav->channels) + static_cast<size_t>(c)];
+        for (int c = 0; c < wav->channels; ++c)
+            sum += wav->samples[i * static_cast<size_t>(wav->channels) + static_cast<size_t>(c)];
         mono[i] = sum / (32768.0f * static_cast<float>(wav->channels));
     }
     const int rate = wav->frequency;
@@ -69,13 +71,16 @@ int main(int argc, char** argv) {
                 wav->channels);
     std::printf("second  level dBFS  fundamental Hz (clarity)\n");
     for (size_t second = 0; (second + 1) * static_cast<size_t>(rate) <= mono.size(); ++second) {
-        const std::span<const float> whole(mono.data() + second * static_cast<size_t>(rate), static_cast<size_t>(rate));
+        const std::span<const float> whole(mono.data() + second * static_cast<size_t>(rate),
+                                           static_cast<size_t>(rate));
         // The pitch of the middle 0.2 s of the second, where a gear change is least likely to blur it.
-        const std::span<const float> middle = whole.subspan(static_cast<size_t>(rate) * 2 / 5, static_cast<size_t>(rate) / 5);
+        const std::span<const float> middle =
+            whole.subspan(static_cast<size_t>(rate) * 2 / 5, static_cast<size_t>(rate) / 5);
         float clarity = 0.0f;
         const float pitch = vtr::synth::Fundamental(middle, rate, 40.0f, 600.0f, &clarity);
-        std::printf("%6zu  %10.1f  %8.1f (%.2f)\n", second, static_cast<double>(Decibels(vtr::synth::Rms(whole))),
-                    static_cast<double>(pitch), static_cast<double>(clarity));
+        std::printf("%6zu  %10.1f  %8.1f (%.2f)\n", second,
+                    static_cast<double>(Decibels(vtr::synth::Rms(whole))), static_cast<double>(pitch),
+                    static_cast<double>(clarity));
     }
     PrintOnsets(mono, rate, 880.0f, "countdown beep");
     PrintOnsets(mono, rate, 1760.0f, "start signal");

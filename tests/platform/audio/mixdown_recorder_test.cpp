@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/audio/audio_listener.h"
@@ -30,7 +30,8 @@ namespace {
 class MixdownTest : public AudioEngineTest {
 protected:
     void SetUp() override {
-        file = std::filesystem::temp_directory_path() / ("vantor_mixdown_" + std::to_string(getpid()) + ".wav");
+        file =
+            std::filesystem::temp_directory_path() / ("vantor_mixdown_" + std::to_string(getpid()) + ".wav");
         StartEngine(std::make_unique<AudioModule>(AudioBackendKind::Recording, file));
         CreateObject("camera").AddComponent<AudioListener>();
     }
@@ -52,7 +53,8 @@ protected:
     WavData Finish() {
         engine.reset();
         std::ifstream in(file, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         std::string error;
         auto wav = ParseWav(bytes, error);
         EXPECT_TRUE(wav) << error;

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
-#include <functional>
 #include <vector>
 
 #include "platform/audio/audio_mixer.h"
