@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/wav_file.h"
@@ -32,8 +33,9 @@ MixdownRecorder::~MixdownRecorder() {
     out_.seekp(0);
     WriteHeader();
     out_.close();
-    Log::Info("Audio recorded to " + file_.string() + " (" +
-              std::to_string(static_cast<double>(framesWritten_) / kRate) + " s)");
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(framesWritten_) / kRate);
+    Log::Info("Audio recorded to " + file_.string() + " (" + seconds + " s)");
 }
 
 void MixdownRecorder::WriteHeader() {
