@@ -321,7 +321,7 @@ TEST_F(SceneCarAudio, BasicEnginePitchFollowsRpmWithinItsLimitsAndVolumeTheThrot
         EXPECT_NEAR(audio.engineSource->Pitch(), c.pitch, 1e-5f) << c.rpm << " of " << c.maxRpm;
         EXPECT_NEAR(audio.engineSource->Volume(), c.volume, 1e-5f) << c.rpm;
     }
-    carEngine_->totalSlip = 5.0f;
+    SetSlip(5.0f);
     Frame(0.0f);
     EXPECT_NEAR(audio.skidSource->Volume(), 0.5f, 1e-5f);
 }
