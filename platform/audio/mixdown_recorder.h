@@ -20,7 +20,7 @@ namespace vtr {
 class MixdownRecorder : public AudioBackend {
 public:
     static constexpr int kRate = 44100;
-    static constexpr int kMaxChannels = 32;
+    static constexpr int kMaxChannels = 64;  // as many as the sound-card backend gives at most
 
     // Records into FILE over INNER (never null). IsOpen() tells whether the file could be made.
     MixdownRecorder(std::unique_ptr<AudioBackend> inner, const std::filesystem::path& file);
