@@ -73,11 +73,21 @@ int main(int argc, char** argv) {
     for (size_t second = 0; (second + 1) * static_cast<size_t>(rate) <= mono.size(); ++second) {
         const std::span<const float> whole(mono.data() + second * static_cast<size_t>(rate),
                                            static_cast<size_t>(rate));
-        // The pitch of the middle 0.2 s of the second, where a gear change is least likely to blur it.
-        const std::span<const float> middle =
-            whole.subspan(static_cast<size_t>(rate) * 2 / 5, static_cast<size_t>(rate) / 5);
+        // The clearest pitch among five 0.1 s windows of the second: where several engines sound
+        // at once, one of them usually stands out for a moment.
+        float pitch = 0.0f;
         float clarity = 0.0f;
-        const float pitch = vtr::synth::Fundamental(middle, rate, 40.0f, 600.0f, &clarity);
+        for (int w = 0; w < 5; ++w) {
+            const std::span<const float> part =
+                whole.subspan(static_cast<size_t>(rate) * (2 * w) / 10 + static_cast<size_t>(rate) / 20,
+                              static_cast<size_t>(rate) / 10);
+            float partClarity = 0.0f;
+            const float partPitch = vtr::synth::Fundamental(part, rate, 40.0f, 600.0f, &partClarity);
+            if (partClarity > clarity) {
+                clarity = partClarity;
+                pitch = partPitch;
+            }
+        }
         std::printf("%6zu  %10.1f  %8.1f (%.2f)\n", second,
                     static_cast<double>(Decibels(vtr::synth::Rms(whole))), static_cast<double>(pitch),
                     static_cast<double>(clarity));
