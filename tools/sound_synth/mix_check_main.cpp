@@ -1,5 +1,5 @@
 // vantor_mix_check FILE.wav: what a recorded run sounds like, by measurement. Prints, second by
-// second, the level (RMS in dBFS) and the strongest fundamental between 40 and 600 Hz (the
+// second, the level (RMS in dBFS) and the clearest fundamental between 40 and 600 Hz (the
 // engines' range), then the times at which a countdown beep (880 Hz) and the start signal
 // (1760 Hz) set in.
 
