@@ -237,7 +237,7 @@ void VtrCar_CarAudioAdvanced::PopGear() {
 void VtrCar_CarAudioAdvanced::PopTurbo(float TurboValue) {
     AudioSource* channel = AudioChannelTurbo.Get();
     if (!TurboPopHigh || !TurboWaste || channel == nullptr) return;
-    // A fill of exactly 0.9 is a medium one and gets no blow-off, as the gauge's thresholds say.
+    // Above 0.9 a strong fill, from 0.5 up to below 0.9 a medium one; exactly 0.9 falls between them.
     std::shared_ptr<AudioClip> clip;
     if (TurboValue > 0.9f) {
         clip = TurboPopHigh;
