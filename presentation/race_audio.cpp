@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/base/log.h"
 #include "platform/core/fields.h"
@@ -47,6 +48,9 @@ void Race_Audio::InitAudio() {
         IsAudioEnabled = false;
         return;
     }
+    // A race sets up unpaused: a restart from the pause menu would otherwise stay silent, since
+    // the listener's pause outlives the scene.
+    AudioListener::SetPause(false);
     BackgroundMusicPlayer = &CreateAudioSource(camera->GetNode(), "background");
     RaceSoundsPlayer = &CreateAudioSource(camera->GetNode(), "effects");
 }

@@ -28,8 +28,8 @@ public:
     std::shared_ptr<AudioClip> RaceWon;
     std::shared_ptr<AudioClip> RaceLost;
     std::vector<std::shared_ptr<AudioClip>> BackgroundMusic;  // the playlist
-    bool RandomBackground = true;       // pick the next track at random (a track may repeat)
-    bool LoopBackground = true;         // in playlist order, start again after the last track
+    bool RandomBackground = true;        // pick the next track at random (a track may repeat)
+    bool LoopBackground = true;          // in playlist order, start again after the last track
     float BackgroundMusicVolume = 0.7f;  // clamped to 0..1 when applied
     float EffectsSoundVolume = 0.7f;     // clamped to 0..1 when applied
     bool MuteAllSounds = false;

@@ -90,7 +90,8 @@ void VtrCar_CarAudioAdvanced::SetupAudioSources() {
     if (TurboPopHigh) AudioChannelTurbo = &CreateAudioChannel(car, "audio_turbo", {});
     if (SpeedHiss) {
         AudioChannelHiss = &CreateAudioChannel(
-            car, "audio_hiss", {.loop = true, .volume = 0.0f, .pitch = 0.0f, .clip = SpeedHiss, .playNow = true});
+            car, "audio_hiss",
+            {.loop = true, .volume = 0.0f, .pitch = 0.0f, .clip = SpeedHiss, .playNow = true});
     }
     AudioChannelSkid =
         &CreateAudioChannel(car, "audio_skid", {.loop = true, .volume = 0.0f, .clip = Skid, .playNow = true});
@@ -166,7 +167,8 @@ void VtrCar_CarAudioAdvanced::DriveStage(RPMLevelStage& stage) {
     RPMLevel& band = *stage.RPMLevel;
     const float width = band.rpmHigh - band.rpmLow;
     // A band of no width has one place only: its start.
-    const float t = width > 0.0f ? (Mathf::Clamp(EngineRPM, band.rpmLow, band.rpmHigh) - band.rpmLow) / width : 0.0f;
+    const float t =
+        width > 0.0f ? (Mathf::Clamp(EngineRPM, band.rpmLow, band.rpmHigh) - band.rpmLow) / width : 0.0f;
     stage.Pitch =
         std::max(kLowestPitch, band.pitchMin + (band.pitchMax - band.pitchMin) * band.pitchCurve.Evaluate(t));
     const bool onThrottle = EngineThrootle > 0.0f;
@@ -235,7 +237,7 @@ void VtrCar_CarAudioAdvanced::PopGear() {
 void VtrCar_CarAudioAdvanced::PopTurbo(float TurboValue) {
     AudioSource* channel = AudioChannelTurbo.Get();
     if (!TurboPopHigh || !TurboWaste || channel == nullptr) return;
-    // A fill of exactly 0.9 is a medium one and gets no blow-off, as the gauge's thresholds say.
+    // Above 0.9 a strong fill, from 0.5 up to below 0.9 a medium one; exactly 0.9 falls between them.
     std::shared_ptr<AudioClip> clip;
     if (TurboValue > 0.9f) {
         clip = TurboPopHigh;

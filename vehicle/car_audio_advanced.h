@@ -60,8 +60,8 @@ struct RPMLevelStage {
 
 class VtrCar_CarAudioAdvanced : public Component {
 public:
-    Ref<VtrCar_Engine> CarEngine;  // found on start
-    Ref<VtrCar_Setup> CarSetup;    // found on start
+    Ref<VtrCar_Engine> CarEngine;             // found on start
+    Ref<VtrCar_Setup> CarSetup;               // found on start
     std::shared_ptr<AudioClip> TurboPopHigh;  // blow-off after a strong turbo fill
     std::shared_ptr<AudioClip> TurboWaste;    // blow-off after a medium fill
     std::shared_ptr<AudioClip> Skid;          // tyre skid loop; the surface's skid sound replaces it
@@ -79,7 +79,7 @@ public:
     Ref<AudioSource> AudioChannelNos, AudioChannelCrash;  // kept for scenes; never created
     float EngineThrootle = 0.0f;  // the engine's throttle, refreshed after every frame
     RPMLevelStage rpmLevelStages[2];
-    float EngineRPM = 0.0f;  // the engine's RPM, refreshed after every frame
+    float EngineRPM = 0.0f;           // the engine's RPM, refreshed after every frame
     std::vector<RPMLevel> RPMLevels;  // bands in ascending engine speed
     AnimationCurve RevUpVolume;       // loop volume on throttle, by EngineRPM / EngineMaxRPM
     AnimationCurve RevDownVolume;     // loop volume off throttle

@@ -34,7 +34,7 @@ void VtrCar_CarAudioBasic::OnStart() {
 }
 
 void VtrCar_CarAudioBasic::OnFrame() {
-    const VtrCar_Engine* carEngine = CarEngine.Get();
+    VtrCar_Engine* carEngine = CarEngine.Get();
     const VtrCar_Setup* setup = CarSetup.Get();
     if (carEngine == nullptr || setup == nullptr) return;
     if (AudioSource* engine = engineSource.Get()) {
@@ -46,7 +46,7 @@ void VtrCar_CarAudioBasic::OnFrame() {
         engine->SetVolume(carEngine->throttle * 0.6f + 0.4f);
     }
     if (AudioSource* skid = skidSource.Get()) {
-        skid->SetVolume(Mathf::Clamp01(carEngine->totalSlip * 0.2f - 0.5f));
+        skid->SetVolume(Mathf::Clamp01(carEngine->TotalSlip() * 0.2f - 0.5f));
     }
 }
 

@@ -17,14 +17,14 @@ class VtrCar_Setup;
 
 class VtrCar_CarAudioBasic : public Component {
 public:
-    Ref<VtrCar_Setup> CarSetup;  // found on start
+    Ref<VtrCar_Setup> CarSetup;         // found on start
     std::shared_ptr<AudioClip> Engine;  // engine loop
     std::shared_ptr<AudioClip> Skid;    // skid loop
-    float PitchLow = 0.5f;   // pitch at idle and below
-    float PitchHigh = 1.7f;  // pitch ceiling
-    Ref<AudioSource> engineSource;  // created on start
-    Ref<AudioSource> skidSource;    // created on start
-    Ref<VtrCar_Engine> CarEngine;   // found on start
+    float PitchLow = 0.5f;              // pitch at idle and below
+    float PitchHigh = 1.7f;             // pitch ceiling
+    Ref<AudioSource> engineSource;      // created on start
+    Ref<AudioSource> skidSource;        // created on start
+    Ref<VtrCar_Engine> CarEngine;       // found on start
 
     void Fields(FieldVisitor& f) override;
     void OnStart() override;

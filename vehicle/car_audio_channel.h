@@ -12,8 +12,8 @@ class AudioClip;
 class AudioSource;
 class Node;
 
-// Metres: full volume up to here (the chase camera sits about this far from the car).
-inline constexpr float kCarSoundFullVolumeDistance = 6.0f;
+// Metres: full volume up to here (the chase camera follows about 10 m from the car).
+inline constexpr float kCarSoundFullVolumeDistance = 10.0f;
 
 struct AudioChannelSettings {
     bool loop = false;

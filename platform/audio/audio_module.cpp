@@ -42,7 +42,8 @@ void AudioModule::EndFrame() {
 }
 
 RecordingAudioBackend* AudioModule::Recording() const {
-    if (const MixdownRecorder* mixdown = Mixdown()) return dynamic_cast<RecordingAudioBackend*>(&mixdown->Inner());
+    if (const MixdownRecorder* mixdown = Mixdown())
+        return dynamic_cast<RecordingAudioBackend*>(&mixdown->Inner());
     return dynamic_cast<RecordingAudioBackend*>(backend_.get());
 }
 

@@ -2,12 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/wav_file.h"
 #include "platform/base/log.h"
 
 namespace vtr {
+namespace {
+
+// The limiter holds the mix at this level of full scale, cutting at once and letting go over about
+// 50 ms, so a pack of cars is heard loud but not clipped.
+constexpr float kLimiterCeiling = 0.97f;
+constexpr float kLimiterRelease = 1.0f / (0.05f * MixdownRecorder::kRate);
+
+}  // namespace
 
 MixdownRecorder::MixdownRecorder(std::unique_ptr<AudioBackend> inner, const std::filesystem::path& file)
     : inner_(std::move(inner)), file_(file), channels_(static_cast<size_t>(kMaxChannels)) {
@@ -24,8 +33,9 @@ MixdownRecorder::~MixdownRecorder() {
     out_.seekp(0);
     WriteHeader();
     out_.close();
-    Log::Info("Audio recorded to " + file_.string() + " (" +
-              std::to_string(static_cast<double>(framesWritten_) / kRate) + " s)");
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(framesWritten_) / kRate);
+    Log::Info("Audio recorded to " + file_.string() + " (" + seconds + " s)");
 }
 
 void MixdownRecorder::WriteHeader() {
@@ -86,8 +96,14 @@ void MixdownRecorder::Render(int frames) {
         }
     }
     pcm_.resize(mix_.size());
-    for (size_t i = 0; i < mix_.size(); ++i) {
-        pcm_[i] = static_cast<int16_t>(std::lround(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
+    for (size_t i = 0; i < mix_.size(); i += 2) {
+        const float peak = std::max(std::fabs(mix_[i]), std::fabs(mix_[i + 1]));
+        const float allowed = peak > kLimiterCeiling ? kLimiterCeiling / peak : 1.0f;
+        limiterGain_ = std::min(allowed, limiterGain_ + (1.0f - limiterGain_) * kLimiterRelease);
+        for (size_t c = i; c < i + 2; ++c) {
+            pcm_[c] =
+                static_cast<int16_t>(std::lround(std::clamp(mix_[c] * limiterGain_, -1.0f, 1.0f) * 32767.0f));
+        }
     }
     out_.write(reinterpret_cast<const char*>(pcm_.data()), static_cast<std::streamsize>(pcm_.size() * 2));
     framesWritten_ += frames;
@@ -98,13 +114,14 @@ void MixdownRecorder::MixChannel(Channel& channel, int frames) {
     const ChannelParams& p = channel.params;
     const Vector3 offset = p.position - listener_.position;
     const float distance = offset.Magnitude();
-    const float gain = p.gain * p.minDistance / 
-                       std::clamp(distance, p.minDistance, std::max(p.minDistance, p.maxDistance));
+    const float gain =
+        p.gain * p.minDistance / std::clamp(distance, p.minDistance, std::max(p.minDistance, p.maxDistance));
     float left = gain, right = gain;
     if (clip.Channels() == 1) {
         // Equal-power panning by how far to the listener's right the sound is.
         const Vector3 side = Vector3::Cross(listener_.up, listener_.forward).Normalized();
-        const float pan = distance > 1e-4f ? std::clamp(Vector3::Dot(offset / distance, side), -1.0f, 1.0f) : 0.0f;
+        const float pan =
+            distance > 1e-4f ? std::clamp(Vector3::Dot(offset / distance, side), -1.0f, 1.0f) : 0.0f;
         left *= std::sqrt(0.5f * (1.0f - pan));
         right *= std::sqrt(0.5f * (1.0f + pan));
     }
@@ -129,7 +146,8 @@ void MixdownRecorder::MixChannel(Channel& channel, int frames) {
         };
         const int lastChannel = stride - 1;
         const float l = sample(at, 0) + (sample(next, 0) - sample(at, 0)) * fraction;
-        const float r = sample(at, lastChannel) + (sample(next, lastChannel) - sample(at, lastChannel)) * fraction;
+        const float r =
+            sample(at, lastChannel) + (sample(next, lastChannel) - sample(at, lastChannel)) * fraction;
         mix_[static_cast<size_t>(i) * 2] += l * left;
         mix_[static_cast<size_t>(i) * 2 + 1] += r * right;
         channel.position += step;

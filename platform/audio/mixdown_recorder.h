@@ -2,7 +2,8 @@
 // Writes what a run sounds like to a WAV file (16-bit PCM, 44.1 kHz, stereo): an audio backend of
 // its own that mixes its channels in software, placed around the listener (inverse distance
 // clamped between a sound's minimum and maximum distance, equal-power panning of mono clips,
-// stereo clips as they are), and passes every call on to the backend it wraps, which the player
+// stereo clips as they are) and kept below full scale by a limiter, as OpenAL Soft's output
+// limiter keeps what the player hears, and passes every call on to the backend it wraps, which the player
 // hears (or which records the calls, headless). Time advances with the mixer's frames, so a
 // headless run of 20 s of game time writes 20 s of sound however fast it runs.
 
@@ -19,7 +20,7 @@ namespace vtr {
 class MixdownRecorder : public AudioBackend {
 public:
     static constexpr int kRate = 44100;
-    static constexpr int kMaxChannels = 32;
+    static constexpr int kMaxChannels = 64;  // as many as the sound-card backend gives at most
 
     // Records into FILE over INNER (never null). IsOpen() tells whether the file could be made.
     MixdownRecorder(std::unique_ptr<AudioBackend> inner, const std::filesystem::path& file);
@@ -58,8 +59,9 @@ private:
     ListenerPose listener_;
     bool paused_ = false;
     double pendingFrames_ = 0.0;  // fractions of a frame carried to the next advance
+    float limiterGain_ = 1.0f;    // the output limiter's gain, 0..1
     int64_t framesWritten_ = 0;
-    std::vector<float> mix_;      // stereo scratch, kept between advances
+    std::vector<float> mix_;  // stereo scratch, kept between advances
     std::vector<int16_t> pcm_;
 };
 

@@ -4,6 +4,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -133,9 +136,31 @@ OpenAlBackend::OpenAlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 
 OpenAlBackend::~OpenAlBackend() = default;
 
+namespace {
+
+// OpenAL Soft and the ALSA library under it print about ten lines of their own to stderr when
+// there is no sound card; the game says it in one warning instead. Standard error is pointed at
+// /dev/null while the device opens.
+ALCdevice* OpenDefaultDeviceQuietly() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    return device;
+}
+
+}  // namespace
+
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
     auto impl = std::make_unique<Impl>();
-    impl->device = alcOpenDevice(nullptr);
+    impl->device = OpenDefaultDeviceQuietly();
     if (impl->device != nullptr && impl->MakeContext(nullptr)) {
         return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(impl)));
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/input/input_module.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_module.h"
 #include "race/race_manager.h"
@@ -80,6 +81,8 @@ void RaceSceneTest::CreateEngine(const char* project) {
     config.projectSettingsFile = kFixtures / project;
     config.seed = 7;
     engine_ = std::make_unique<Engine>(config);
+    // The input map of the fixture project: the race audio reads its "Mute" button.
+    engine_->AddModule(std::make_unique<InputModule>(InputBackendKind::None));
     engine_->AddModule(std::make_unique<PhysicsModule>());
 }
 

@@ -259,12 +259,14 @@ std::string MirrorForCase(const ResourceCase& file, const fs::path& resources) {
     }
     MirrorExcept(kResources, resources, kRaceScene);
     std::string scene = ReadText(kResources / kRaceScene);
-    const std::string audio = "\"type\": \"Race_Audio\"";
-    const size_t at = scene.find(audio);
-    EXPECT_NE(at, std::string::npos) << "the race scene has no Race_Audio";
+    // The race's start sound becomes the test's.
+    const std::string start = "\"RaceStart\": \"";
+    const size_t at = scene.find(start);
+    EXPECT_NE(at, std::string::npos) << "the race scene's Race_Audio names no start sound";
     if (at != std::string::npos) {
-        scene.insert(at + audio.size(), ", \"fields\": {\"RaceStart\": \"" +
-                                            fs::path(file.file).replace_extension().string() + "\"}");
+        const size_t end = scene.find('"', at + start.size());
+        scene.replace(at + start.size(), end - (at + start.size()),
+                      fs::path(file.file).replace_extension().string());
     }
     WriteText(resources / kRaceScene, scene);
     fs::create_directories((resources / file.file).parent_path());

@@ -11,6 +11,11 @@ namespace vtr::synth {
 namespace {
 
 constexpr float kSeamSeconds = 0.08f;
+// Levels (RMS) of the loops every car plays at up to full volume: wind and rolling noise are a bed
+// under the engines, a skid stands out of it. The event sounds also play at full volume, so their
+// peaks stay near half scale: a pack of cars at the start must not clip.
+constexpr float kBedLevel = 0.06f;
+constexpr float kSkidLevel = 0.15f;
 
 float Seconds(int frame) {
     return static_cast<float>(frame) / static_cast<float>(kRate);
@@ -53,7 +58,7 @@ Samples TurboBlowOff() {
         band.Set(4000.0f - 2800.0f * std::min(1.0f, t / 0.5f), 2.0f);  // the hiss falls as the valve empties
         out[i] = band.Process(noise.Next()) * Decay(t, 0.01f, 0.18f);
     }
-    Normalise(out, 0.8f);
+    Normalise(out, 0.4f);
     return out;
 }
 
@@ -70,7 +75,7 @@ Samples TurboWastegate() {
         out[i] = (band.Process(noise.Next()) * flutter * flutter * 2.0f + 0.15f * std::sin(whinePhase)) *
                  Decay(t, 0.005f, 0.15f);
     }
-    Normalise(out, 0.7f);
+    Normalise(out, 0.35f);
     return out;
 }
 
@@ -78,7 +83,7 @@ Samples BackfireShort() {
     Noise noise(107);
     Samples out(static_cast<size_t>(Frames(0.15f)));
     AddPop(out, noise, 0.0f, 1.0f);
-    Normalise(out, 0.9f);
+    Normalise(out, 0.5f);
     return out;
 }
 
@@ -88,7 +93,7 @@ Samples BackfireLong() {
     const float starts[] = {0.0f, 0.09f, 0.2f, 0.33f};
     const float gains[] = {1.0f, 0.7f, 0.85f, 0.5f};
     for (int p = 0; p < 4; ++p) AddPop(out, noise, starts[p], gains[p]);
-    Normalise(out, 0.9f);
+    Normalise(out, 0.5f);
     return out;
 }
 
@@ -99,7 +104,7 @@ Samples GearChange() {
     AddRing(out, 0.0f, 1300.0f, 0.4f, 0.012f, false);
     AddRing(out, 0.0f, 2900.0f, 0.25f, 0.006f, false);
     for (int i = 0; i < Frames(0.003f); ++i) out[static_cast<size_t>(i)] += 0.5f * noise.Next();
-    Normalise(out, 0.7f);
+    Normalise(out, 0.35f);
     return out;
 }
 
@@ -116,9 +121,10 @@ Samples HardCrash() {
     const float metal[] = {523.0f, 1187.0f, 1893.0f, 2741.0f, 3612.0f};
     for (int k = 0; k < 5; ++k) AddRing(out, 0.0f, metal[k], 0.3f / static_cast<float>(k + 1), 0.35f, false);
     for (int d = 0; d < 14; ++d) {
-        AddRing(out, 0.2f + noise.Unit(), 2000.0f + 3000.0f * noise.Unit(), 0.15f * noise.Unit(), 0.008f, false);
+        AddRing(out, 0.2f + noise.Unit(), 2000.0f + 3000.0f * noise.Unit(), 0.15f * noise.Unit(), 0.008f,
+                false);
     }
-    Normalise(out, 0.95f);
+    Normalise(out, 0.7f);
     return out;
 }
 
@@ -131,7 +137,7 @@ Samples Wind() {
         const float gust = 0.75f + 0.15f * std::sin(kTwoPi * t / 3.0f) + 0.1f * std::sin(kTwoPi * t / 1.5f);
         return gust * (band.Process(noise.Next()) * 1.5f + rumble.Process(noise.Next()) * 2.0f);
     });
-    Normalise(out, 0.6f);
+    NormaliseLevel(out, kBedLevel, 0.3f);
     return out;
 }
 
@@ -139,10 +145,9 @@ Samples SurfaceAsphalt() {
     Noise noise(137);
     LowPass roar(380.0f);
     BandPass tread(1100.0f, 1.0f);
-    Samples out = NoiseLoop(2.0f, [&](float) {
-        return roar.Process(noise.Next()) * 3.0f + tread.Process(noise.Next()) * 0.6f;
-    });
-    Normalise(out, 0.5f);
+    Samples out = NoiseLoop(
+        2.0f, [&](float) { return roar.Process(noise.Next()) * 3.0f + tread.Process(noise.Next()) * 0.6f; });
+    NormaliseLevel(out, kBedLevel, 0.35f);
     return out;
 }
 
@@ -157,10 +162,10 @@ Samples RumbleLoop(unsigned seed, float bedHz, float bedGain, int bumps, float b
         AddRing(out, seconds * static_cast<float>(b) / static_cast<float>(bumps), bumpHz, 0.6f, 0.02f, true);
     }
     for (int c = 0; c < clicks; ++c) {
-        AddRing(out, seconds * noise.Unit(), 1500.0f + 3500.0f * noise.Unit(), clickGain * (0.3f + noise.Unit()),
-                0.004f, true);
+        AddRing(out, seconds * noise.Unit(), 1500.0f + 3500.0f * noise.Unit(),
+                clickGain * (0.3f + noise.Unit()), 0.004f, true);
     }
-    Normalise(out, 0.5f);
+    NormaliseLevel(out, kBedLevel, 0.35f);
     return out;
 }
 
@@ -172,7 +177,7 @@ Samples SurfaceGrass() {
         const float sway = 0.6f + 0.4f * std::sin(kTwoPi * 1.5f * t);
         return sway * swish.Process(noise.Next()) + bed.Process(noise.Next()) * 1.5f;
     });
-    Normalise(out, 0.35f);
+    NormaliseLevel(out, kBedLevel, 0.35f);
     return out;
 }
 
@@ -188,7 +193,7 @@ Samples SkidAsphalt() {
         return std::sin(phase) + 0.35f * std::sin(2.0f * phase) + 0.15f * std::sin(3.0f * phase) +
                scrub.Process(noise.Next()) * 0.8f;
     });
-    Normalise(out, 0.7f);
+    NormaliseLevel(out, kSkidLevel, 0.6f);
     return out;
 }
 
@@ -201,9 +206,10 @@ Samples SkidLoose() {
         return level * scrabble.Process(noise.Next()) * 2.0f;
     });
     for (int c = 0; c < 60; ++c) {
-        AddRing(out, 1.5f * noise.Unit(), 1200.0f + 3000.0f * noise.Unit(), 0.3f * noise.Unit(), 0.005f, true);
+        AddRing(out, 1.5f * noise.Unit(), 1200.0f + 3000.0f * noise.Unit(), 0.3f * noise.Unit(), 0.005f,
+                true);
     }
-    Normalise(out, 0.6f);
+    NormaliseLevel(out, kSkidLevel, 0.6f);
     return out;
 }
 
@@ -221,23 +227,23 @@ ClipSpec Spec(const char* name, bool loop, float seconds, float rmsLow, float rm
 }  // namespace
 
 void AddCarEffectRecipes(std::vector<Recipe>& recipes) {
-    recipes.push_back({Spec("sounds/turbo_blowoff", false, 0.7f, 0.05f, 0.3f), TurboBlowOff});
-    recipes.push_back({Spec("sounds/turbo_wastegate", false, 0.5f, 0.05f, 0.3f), TurboWastegate});
-    recipes.push_back({Spec("sounds/backfire_short", false, 0.15f, 0.05f, 0.35f), BackfireShort});
-    recipes.push_back({Spec("sounds/backfire_long", false, 0.5f, 0.05f, 0.35f), BackfireLong});
-    recipes.push_back({Spec("sounds/gear_change", false, 0.18f, 0.03f, 0.3f), GearChange});
+    recipes.push_back({Spec("sounds/turbo_blowoff", false, 0.7f, 0.03f, 0.15f), TurboBlowOff});
+    recipes.push_back({Spec("sounds/turbo_wastegate", false, 0.5f, 0.03f, 0.15f), TurboWastegate});
+    recipes.push_back({Spec("sounds/backfire_short", false, 0.15f, 0.03f, 0.2f), BackfireShort});
+    recipes.push_back({Spec("sounds/backfire_long", false, 0.5f, 0.03f, 0.2f), BackfireLong});
+    recipes.push_back({Spec("sounds/gear_change", false, 0.18f, 0.015f, 0.15f), GearChange});
     recipes.push_back({Spec("sounds/crash", false, 1.4f, 0.05f, 0.35f), HardCrash});
-    recipes.push_back({Spec("sounds/wind", true, 3.0f, 0.08f, 0.3f), Wind});
-    recipes.push_back({Spec("sounds/surface_asphalt", true, 2.0f, 0.08f, 0.3f), SurfaceAsphalt});
-    recipes.push_back({Spec("sounds/surface_kerb", true, 2.0f, 0.05f, 0.3f),
+    recipes.push_back({Spec("sounds/wind", true, 3.0f, 0.05f, 0.07f), Wind});
+    recipes.push_back({Spec("sounds/surface_asphalt", true, 2.0f, 0.05f, 0.07f), SurfaceAsphalt});
+    recipes.push_back({Spec("sounds/surface_kerb", true, 2.0f, 0.05f, 0.07f),
                        [] { return RumbleLoop(139, 300.0f, 1.0f, 32, 90.0f, 0, 0.0f); }});
-    recipes.push_back({Spec("sounds/surface_grass", true, 2.0f, 0.05f, 0.25f), SurfaceGrass});
-    recipes.push_back({Spec("sounds/surface_gravel", true, 2.0f, 0.03f, 0.3f),
+    recipes.push_back({Spec("sounds/surface_grass", true, 2.0f, 0.05f, 0.07f), SurfaceGrass});
+    recipes.push_back({Spec("sounds/surface_gravel", true, 2.0f, 0.05f, 0.07f),
                        [] { return RumbleLoop(151, 250.0f, 2.0f, 0, 0.0f, 400, 0.5f); }});
-    recipes.push_back({Spec("sounds/surface_dirt", true, 2.0f, 0.05f, 0.3f),
+    recipes.push_back({Spec("sounds/surface_dirt", true, 2.0f, 0.05f, 0.07f),
                        [] { return RumbleLoop(153, 180.0f, 3.0f, 0, 0.0f, 90, 0.3f); }});
-    recipes.push_back({Spec("sounds/skid_asphalt", true, 1.5f, 0.15f, 0.45f, 700.0f), SkidAsphalt});
-    recipes.push_back({Spec("sounds/skid_loose", true, 1.5f, 0.05f, 0.35f), SkidLoose});
+    recipes.push_back({Spec("sounds/skid_asphalt", true, 1.5f, 0.12f, 0.16f, 700.0f), SkidAsphalt});
+    recipes.push_back({Spec("sounds/skid_loose", true, 1.5f, 0.08f, 0.16f), SkidLoose});
 }
 
 }  // namespace vtr::synth

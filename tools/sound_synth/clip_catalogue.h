@@ -22,21 +22,21 @@ inline constexpr std::array<float, 4> kEngineLoopRpm = {1500.0f, 3000.0f, 4500.0
 struct EngineCharacter {
     const char* name;  // "hatch", "sports", "muscle"
     int cylinders;
-    float exhaustHz;     // resonance of the exhaust that lifts the harmonics near it
-    float roughness;     // 0..1, cycle-to-cycle unevenness
-    float subHarmonic;   // 0..1, level of the half-order rumble (uneven firing)
-    float brightness;    // added to the harmonics' fall-off: lower is brighter
+    float exhaustHz;    // resonance of the exhaust that lifts the harmonics near it
+    float roughness;    // 0..1, cycle-to-cycle unevenness
+    float subHarmonic;  // 0..1, level of the half-order rumble (uneven firing)
+    float brightness;   // added to the harmonics' fall-off: lower is brighter
     unsigned seed;
 };
 const std::vector<EngineCharacter>& EngineCharacters();
 
 struct ClipSpec {
-    std::string name;             // resource name without extension ("sounds/countdown_beep")
-    bool loop = false;            // played looping: its end must run into its start
-    float seconds = 0.0f;         // length
-    float fundamentalHz = 0.0f;   // 0: no pitch to speak of (noise, chords)
-    float pitchWindow = 0.0f;     // seconds from the start the fundamental is heard over; 0: all
-    float rmsLow = 0.0f;          // level (RMS, full scale 1) the clip is meant to lie within
+    std::string name;            // resource name without extension ("sounds/countdown_beep")
+    bool loop = false;           // played looping: its end must run into its start
+    float seconds = 0.0f;        // length
+    float fundamentalHz = 0.0f;  // 0: no pitch to speak of (noise, chords)
+    float pitchWindow = 0.0f;    // seconds from the start the fundamental is heard over; 0: all
+    float rmsLow = 0.0f;         // level (RMS, full scale 1) the clip is meant to lie within
     float rmsHigh = 1.0f;
 };
 

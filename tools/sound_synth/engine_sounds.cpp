@@ -74,7 +74,7 @@ Samples EngineLoop(const EngineCharacter& engine, float rpm, bool onThrottle) {
             tone += amplitude[k] * std::sin(kTwoPi * static_cast<float>(k + 1) * cycles + phase[k]);
         }
         const float rumble = rumbleGain * (std::sin(kPi * cycles + subPhase) +
-                                                   0.5f * std::sin(3.0f * kPi * cycles + 2.0f * subPhase));
+                                           0.5f * std::sin(3.0f * kPi * cycles + 2.0f * subPhase));
         const float pulse = 0.5f + 0.5f * std::cos(kTwoPi * cycles);
         const float hiss = noise.Next();
         out[static_cast<size_t>(i)] = cycleStrength * (tone + rumble) +
@@ -82,8 +82,9 @@ Samples EngineLoop(const EngineCharacter& engine, float rpm, bool onThrottle) {
                                       intakeGain * intake.Process(noise.Next()) * 3.0f;
     }
     CloseLoop(out, seam);
-    // Off throttle the engine is about half as loud (−6 dB).
-    NormaliseLevel(out, onThrottle ? 0.3f : 0.15f, 0.98f);
+    // Off throttle the engine is about half as loud (−6 dB). Peaks stay well below full scale: a
+    // grid of engines sounds at once.
+    NormaliseLevel(out, onThrottle ? 0.2f : 0.1f, 0.7f);
     return out;
 }
 
@@ -112,8 +113,8 @@ void AddEngineRecipes(std::vector<Recipe>& recipes) {
                 spec.loop = true;
                 spec.seconds = LoopSeconds(FiringHz(engine, rpm));
                 spec.fundamentalHz = FiringHz(engine, rpm);
-                spec.rmsLow = on ? 0.15f : 0.08f;
-                spec.rmsHigh = on ? 0.45f : 0.3f;
+                spec.rmsLow = on ? 0.15f : 0.07f;
+                spec.rmsHigh = on ? 0.25f : 0.12f;
                 recipes.push_back({spec, [&engine, rpm, on] { return EngineLoop(engine, rpm, on); }});
             }
         }

@@ -1,5 +1,5 @@
 // vantor_mix_check FILE.wav: what a recorded run sounds like, by measurement. Prints, second by
-// second, the level (RMS in dBFS) and the strongest fundamental between 40 and 600 Hz (the
+// second, the level (RMS in dBFS) and the clearest fundamental between 40 and 600 Hz (the
 // engines' range), then the times at which a countdown beep (880 Hz) and the start signal
 // (1760 Hz) set in.
 
@@ -19,17 +19,26 @@ float Decibels(float rms) {
     return rms > 0.0f ? 20.0f * std::log10(rms) : -120.0f;
 }
 
-// Onsets of a tone: windows where it stands well above the rest of the mix, after one where it did not.
+// Onsets of a tone: windows where it stands well above the rest of the mix, after one where it did
+// not; an engine drowning the tone for a window or two within half a second is the same tone.
 void PrintOnsets(const std::vector<float>& mono, int rate, float hertz, const char* what) {
     const int window = rate / 50;  // 20 ms
+    const auto holdOff = static_cast<size_t>(rate / 2);
     bool on = false;
+    size_t lastOnset = 0;
+    bool any = false;
     std::printf("%s (%.0f Hz) sets in at:", what, hertz);
-    for (size_t start = 0; start + static_cast<size_t>(window) <= mono.size(); start += static_cast<size_t>(window)) {
+    for (size_t start = 0; start + static_cast<size_t>(window) <= mono.size();
+         start += static_cast<size_t>(window)) {
         const std::span<const float> part(mono.data() + start, static_cast<size_t>(window));
         const float tone = vtr::synth::ToneLevel(part, rate, hertz) / std::sqrt(2.0f);
         const float rms = vtr::synth::Rms(part);
         const bool now = tone > 0.01f && tone > 0.6f * rms;
-        if (now && !on) std::printf(" %.2f s", static_cast<double>(start) / rate);
+        if (now && !on && (!any || start - lastOnset >= holdOff)) {
+            std::printf(" %.2f s", static_cast<double>(start) / rate);
+            lastOnset = start;
+            any = true;
+        }
         on = now;
     }
     std::printf("\n");
@@ -53,7 +62,8 @@ int main(int argc, char** argv) {
     std::vector<float> mono(wav->samples.size() / static_cast<size_t>(wav->channels));
     for (size_t i = 0; i < mono.size(); ++i) {
         float sum = 0.0f;
-        for (int c = 0; c < wav->channels; ++c) sum += wav->samples[i * static_cast<size_t>(wav->channels) + static_cast<size_t>(c)];
+        for (int c = 0; c < wav->channels; ++c)
+            sum += wav->samples[i * static_cast<size_t>(wav->channels) + static_cast<size_t>(c)];
         mono[i] = sum / (32768.0f * static_cast<float>(wav->channels));
     }
     const int rate = wav->frequency;
@@ -61,13 +71,26 @@ int main(int argc, char** argv) {
                 wav->channels);
     std::printf("second  level dBFS  fundamental Hz (clarity)\n");
     for (size_t second = 0; (second + 1) * static_cast<size_t>(rate) <= mono.size(); ++second) {
-        const std::span<const float> whole(mono.data() + second * static_cast<size_t>(rate), static_cast<size_t>(rate));
-        // The pitch of the middle 0.2 s of the second, where a gear change is least likely to blur it.
-        const std::span<const float> middle = whole.subspan(static_cast<size_t>(rate) * 2 / 5, static_cast<size_t>(rate) / 5);
+        const std::span<const float> whole(mono.data() + second * static_cast<size_t>(rate),
+                                           static_cast<size_t>(rate));
+        // The clearest pitch among five 0.1 s windows of the second: where several engines sound
+        // at once, one of them usually stands out for a moment.
+        float pitch = 0.0f;
         float clarity = 0.0f;
-        const float pitch = vtr::synth::Fundamental(middle, rate, 40.0f, 600.0f, &clarity);
-        std::printf("%6zu  %10.1f  %8.1f (%.2f)\n", second, static_cast<double>(Decibels(vtr::synth::Rms(whole))),
-                    static_cast<double>(pitch), static_cast<double>(clarity));
+        for (int w = 0; w < 5; ++w) {
+            const std::span<const float> part =
+                whole.subspan(static_cast<size_t>(rate) * (2 * w) / 10 + static_cast<size_t>(rate) / 20,
+                              static_cast<size_t>(rate) / 10);
+            float partClarity = 0.0f;
+            const float partPitch = vtr::synth::Fundamental(part, rate, 40.0f, 600.0f, &partClarity);
+            if (partClarity > clarity) {
+                clarity = partClarity;
+                pitch = partPitch;
+            }
+        }
+        std::printf("%6zu  %10.1f  %8.1f (%.2f)\n", second,
+                    static_cast<double>(Decibels(vtr::synth::Rms(whole))), static_cast<double>(pitch),
+                    static_cast<double>(clarity));
     }
     PrintOnsets(mono, rate, 880.0f, "countdown beep");
     PrintOnsets(mono, rate, 1760.0f, "start signal");

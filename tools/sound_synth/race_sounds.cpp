@@ -41,7 +41,8 @@ Samples RaceWon() {
     for (int i = 0; i < 4; ++i) {
         const float start = 0.18f * static_cast<float>(i);
         const float length = i == 3 ? 1.8f : 0.17f;
-        AddNote(out, Note{start, length, NoteHz(notes[i]), 0.5f, 6, 1.0f, 0.005f, i == 3 ? 0.9f : 0.4f}, false);
+        AddNote(out, Note{start, length, NoteHz(notes[i]), 0.5f, 6, 1.0f, 0.005f, i == 3 ? 0.9f : 0.4f},
+                false);
     }
     Normalise(out, 0.8f);
     return out;
@@ -54,7 +55,8 @@ Samples RaceLost() {
     for (int i = 0; i < 4; ++i) {
         const float start = 0.35f * static_cast<float>(i);
         const float length = i == 3 ? 0.95f : 0.33f;
-        AddNote(out, Note{start, length, NoteHz(notes[i]), 0.5f, 5, 1.3f, 0.01f, i == 3 ? 0.6f : 0.5f}, false);
+        AddNote(out, Note{start, length, NoteHz(notes[i]), 0.5f, 5, 1.3f, 0.01f, i == 3 ? 0.6f : 0.5f},
+                false);
     }
     Normalise(out, 0.75f);
     return out;
@@ -62,10 +64,10 @@ Samples RaceLost() {
 
 struct Song {
     float bpm;
-    int key;                  // midi note of the tonic, bass octave
-    int chords[8];            // semitones above the key, one chord a bar
-    bool minor[8];            // the chord's third is minor
-    bool fourOnTheFloor;      // a kick on every beat rather than on 1 and 3
+    int key;              // midi note of the tonic, bass octave
+    int chords[8];        // semitones above the key, one chord a bar
+    bool minor[8];        // the chord's third is minor
+    bool fourOnTheFloor;  // a kick on every beat rather than on 1 and 3
     unsigned seed;
 };
 
@@ -118,8 +120,10 @@ Samples Music(const Song& song) {
         for (int e = 0; e < 8; ++e) {
             const float at = barStart + 0.5f * beat * static_cast<float>(e);
             // Bass on the eighths, the octave on the off-beats.
-            AddNote(out, Note{at, 0.45f * beat, NoteHz(root + (e % 2 == 1 ? 12 : 0)), 0.22f, 4, 1.0f, 0.004f, 0.12f},
-                    true);
+            AddNote(
+                out,
+                Note{at, 0.45f * beat, NoteHz(root + (e % 2 == 1 ? 12 : 0)), 0.22f, 4, 1.0f, 0.004f, 0.12f},
+                true);
             AddDrum(out, noise, at, Drum::Hat, e % 2 == 1 ? 0.12f : 0.07f);
         }
         for (int q = 0; q < 4; ++q) {
@@ -132,20 +136,32 @@ Samples Music(const Song& song) {
             const int tones[] = {root + 24, third + 24, fifth + 24, third + 24};
             for (int s = 0; s < 16; ++s) {
                 if (noise.Unit() < 0.25f) continue;  // rests, drawn from the song's seed
-                AddNote(out, Note{barStart + 0.25f * beat * static_cast<float>(s), 0.22f * beat,
-                                  NoteHz(tones[s % 4]), 0.1f, 5, 1.2f, 0.003f, 0.08f},
+                AddNote(out,
+                        Note{barStart + 0.25f * beat * static_cast<float>(s), 0.22f * beat,
+                             NoteHz(tones[s % 4]), 0.1f, 5, 1.2f, 0.003f, 0.08f},
                         true);
             }
         }
     }
-    Normalise(out, 0.7f);
+    // Music is the background: its peaks stay below half scale.
+    Normalise(out, 0.4f);
     return out;
 }
 
 const Song kSongs[] = {
     {120.0f, 45, {0, 0, 5, 5, 7, 7, 3, 5}, {true, true, true, true, false, false, false, true}, false, 201},
-    {128.0f, 40, {0, 8, 3, 10, 0, 8, 10, 7}, {true, false, false, false, true, false, false, false}, true, 203},
-    {140.0f, 43, {0, 5, 7, 5, 0, 5, 7, 7}, {false, false, false, false, false, false, false, false}, true, 207},
+    {128.0f,
+     40,
+     {0, 8, 3, 10, 0, 8, 10, 7},
+     {true, false, false, false, true, false, false, false},
+     true,
+     203},
+    {140.0f,
+     43,
+     {0, 5, 7, 5, 0, 5, 7, 7},
+     {false, false, false, false, false, false, false, false},
+     true,
+     207},
 };
 
 ClipSpec Spec(std::string name, bool loop, float seconds, float rmsLow, float rmsHigh, float hz = 0.0f,
@@ -174,8 +190,9 @@ void AddRaceRecipes(std::vector<Recipe>& recipes) {
     recipes.push_back({Spec("sounds/race_lost", false, 2.0f, 0.05f, 0.4f, NoteHz(67), 0.3f), RaceLost});
     for (int i = 0; i < 3; ++i) {
         const Song& song = kSongs[i];
-        recipes.push_back({Spec("sounds/music_" + std::to_string(i + 1), true, 8.0f * BarSeconds(song), 0.08f, 0.35f),
-                           [&song] { return Music(song); }});
+        recipes.push_back(
+            {Spec("sounds/music_" + std::to_string(i + 1), true, 8.0f * BarSeconds(song), 0.04f, 0.2f),
+             [&song] { return Music(song); }});
     }
 }
 

@@ -25,7 +25,8 @@ float Fundamental(std::span<const float> samples, int rate, float minHz, float m
         double r = 0.0, m = 0.0;
         for (size_t i = 0; i + lag < n; ++i) {
             r += static_cast<double>(samples[i]) * samples[i + lag];
-            m += static_cast<double>(samples[i]) * samples[i] + static_cast<double>(samples[i + lag]) * samples[i + lag];
+            m += static_cast<double>(samples[i]) * samples[i] +
+                 static_cast<double>(samples[i + lag]) * samples[i + lag];
         }
         nsdf[lag] = m > 0.0 ? static_cast<float>(2.0 * r / m) : 0.0f;
     }
@@ -63,7 +64,8 @@ float ToneLevel(std::span<const float> samples, int rate, float hertz) {
 float LoopJoinRatio(std::span<const float> samples) {
     if (samples.size() < 2) return 0.0f;
     float largest = 0.0f;
-    for (size_t i = 1; i < samples.size(); ++i) largest = std::max(largest, std::fabs(samples[i] - samples[i - 1]));
+    for (size_t i = 1; i < samples.size(); ++i)
+        largest = std::max(largest, std::fabs(samples[i] - samples[i - 1]));
     const float join = std::fabs(samples.front() - samples.back());
     return largest > 0.0f ? join / largest : 0.0f;
 }

@@ -12,7 +12,8 @@ float Rms(std::span<const float> samples);
 // The fundamental frequency (Hz) of SAMPLES at RATE between MINHZ and MAXHZ by normalised
 // autocorrelation: the shortest lag whose correlation peak reaches 0.85 of the best one. 0 when
 // nothing in the range repeats (noise, silence). CLARITY, when given, gets the best peak (0..1).
-float Fundamental(std::span<const float> samples, int rate, float minHz, float maxHz, float* clarity = nullptr);
+float Fundamental(std::span<const float> samples, int rate, float minHz, float maxHz,
+                  float* clarity = nullptr);
 
 // The magnitude of SAMPLES at HERTZ (Goertzel), scaled so that a full-scale sine reads 1.
 float ToneLevel(std::span<const float> samples, int rate, float hertz);

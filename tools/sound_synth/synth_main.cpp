@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(file.parent_path(), error);
         const std::vector<uint8_t> bytes = vtr::EncodeWav(1, vtr::synth::kRate, pcm);
         std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-        if (!stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        if (!stream.write(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<std::streamsize>(bytes.size()))) {
             std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
             return 1;
         }

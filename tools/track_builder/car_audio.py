@@ -11,9 +11,10 @@ BAND_OVERLAP = 400  # rpm two neighbouring bands share, cross-fading
 LINEAR = [[0, 0, 1, 1], [1, 1, 1, 1]]
 # Equal power across an overlap: the lower band's curve serves both sides, fade(1 - f) and fade(f).
 EQUAL_POWER = [[0, 0, 1.5708, 1.5708], [1, 1, 0, 0]]
-# Loop volume by rpm / EngineMaxRPM: louder as the engine revs, quieter off the throttle.
-REV_UP_VOLUME = [[0, 0.55, 0.45, 0.45], [1, 1.0, 0.45, 0.45]]
-REV_DOWN_VOLUME = [[0, 0.35, 0.25, 0.25], [1, 0.6, 0.25, 0.25]]
+# Loop volume by rpm / EngineMaxRPM: louder as the engine revs, quieter off the throttle; at most
+# about half volume, so that a grid of engines revving side by side stays clear of clipping.
+REV_UP_VOLUME = [[0, 0.3, 0.25, 0.25], [1, 0.55, 0.25, 0.25]]
+REV_DOWN_VOLUME = [[0, 0.2, 0.15, 0.15], [1, 0.35, 0.15, 0.15]]
 
 
 def _round(value, digits=3):

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_mixer.h"
@@ -120,6 +127,28 @@ TEST_F(OpenAlLoopbackTest, SourcesBeyondTheChannelsAreVirtual) {
     for (int i = 0; i < 10; ++i) crowd[static_cast<size_t>(i)]->Stop();
     engine->RunFrame();
     EXPECT_EQ(AudioMixer::Instance().HeardCount(), 60);
+}
+
+// With no sound device the game says so in one warning; what OpenAL and ALSA would print on their
+// own while the device fails to open stays off the terminal.
+TEST(OpenAlDevice, OpeningPrintsNothingOfItsOwn) {
+    unsetenv("ALSOFT_DRIVERS");  // the real default device, present or not
+    std::fflush(stderr);
+    char name[] = "/tmp/vantor_stderr_XXXXXX";
+    const int capture = mkstemp(name);
+    ASSERT_GE(capture, 0);
+    const int saved = dup(STDERR_FILENO);
+    dup2(capture, STDERR_FILENO);
+    auto backend = OpenAlBackend::Open();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::ifstream in(name);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    close(capture);
+    unlink(name);
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("AL lib"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -110,5 +110,21 @@ TEST_F(ResourcesTest, ResolvePathForOtherLoaders) {
     EXPECT_EQ(Resources::Root(), dir_ / "resources");
 }
 
+TEST_F(ResourcesTest, GeneratedFolderIsSearchedAfterTheRoot) {
+    const std::filesystem::path shipped = Resources::GeneratedRoot();
+    Resources::SetGeneratedRoot(dir_ / "generated");
+    WriteText(dir_ / "generated/sounds/beep.wav", "made");
+    WriteText(dir_ / "generated/sounds/start.wav", "made");
+    WriteText(dir_ / "resources/sounds/start.wav", "replaced");
+    EXPECT_EQ(Resources::ResolvePath("sounds/beep", {".wav"}), dir_ / "generated/sounds/beep.wav");
+    EXPECT_EQ(Resources::ResolvePath("sounds/start", {".wav"}), dir_ / "resources/sounds/start.wav");
+    EXPECT_FALSE(Resources::ResolvePath("sounds/none", {".wav"}));
+    // Names stay inside both folders.
+    EXPECT_FALSE(Resources::ResolvePath("../generated/sounds/beep", {".wav"}));
+    Resources::SetGeneratedRoot({});
+    EXPECT_FALSE(Resources::ResolvePath("sounds/beep", {".wav"}));
+    Resources::SetGeneratedRoot(shipped);
+}
+
 }  // namespace
 }  // namespace vtr

@@ -16,9 +16,7 @@
 #include "tools/sound_synth/sound_analysis.h"
 
 namespace vtr::synth {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void PrintTo(const Recipe& recipe, std::ostream* out) {
     *out << recipe.spec.name;
@@ -40,10 +38,12 @@ TEST_P(SynthesisedClip, HasItsLengthLevelFundamentalAndJoin) {
     EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return std::fabs(s) <= 1.0f; }));
 
     if (spec.fundamentalHz > 0.0f) {
-        const size_t frames = spec.pitchWindow > 0.0f ? static_cast<size_t>(spec.pitchWindow * kRate)
-                                                      : std::min(samples.size(), static_cast<size_t>(kRate / 2));
+        const size_t frames = spec.pitchWindow > 0.0f
+                                  ? static_cast<size_t>(spec.pitchWindow * kRate)
+                                  : std::min(samples.size(), static_cast<size_t>(kRate / 2));
         const std::span<const float> heard(samples.data(), frames);
-        const float measured = Fundamental(heard, kRate, 0.4f * spec.fundamentalHz, 2.5f * spec.fundamentalHz);
+        const float measured =
+            Fundamental(heard, kRate, 0.4f * spec.fundamentalHz, 2.5f * spec.fundamentalHz);
         EXPECT_NEAR(measured, spec.fundamentalHz, 0.02f * spec.fundamentalHz);
     }
     if (spec.loop) {
@@ -118,14 +118,57 @@ TEST(SynthesisedClips, EverySoundTheShippedScenesNameIsSynthesised) {
         CollectSoundNames(nlohmann::json::parse(in), used);
     }
     // The surface records name these too.
-    for (const char* agreed : {"sounds/surface_asphalt", "sounds/surface_kerb", "sounds/surface_grass",
-                               "sounds/surface_gravel", "sounds/surface_dirt", "sounds/skid_asphalt",
-                               "sounds/skid_loose"}) {
+    for (const char* agreed :
+         {"sounds/surface_asphalt", "sounds/surface_kerb", "sounds/surface_grass", "sounds/surface_gravel",
+          "sounds/surface_dirt", "sounds/skid_asphalt", "sounds/skid_loose"}) {
         used.insert(agreed);
     }
     EXPECT_GT(used.size(), 20u);  // the race scenes and car templates are read
     const std::set<std::string> made = CatalogueNames();
     for (const std::string& name : used) EXPECT_TRUE(made.contains(name)) << name;
+}
+
+// In every car template the heard engine note is the firing frequency of the car's engine speed:
+// each band's loop (made at its band's rpm) plays at rpm / that rpm, so the note rises with the rpm
+// through a gear and drops with it at an up-shift, across the cross-fades too.
+TEST(SynthesisedClips, CarTemplatesPlayTheEngineLoopsAtTheFiringFrequencyOfTheRpm) {
+    const std::filesystem::path templates =
+        std::filesystem::path(VANTOR_SOURCE_DIR) / "resources" / "scenes" / "templates";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(templates)) {
+        std::ifstream in(entry.path());
+        const nlohmann::json car = nlohmann::json::parse(in);
+        for (const auto& component : car["components"]) {
+            if (component["type"] != "VtrCar_CarAudioAdvanced") continue;
+            const auto& bands = component["fields"]["RPMLevels"];
+            ASSERT_EQ(bands.size(), kEngineLoopRpm.size()) << entry.path();
+            for (size_t b = 0; b < bands.size(); ++b) {
+                const std::string clip = bands[b]["onSound"];
+                const auto engine = std::find_if(
+                    EngineCharacters().begin(), EngineCharacters().end(), [&](const EngineCharacter& e) {
+                        return clip.starts_with(std::string("sounds/engine_") + e.name + "_");
+                    });
+                ASSERT_NE(engine, EngineCharacters().end()) << clip;
+                EXPECT_EQ(clip,
+                          std::string("sounds/engine_") + engine->name + "_" + std::to_string(b + 1) + "_on");
+                const float low = bands[b]["rpmLow"], high = bands[b]["rpmHigh"];
+                const float pitchMin = bands[b]["pitchMin"], pitchMax = bands[b]["pitchMax"];
+                // Neighbours overlap, so the note never falls silent between two bands.
+                if (b + 1 < bands.size()) {
+                    EXPECT_GT(high, float(bands[b + 1]["rpmLow"])) << clip;
+                }
+                ASSERT_EQ(bands[b]["pitchCurve"], nlohmann::json::parse("[[0, 0, 1, 1], [1, 1, 1, 1]]"))
+                    << clip;
+                for (float rpm = low; rpm < high; rpm += 100.0f) {
+                    const float t = (rpm - low) / (high - low);
+                    const float heard = (pitchMin + (pitchMax - pitchMin) * t) * kEngineLoopRpm[b];
+                    EXPECT_NEAR(heard, rpm, 0.005f * rpm) << clip << " at " << rpm << " rpm";
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace
