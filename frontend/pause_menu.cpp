@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/scene_reload.h"
+
 #include "platform/audio/audio_listener.h"
 #include "platform/base/text.h"
 #include "platform/core/engine.h"
@@ -40,16 +42,6 @@ constexpr std::string_view kPauseButton = "Pause";
 const GuiStyle& StyleOr(std::string_view name, const GuiStyle& fallback) {
     const GuiStyle* style = Gui::Skin().FindStyle(name);
     return style != nullptr ? *style : fallback;
-}
-
-// Reloads the scene that is running, by build-list index when it has one, else by its file.
-void ReloadCurrentScene() {
-    const int index = SceneManager::CurrentSceneIndex();
-    if (index >= 0) {
-        SceneManager::LoadScene(index);
-    } else {
-        SceneManager::LoadScene(Engine::Current().CurrentScene().File());
-    }
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ fs::path DefaultResourcesDir() {
     return fs::path(VANTOR_SOURCE_RESOURCES_DIR);
 }
 
-// The race, windowed and headless alike, until the start and car screens (build-list scenes 0 and 1)
-// exist: a headless run has no player at the controls and shows what the game does.
-std::string DefaultScene() {
-    return "Demo-Circuit";
+// A windowed game starts on the start screen (build-list scene 0); a headless run has no player at
+// the controls and shows what the game does: the race.
+std::string DefaultScene(bool headless) {
+    return headless ? "Demo-Circuit" : "0";
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ int RunApplication(int argc, char** argv) {
                 overridesValid = false;
             }
         }
-        const std::string scene = options.scene.empty() ? DefaultScene() : options.scene;
+        const std::string scene = options.scene.empty() ? DefaultScene(options.headless) : options.scene;
         if (overridesValid && engine.LoadSceneNow(scene)) {
             exitCode = engine.Run(options.frames, options.seconds);
         } else if (overridesValid) {

@@ -64,7 +64,7 @@ def stage(camera_position, camera_pitch, extra_camera=None):
                                        "shadows": True})]),
         obj("Fill", rotation=[20, -40, 0],
             components=[comp("Light", {"type": "Directional", "color": [0.55, 0.65, 0.9], "intensity": 0.45})]),
-        obj("Floor", scale=[8, 1, 8],
+        obj("Floor", scale=[40, 1, 40],
             components=[comp("MeshFilter", {"mesh": "primitive:plane"}), comp("MeshRenderer", {"materials": [FLOOR]}),
                         comp("MeshCollider")]),
     ]
@@ -107,16 +107,16 @@ def choice_row(name, caption, action, y):
 
 
 def start_screen():
-    menu_rows = ([button("Play", "PLAY", "ChooseCar.PlayClick", 0, 175, [340, 64], "BigButton")]
-                 + choice_row("Track", "TRACK", "Track", 90)
-                 + choice_row("Type", "RACE TYPE", "Type", 10)
-                 + choice_row("Laps", "LAPS", "Laps", -70)
-                 + [button("Settings", "Settings", "ChooseCar.SettingClick", -87, -140, [166, 46]),
-                    button("FreeDrive", "Free drive", "ChooseCar.FreeDriveClick", 87, -140, [166, 46]),
-                    button("MoreGames", "More Games", "ChooseCar.MoreGameClick", -115, -196, [110, 40], "Small"),
-                    button("Rate", "Rate", "ChooseCar.RateGameClick", 0, -196, [110, 40], "Small"),
-                    button("Leaderboard", "Leaderboard", "ChooseCar.LeaderBoardClick", 115, -196, [110, 40], "Small"),
-                    button("Quit", "Quit", "ChooseCar.QuitClick", 0, -246, [340, 40], "Small")])
+    menu_rows = ([button("Play", "PLAY", "ChooseCar.PlayClick", 0, 180, [340, 60], "BigButton")]
+                 + choice_row("Track", "TRACK", "Track", 100)
+                 + choice_row("Type", "RACE TYPE", "Type", 28)
+                 + choice_row("Laps", "LAPS", "Laps", -44)
+                 + [button("Settings", "Settings", "ChooseCar.SettingClick", -87, -110, [166, 44]),
+                    button("FreeDrive", "Free drive", "ChooseCar.FreeDriveClick", 87, -110, [166, 44]),
+                    button("MoreGames", "More Games", "ChooseCar.MoreGameClick", -115, -160, [110, 40], "Small"),
+                    button("Rate", "Rate", "ChooseCar.RateGameClick", 0, -160, [110, 40], "Small"),
+                    button("Leaderboard", "Leaderboard", "ChooseCar.LeaderBoardClick", 115, -160, [110, 40], "Small"),
+                    button("Quit", "Quit", "ChooseCar.QuitClick", 0, -204, [340, 36], "Small")])
     settings_rows = [text("Heading", "STEERING", 0, 110, [340, 40], "Heading"),
                      toggle("Tilt", "Tilt steering", True, 0, 45),
                      toggle("Wheel", "On-screen wheel", False, 0, -10),
@@ -129,8 +129,8 @@ def start_screen():
                                  "lapsLabel": "Menu/PanelControl/LapsValue",
                                  "freeDriveButton": "Menu/PanelControl/FreeDrive"}),
     ], children=[
-        panel("PanelControl", anchor=[0.72, 0.56], size=[400, 560], style="Panel", children=menu_rows),
-        panel("PanelSetting", anchor=[0.72, 0.56], size=[400, 300], style="Panel", children=settings_rows),
+        panel("PanelControl", anchor=[0.73, 0.56], size=[400, 480], style="Panel", children=menu_rows),
+        panel("PanelSetting", anchor=[0.73, 0.56], size=[400, 300], style="Panel", children=settings_rows),
         panel("Loading", anchor=[0.5, 0.5], children=[text("Label", "", 0, 0, [400, 60], "Heading")]),
     ])
     objects = [
@@ -138,7 +138,7 @@ def start_screen():
     ] + stage([0, 2.4, -10.5], 8) + [
         show_car("ShowCar", "car_muscle", [-2.1, 0, 0], 140),
         obj("_StartScreen", components=[comp("StartScreen", {"UIObject": "Menu"})]),
-        panel("Title", anchor=[0.5, 0.1], children=[
+        panel("Title", anchor=[0.27, 0.1], children=[
             text("Name", "VANTOR RACING", 0, 0, [900, 80], "Title"),
             text("Tagline", "arcade street racing", 0, -48, [900, 30], "Tagline")]),
         menu,
@@ -147,11 +147,11 @@ def start_screen():
 
 
 def car_screen():
-    cars = [show_car("Car%d" % (i + 1), template, [(i - 1) * 4.6, 0, 0], 150, collider="Vehicle-%d" % (i + 1))
+    cars = [show_car("Car%d" % (i + 1), template, [(i - 1) * 4.4, 0, 0], 150, collider="Vehicle-%d" % (i + 1))
             for i, template in enumerate(PLAYER_CARS)]
     names = ["HATCH", "SPORTS", "MUSCLE"]
     labels = [text("Name%d" % (i + 1), names[i], (i - 1) * 330, 0, [260, 36], "Heading") for i in range(3)]
-    objects = stage([0, 3.4, -12.5], 10) + cars + [
+    objects = stage([0, 3.6, -13.5], 10) + cars + [
         obj("_MenuController", components=[comp("MenuController", {
             "vehicle1": "Car1", "vehicle2": "Car2", "vehicle3": "Car3", "PanelControl": "PanelControl",
             "labelLoading": "PanelControl/Loading", "PlayButton": "PanelControl/Start"})]),
@@ -175,12 +175,13 @@ def skin():
         return [min(1.0, c[0] * f), min(1.0, c[1] * f), min(1.0, c[2] * f), c[3]]
     plain = [0.16, 0.19, 0.26, 0.92]
     styles = {
-        "Title": {"fontSize": 60, "fontStyle": "Bold", "alignment": "MiddleCenter", "normal": {"textColor": GOLD}},
+        "Title": {"fontSize": 54, "fontStyle": "Bold", "alignment": "MiddleCenter", "normal": {"textColor": GOLD}},
         "Tagline": {"fontSize": 20, "alignment": "MiddleCenter", "normal": {"textColor": "#C9D3E6"}},
         "Heading": {"fontSize": 28, "fontStyle": "Bold", "alignment": "MiddleCenter", "normal": {"textColor": "#FFFFFF"}},
         "Caption": {"fontSize": 15, "fontStyle": "Bold", "alignment": "MiddleCenter", "normal": {"textColor": "#A9B4C6"}},
         "Value": {"fontSize": 22, "fontStyle": "Bold", "alignment": "MiddleCenter",
                   "normal": state([0.03, 0.05, 0.1, 0.8], GOLD)},
+        "PauseMenuWindow": {"normal": {"backgroundColor": [0.0, 0.0, 0.0, 0.62]}},
         "Panel": {"normal": {"backgroundColor": [0.03, 0.05, 0.11, 0.78]}},
         "label": {"fontSize": 20, "alignment": "MiddleCenter", "normal": {"textColor": "#FFFFFF"}},
         "button": {"fontSize": 20, "fontStyle": "Bold", "alignment": "MiddleCenter",
@@ -207,7 +208,7 @@ def main(argv):
     parser.add_argument("--resources", default=RESOURCES, help="resource folder to write into")
     args = parser.parse_args(argv)
     out = output.Writer(args.resources, check=args.check)
-    out.text(FLOOR + ".json", material_json("Diffuse", [0.32, 0.34, 0.38], None, None))
+    out.text(FLOOR + ".json", material_json("Diffuse", [0.24, 0.26, 0.31], None, None))
     out.text(SKIN + ".json", json.dumps(skin(), indent=1) + "\n")
     out.text("scenes/start_screen.json", json.dumps(start_screen(), indent=1) + "\n")
     out.text("scenes/car_screen.json", json.dumps(car_screen(), indent=1) + "\n")

@@ -216,9 +216,13 @@ def race_manager_object(description, layout):
     # about the final crash) implements IVtrUI; the manager takes the first IVtrUI it finds.
     return obj("_RaceManager", components=[
         comp("Race_Manager", fields),
+        # The player's race choice of the menu (race type, laps), applied before the race is set up.
+        comp("ChosenRace"),
         comp("Race_UI", {"UISkin": "skins/race_hud", "StartRedTexture": "textures/hud/start_red",
                          "StartYellowTexture": "textures/hud/start_yellow", "StartGreenTexture": "textures/hud/start_green",
                          "StartBlankTexture": "textures/hud/start_blank", "WrongWayTexture": "textures/hud/wrong_way"}),
+        # Retry and Continue under the standard HUD's results.
+        comp("RaceEndChoice", {"skin": "skins/menu"}),
         comp("RaceUIMobileSample"),
         comp("Race_Audio"),
         comp("Race_PrefabStore", {"HumanRacerPrefab": cars["player"], "HumanMobileRacerPrefab": cars["playerMobile"]}),
@@ -244,6 +248,8 @@ def camera_object(description, layout):
         comp("AudioListener"),
         # A desktop runs as fast as the display's refresh allows: no frame-rate cap.
         comp("Race_Camera", {"LockFPSTo": 0}),
+        comp("PauseMenu", {"tapcraftManager": TOUCH_MANAGER, "skin": "skins/menu"}),
+        comp("ScreenFade"),
     ], children=[arrow])
 
 
