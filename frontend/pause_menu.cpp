@@ -37,7 +37,7 @@ namespace {
 
 constexpr int kPauseWindowId = 999;
 constexpr float kMaxFpsReading = 1000.0f;
-constexpr std::string_view kPauseButton = "Pause";
+constexpr std::string_view kPauseButton = "Pause";  // the pad's Start button in the input map
 
 const GuiStyle& StyleOr(std::string_view name, const GuiStyle& fallback) {
     const GuiStyle* style = Gui::Skin().FindStyle(name);
@@ -80,7 +80,7 @@ void PauseMenu::OnStart() {
 }
 
 bool PauseMenu::PausePressed() const {
-    if (Input::GetButtonDown(kPauseButton)) return true;
+    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown(kPauseButton)) return true;
     const iVtrTCM* manager = tapcraftManagerComponent.Get();
     if (manager == nullptr) return false;
     const auto& items = manager->TouchItems();

@@ -1,5 +1,5 @@
 #pragma once
-// The pause menu on the race camera: Escape, the pad's Start button ("Pause" in the input map) or
+// The pause menu on the race camera: Escape, the pad's Start button (the input map's "Pause") or
 // the on-screen pause item stops the game (time scale 0, audio paused) and shows a full-screen
 // window with Continue, Home, Restart, Options (master volume, quality level) and More Games.
 // It can also show the frame rate, triangle and vertex counts and a scrolling frame-rate graph.
