@@ -113,6 +113,8 @@ def build(description, out):
                                       comp("MeshRenderer", {"materials": ["materials/track/skidmarks"],
                                                             "castShadows": False})]),
         obj("Scenery", children=scenery_children),
+        obstacles_object(description.get("obstacles", []), layout),
+        crash_menu_object(),
     ]}
     out.text(description["scene"], json.dumps(scene, indent=1) + "\n")
     triangles = sum(m.triangle_count() for m in meshes.values())
@@ -195,6 +197,52 @@ def build_props(entries, layout, meshes):
     return keep_clear
 
 
+def obstacles_object(entries, layout):
+    """Cones on the verge, tagged "OBSTACLE" so that the player's hits count towards the crash.
+    They stand 2.5 m outside the road edge, clear of the racing line, in the default layer, which
+    the drivers' sensors do not look at."""
+    cones = []
+    for e in entries:
+        side = -1 if e.get("side", "left") == "left" else 1
+        s = e["at"] * layout.total if layout.closed else layout.start_s + e["at"] * (layout.finish_s - layout.start_s)
+        for k in range(e.get("count", 4)):
+            q = layout.at(s + k * 5.0)[2]
+            p, yaw, _ = layout.at(s + k * 5.0, side * (q.w + 2.5))
+            cones.append(obj("Cone%d" % (len(cones) + 1), tag="OBSTACLE", position=p, rotation=(0.0, r(yaw, 2), 0.0),
+                             components=[comp("BoxCollider", {"center": [0, 0.4, 0], "size": [0.5, 0.8, 0.5]})],
+                             children=[obj("Model", position=(0.0, 0.4, 0.0), scale=(0.5, 0.4, 0.5), components=[
+                                 comp("MeshFilter", {"mesh": "primitive:cylinder"}),
+                                 comp("MeshRenderer", {"materials": ["materials/track/cone"]})])]))
+    return obj("Obstacles", children=cones)
+
+
+# The crash menu's buttons: (object name, text, operation of CrashedMenuManager, [x, y] from the
+# panel's centre in pixels, y up).
+CRASH_BUTTONS = (
+    ("Replay", "Replay", "ReplayClick", (-110, 10)),
+    ("MainMenu", "Main Menu", "MainMenuClick", (110, 10)),
+    ("MoreGames", "More Games", "MoreGamesClick", (-165, -60)),
+    ("Rate", "Rate", "RateGameClick", (-55, -60)),
+    ("Leaderboard", "Leaderboard", "LeaderBoardClick", (55, -60)),
+    ("Share", "Share", "ShareSocial", (165, -60)),
+    ("Like", "Like", "LikePage", (0, -115)),
+)
+
+
+def crash_menu_object():
+    """The crash menu, outside "_RaceManager" (switched off on a crash) and off until a crash."""
+    buttons = [obj("Title", position=(0, 90, 0), components=[comp("UIText", {"text": "CRASHED!", "size": [400, 60],
+                                                                              "style": "Title"})])]
+    for name, text, action, (x, y) in CRASH_BUTTONS:
+        big = action in ("ReplayClick", "MainMenuClick")
+        buttons.append(obj(name, position=(x, y, 0), components=[comp("UIButton", {
+            "text": text, "onClick": "CrashedMenuManager." + action, "size": [200, 56] if big else [104, 40],
+            "style": "BigButton" if big else "Small"})]))
+    return obj("_CrashMenu", components=[comp("CrashedMenuManager", {"panelCrashedMenu": "_CrashMenu/Panel"})],
+               children=[obj("Panel", components=[comp("UIPanel", {"skin": "skins/menu", "style": "Panel",
+                                                                   "size": [460, 300]})], children=buttons)])
+
+
 def race_manager_object(description, layout):
     race = description.get("race", {})
     cars = description["cars"]
@@ -212,8 +260,8 @@ def race_manager_object(description, layout):
         "AIRacerPrefab": cars["ai"],
         "DistancePointDensity": max(50, len(layout.waypoints)),
     }
-    # Race_UI is the HUD until the phone HUD (RaceUIMobileSample, which the engine also tells
-    # about the final crash) implements IVtrUI; the manager takes the first IVtrUI it finds.
+    # Race_UI is the desktop's HUD; on a phone RaceUIMobileSample (which the engine also tells about
+    # the final crash) takes over as the manager's HUD and switches Race_UI off.
     return obj("_RaceManager", components=[
         comp("Race_Manager", fields),
         # The player's race choice of the menu (race type, laps), applied before the race is set up.
@@ -223,7 +271,12 @@ def race_manager_object(description, layout):
                          "StartBlankTexture": "textures/hud/start_blank", "WrongWayTexture": "textures/hud/wrong_way"}),
         # Retry and Continue under the standard HUD's results.
         comp("RaceEndChoice", {"skin": "skins/menu"}),
-        comp("RaceUIMobileSample"),
+        comp("RaceUIMobileSample", {"UISkin": "skins/race_hud_mobile", "StartRedTexture": "textures/hud/start_red",
+                                    "StartYellowTexture": "textures/hud/start_yellow",
+                                    "StartGreenTexture": "textures/hud/start_green",
+                                    "StartBlankTexture": "textures/hud/start_blank",
+                                    "WrongWayTexture": "textures/hud/wrong_way",
+                                    "uiControls": TOUCH_MANAGER, "gameCrashedUI": "_CrashMenu/Panel"}),
         comp("Race_Audio"),
         comp("Race_PrefabStore", {"HumanRacerPrefab": cars["player"], "HumanMobileRacerPrefab": cars["playerMobile"]}),
         comp("SplineInterpolator"),
