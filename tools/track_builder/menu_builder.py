@@ -2,7 +2,8 @@
 """Builds the menu scenes: the start screen (resources/scenes/start_screen.json, build-list scene
 0: name entry, then the menu with the race choice and the steering settings) and the car screen
 (resources/scenes/car_screen.json, scene 1: the three player cars on turntables), their GUI skin
-(resources/skins/menu.json) and floor material. The show cars are the drawn parts of the player
+(resources/skins/menu.json), the race scenes' pause-menu skin (resources/skins/pause_menu.json) and the
+floor material. The show cars are the drawn parts of the player
 car templates, so run car_builder.py first when the cars change.
 
     python3 tools/track_builder/menu_builder.py          # write everything
@@ -23,6 +24,7 @@ from scene_objects import comp, obj  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.abspath(os.path.join(HERE, "..", "..", "resources"))
 SKIN = "skins/menu"
+PAUSE_SKIN = "skins/pause_menu"  # the race scenes' pause menu
 FLOOR = "materials/menu/floor"
 # The cars of the car screen in the order of the race scenes' HumanRacerPrefab list (car 1 … 3).
 PLAYER_CARS = ("car_hatch", "car_sports", "car_muscle")
@@ -181,7 +183,6 @@ def skin():
         "Caption": {"fontSize": 15, "fontStyle": "Bold", "alignment": "MiddleCenter", "normal": {"textColor": "#A9B4C6"}},
         "Value": {"fontSize": 22, "fontStyle": "Bold", "alignment": "MiddleCenter",
                   "normal": state([0.03, 0.05, 0.1, 0.8], GOLD)},
-        "PauseMenuWindow": {"normal": {"backgroundColor": [0.0, 0.0, 0.0, 0.62]}},
         "Panel": {"normal": {"backgroundColor": [0.03, 0.05, 0.11, 0.78]}},
         "label": {"fontSize": 20, "alignment": "MiddleCenter", "normal": {"textColor": "#FFFFFF"}},
         "button": {"fontSize": 20, "fontStyle": "Bold", "alignment": "MiddleCenter",
@@ -202,6 +203,21 @@ def skin():
     return {"styles": styles}
 
 
+def pause_skin():
+    """Dark buttons that the pause menu tints with its yellow, a thin gap between them."""
+    dark = [0.08, 0.1, 0.16, 0.94]
+    big = {"fontSize": 30, "fontStyle": "Bold", "alignment": "MiddleCenter", "margin": [0, 0, 2, 2],
+           "normal": state(dark), "hover": state([0.93, 0.42, 0.08, 0.95]), "active": state([0.7, 0.32, 0.06, 0.95])}
+    return {"styles": {
+        "PauseMenuWindow": {"normal": {"backgroundColor": [0.0, 0.0, 0.0, 0.62]}},
+        "BigButton": big,
+        "button": dict(big, fontSize=22, margin=[0, 0, 0, 0]),
+        "label": {"fontSize": 22, "fontStyle": "Bold", "alignment": "MiddleCenter", "normal": {"textColor": "#FFFFFF"}},
+        "horizontalSlider": {"fixedHeight": 12, "normal": state([0.2, 0.22, 0.3, 0.9])},
+        "horizontalSliderThumb": {"fixedWidth": 18, "fixedHeight": 24, "normal": state([0.93, 0.42, 0.08, 1.0])},
+    }}
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="write nothing; fail when a built file differs")
@@ -210,6 +226,7 @@ def main(argv):
     out = output.Writer(args.resources, check=args.check)
     out.text(FLOOR + ".json", material_json("Diffuse", [0.24, 0.26, 0.31], None, None))
     out.text(SKIN + ".json", json.dumps(skin(), indent=1) + "\n")
+    out.text(PAUSE_SKIN + ".json", json.dumps(pause_skin(), indent=1) + "\n")
     out.text("scenes/start_screen.json", json.dumps(start_screen(), indent=1) + "\n")
     out.text("scenes/car_screen.json", json.dumps(car_screen(), indent=1) + "\n")
     return out.finish()

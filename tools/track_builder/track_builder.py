@@ -301,7 +301,7 @@ def camera_object(description, layout):
         comp("AudioListener"),
         # A desktop runs as fast as the display's refresh allows: no frame-rate cap.
         comp("Race_Camera", {"LockFPSTo": 0}),
-        comp("PauseMenu", {"tapcraftManager": TOUCH_MANAGER, "skin": "skins/menu"}),
+        comp("PauseMenu", {"tapcraftManager": TOUCH_MANAGER, "skin": "skins/pause_menu"}),
         comp("ScreenFade"),
     ], children=[arrow])
 
