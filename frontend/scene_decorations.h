@@ -32,4 +32,23 @@ public:
     void OnFrame() override;
 };
 
+// A free-flying camera for looking round a scene: while the right mouse button is held, the axes
+// "Mouse X" and "Mouse Y" turn it (pitch held within ±89.5°); "Vertical" and "Horizontal" move it
+// forward and sideways at speedNormal, or speedFast while left shift is held (metres per second).
+class FreeflightCamera : public Component {
+public:
+    float sensitivityX = 5.0f;
+    float sensitivityY = 5.0f;
+    float speedNormal = 10.0f;
+    float speedFast = 50.0f;
+
+    void Fields(FieldVisitor& f) override;
+    void OnStart() override;
+    void OnFrame() override;
+
+private:
+    float yaw_ = 0.0f;    // degrees
+    float pitch_ = 0.0f;  // degrees, positive looks down
+};
+
 }  // namespace vtr

@@ -8,6 +8,7 @@
 
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/gui/gui_skin.h"
 #include "platform/io/resources.h"
@@ -137,6 +138,19 @@ TEST_F(MobileHudTest, ARaceWithoutAPlayerShowsItsGridAndCanBeLeft) {
     ASSERT_TRUE(Recorder().PressButton("Continue"));
     Frames(2);
     EXPECT_EQ(SceneManager::CurrentSceneIndex(), 0);
+}
+
+TEST_F(MobileHudTest, TheFinalCrashHandsOverToTheCrashMenu) {
+    Object& controls = CreateObject("Controls");
+    Object& crashMenu = CreateObject("CrashMenu");
+    Hud().uiControls = &controls;
+    Hud().gameCrashedUI = &crashMenu;
+    Hud().PlayerCrashed();
+    Frame();
+    EXPECT_FALSE(controls.ActiveSelf());
+    EXPECT_TRUE(crashMenu.ActiveSelf());
+    EXPECT_FALSE(Hud().Enabled());
+    EXPECT_EQ(Window(0), nullptr);  // the right panel is no longer drawn
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import output  # noqa: E402
+import textures  # noqa: E402
 from materials import material_json  # noqa: E402
 from scene_objects import comp, obj  # noqa: E402
 
@@ -26,6 +27,7 @@ RESOURCES = os.path.abspath(os.path.join(HERE, "..", "..", "resources"))
 SKIN = "skins/menu"
 PAUSE_SKIN = "skins/pause_menu"  # the race scenes' pause menu
 FLOOR = "materials/menu/floor"
+CHEVRONS = "materials/menu/chevrons"  # the arrow strip in front of the cars
 # The cars of the car screen in the order of the race scenes' HumanRacerPrefab list (car 1 … 3).
 PLAYER_CARS = ("car_hatch", "car_sports", "car_muscle")
 GOLD = "#FFD21F"
@@ -108,6 +110,13 @@ def choice_row(name, caption, action, y):
             button(name + "Next", ">", "RaceChoicePanel.Next" + action, 150, y - 6, [50, 44], "Arrow")]
 
 
+def chevron(x, y):
+    """One orange chevron on a clear ground (64 x 32 pixels); on the floor strip it points right."""
+    d = abs(y - 15.5)
+    inside = 0 <= (x + d) % 64 - 8 < 14
+    return (240, 120, 20, 255) if inside else (0, 0, 0, 0)
+
+
 def start_screen():
     menu_rows = ([button("Play", "PLAY", "ChooseCar.PlayClick", 0, 180, [340, 60], "BigButton")]
                  + choice_row("Track", "TRACK", "Track", 100)
@@ -153,7 +162,12 @@ def car_screen():
             for i, template in enumerate(PLAYER_CARS)]
     names = ["HATCH", "SPORTS", "MUSCLE"]
     labels = [text("Name%d" % (i + 1), names[i], (i - 1) * 330, 0, [260, 36], "Heading") for i in range(3)]
-    objects = stage([0, 3.6, -13.5], 10) + cars + [
+    # A strip of chevrons scrolling sideways on the floor between the cars and the start button.
+    strip = obj("ArrowStrip", position=[0, 0.02, -4.6], scale=[1.4, 1, 0.07], components=[
+        comp("MeshFilter", {"mesh": "primitive:plane"}),
+        comp("MeshRenderer", {"materials": [CHEVRONS], "castShadows": False, "receiveShadows": False}),
+        comp("ArrowPanelAnimation", {"AnimationSpeed": 0.5})])
+    objects = stage([0, 3.6, -13.5], 10, [comp("FreeflightCamera")]) + cars + [strip] + [
         obj("_MenuController", components=[comp("MenuController", {
             "vehicle1": "Car1", "vehicle2": "Car2", "vehicle3": "Car3", "PanelControl": "PanelControl",
             "labelLoading": "PanelControl/Loading", "PlayButton": "PanelControl/Start"})]),
@@ -204,14 +218,14 @@ def skin():
 
 
 def pause_skin():
-    """Dark buttons that the pause menu tints with its yellow, a thin gap between them."""
+    """Dark buttons that the pause menu tints with its yellow, orange under the pointer."""
     dark = [0.08, 0.1, 0.16, 0.94]
-    big = {"fontSize": 30, "fontStyle": "Bold", "alignment": "MiddleCenter", "margin": [0, 0, 2, 2],
+    big = {"fontSize": 30, "fontStyle": "Bold", "alignment": "MiddleCenter", 
            "normal": state(dark), "hover": state([0.93, 0.42, 0.08, 0.95]), "active": state([0.7, 0.32, 0.06, 0.95])}
     return {"styles": {
         "PauseMenuWindow": {"normal": {"backgroundColor": [0.0, 0.0, 0.0, 0.62]}},
         "BigButton": big,
-        "button": dict(big, fontSize=22, margin=[0, 0, 0, 0]),
+        "button": dict(big, fontSize=22),
         "label": {"fontSize": 22, "fontStyle": "Bold", "alignment": "MiddleCenter", "normal": {"textColor": "#FFFFFF"}},
         "horizontalSlider": {"fixedHeight": 12, "normal": state([0.2, 0.22, 0.3, 0.9])},
         "horizontalSliderThumb": {"fixedWidth": 18, "fixedHeight": 24, "normal": state([0.93, 0.42, 0.08, 1.0])},
@@ -225,6 +239,8 @@ def main(argv):
     args = parser.parse_args(argv)
     out = output.Writer(args.resources, check=args.check)
     out.text(FLOOR + ".json", material_json("Diffuse", [0.24, 0.26, 0.31], None, None))
+    out.data("textures/menu/chevrons.png", textures.png_bytes(64, 32, chevron))
+    out.text(CHEVRONS + ".json", material_json("Transparent", [1, 1, 1], "textures/menu/chevrons", [10, 1]))
     out.text(SKIN + ".json", json.dumps(skin(), indent=1) + "\n")
     out.text(PAUSE_SKIN + ".json", json.dumps(pause_skin(), indent=1) + "\n")
     out.text("scenes/start_screen.json", json.dumps(start_screen(), indent=1) + "\n")
