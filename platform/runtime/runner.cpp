@@ -39,10 +39,11 @@ fs::path DefaultResourcesDir() {
     return fs::path(VANTOR_SOURCE_RESOURCES_DIR);
 }
 
-// A windowed game starts on the start screen (build-list scene 0); a headless run has no player at
-// the controls and shows what the game does: the race.
-std::string DefaultScene(bool headless) {
-    return headless ? "Demo-Circuit" : "0";
+// A windowed game, or a headless one played by an input script, starts on the start screen
+// (build-list scene 0); a headless run without a script has no player at the controls and shows
+// what the game does: the race.
+std::string DefaultScene(const RunOptions& options) {
+    return options.headless && options.inputScript.empty() ? "Demo-Circuit" : "0";
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ int RunApplication(int argc, char** argv) {
                 overridesValid = false;
             }
         }
-        const std::string scene = options.scene.empty() ? DefaultScene(options.headless) : options.scene;
+        const std::string scene = options.scene.empty() ? DefaultScene(options) : options.scene;
         if (overridesValid && engine.LoadSceneNow(scene)) {
             exitCode = engine.Run(options.frames, options.seconds);
         } else if (overridesValid) {
