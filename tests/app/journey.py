@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """journey.py VANTOR SCRIPT DIR: plays the whole journey windowed from the input script SCRIPT
 (name, steering, race choice, car 2, the race, its results, Retry, pause, Home, quit), keeping the
-settings, the results JSON and every F12 screenshot in DIR; then starts the game again and checks
-that the name and the steering choice survived. Exit 0 when everything holds."""
+settings, the results JSON and every F12 screenshot in DIR/windowed; then starts the game again and
+checks that the name and the steering choice survived. Then plays SCRIPT headless in DIR/headless,
+which ends at the first race's results, and checks them. Exit 0 when everything holds."""
 
 import glob
 import json
@@ -31,20 +32,29 @@ def expect(what, actual, wanted):
         sys.exit("%s: %r, expected %r" % (what, actual, wanted))
 
 
-def main(vantor, script, folder):
+def fresh(folder):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    results = os.path.join(folder, "results.json")
-    run(vantor, folder, "--input-script", script, "--results-json", results, "--frames", "3000")
-    stored = settings(folder)
-    expect("stored name", stored.get("KelvaneUserName"), "Ada")
-    expect("stored steering", stored.get("SteerChoice"), 1)
+    return folder
+
+
+def expect_race(results):
     with open(results, encoding="utf-8") as f:
         race = json.load(f)
     expect("race type", race["race_type"], "TimeAttack")
     expect("laps", race["laps"], 1)
     players = [r for r in race["racers"] if r["is_player"]]
     expect("player rows", [(r["name"], r["car"]) for r in players], [("Ada", "car_sports")])
+
+
+def main(vantor, script, top):
+    folder = fresh(os.path.join(top, "windowed"))
+    results = os.path.join(folder, "results.json")
+    run(vantor, folder, "--input-script", script, "--results-json", results, "--frames", "3000")
+    stored = settings(folder)
+    expect("stored name", stored.get("KelvaneUserName"), "Ada")
+    expect("stored steering", stored.get("SteerChoice"), 1)
+    expect_race(results)
     shots = glob.glob(os.path.join(folder, "data", "vantor", "screenshots", "*.png"))
     if len(shots) < 12:
         sys.exit("%d screenshots saved, one per screen expected" % len(shots))
@@ -56,6 +66,11 @@ def main(vantor, script, folder):
     expect("steering after the second start", stored.get("SteerChoice"), 1)
     if "Exit code 0" not in log:
         sys.exit("the second start did not end cleanly:\n" + log[-2000:])
+
+    folder = fresh(os.path.join(top, "headless"))
+    results = os.path.join(folder, "results.json")
+    run(vantor, folder, "--headless", "--input-script", script, "--results-json", results)
+    expect_race(results)
 
 
 if __name__ == "__main__":
