@@ -1,5 +1,6 @@
-// The phone race HUD: its time texts, the speed grid's order, and which end-of-race window comes
-// up for a player placed 1st, 3rd or 5th and for a race without a player.
+// The phone race HUD: its time texts, the speed grid's order, which end-of-race window comes up
+// for a player placed 1st, 3rd or 5th and for a race without a player, the crash hand-over and the
+// speed the player's car pushes.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,10 @@
 #include "platform/core/world.h"
 #include "platform/gui/gui_skin.h"
 #include "platform/io/resources.h"
+#include "platform/physics/rigidbody.h"
 #include "presentation/race_ui_mobile_sample.h"
 #include "tests/presentation/hud_scene_support.h"
+#include "vehicle/vtr_car_ui_speed_push.h"
 
 namespace vtr::test {
 namespace {
@@ -151,6 +154,17 @@ TEST_F(MobileHudTest, TheFinalCrashHandsOverToTheCrashMenu) {
     EXPECT_TRUE(crashMenu.ActiveSelf());
     EXPECT_FALSE(Hud().Enabled());
     EXPECT_EQ(Window(0), nullptr);  // the right panel is no longer drawn
+}
+
+TEST_F(MobileHudTest, ThePlayersCarPushesItsSpeedInKilometresPerHour) {
+    Object& car = CreateObject("Car");
+    Rigidbody& body = car.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    car.AddComponent<VtrCarUISpeedPush>();
+    Frame();
+    body.SetVelocity(Vector3{3.0f, 0.0f, 4.0f});
+    Frame();
+    EXPECT_NEAR(Hud().PlayerSpeed, 18.0f, 0.05f);
 }
 
 }  // namespace
