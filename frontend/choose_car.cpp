@@ -124,8 +124,4 @@ void ChooseCar::FreeDriveClick() {
     if (ProjectSettings::Current().FindBuildScene(kFreeDriveScene) != nullptr) SceneManager::LoadScene(kFreeDriveScene);
 }
 
-void ChooseCar::LoadLevel(const std::string& trackName) {
-    SceneManager::LoadSceneAsync(trackName);
-}
-
 }  // namespace vtr

@@ -49,8 +49,6 @@ public:
     void QuitClick();
     // Drives without a race in the build list's "Free-Drive" scene, when there is one.
     void FreeDriveClick();
-    // Starts loading the scene TRACKNAME.
-    void LoadLevel(const std::string& trackName);
 };
 
 }  // namespace vtr

@@ -82,15 +82,6 @@ bool StartScreen::SubmitName() {
     return true;
 }
 
-void StartScreen::LoadLevel(const std::string& trackName) {
-    isLoading = true;
-    std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(trackName);
-    StartRoutine([](std::shared_ptr<AsyncOperation> operation) -> Routine {
-        co_await operation;
-        Log::Info("Loading complete");
-    }(load));
-}
-
 void StartScreen::OnGui() {
     if (confirmingQuit) DrawQuitQuestion();
     if (isRegistered) {

@@ -39,8 +39,6 @@ public:
     // Stores the typed name when it is acceptable and marks the player registered; false (nothing
     // stored) for a name of blanks only.
     bool SubmitName();
-    // Starts loading the scene TRACKNAME; "Loading complete" is logged when it has loaded.
-    void LoadLevel(const std::string& trackName);
 
 private:
     void DrawNameEntry();
