@@ -14,13 +14,16 @@
 #include "frontend/screen_fade.h"
 #include "frontend/start_screen.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/input/input_module.h"
 #include "platform/input/input_state.h"
 #include "platform/io/settings.h"
+#include "platform/physics/physics_module.h"
 #include "race/race_manager.h"
 #include "tests/frontend/frontend_scene_support.h"
 #include "tests/platform/io/temp_dir.h"
@@ -154,6 +157,41 @@ TEST_F(JourneySceneTest, CarPickByNameAndCarThreeWithoutAPick) {
     menu->PickByName("Floor");
     EXPECT_EQ(MenuController::objectIndex, 2);
     MenuController::objectIndex = 3;
+}
+
+TEST_F(JourneySceneTest, APhoneFingerPicksTheCarItLandsOnAndTwoFingersPickNothing) {
+    engine->AddModule(std::make_unique<PhysicsModule>());
+    Application::SetPhone(true);
+    Input::SetMultiTouch(true);
+    Load(R"({"objects": [
+      {"name": "Camera", "position": [0, 1, -10], "components": [{"type": "Camera"}]},
+      {"name": "_Menu", "components": [{"type": "MenuController", "fields": {
+        "inputCamera": "Camera", "vehicle1": "Car1", "vehicle2": "Car2", "vehicle3": "Car3"}}]},
+      {"name": "Car1", "position": [-3, 0, 0], "components": [{"type": "Rotate"}], "children": [
+        {"name": "Vehicle-1", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "fields": {"size": [2, 2, 4]}}]}]},
+      {"name": "Car2", "position": [0, 0, 0], "components": [{"type": "Rotate"}], "children": [
+        {"name": "Vehicle-2", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "fields": {"size": [2, 2, 4]}}]}]},
+      {"name": "Car3", "position": [3, 0, 0], "components": [{"type": "Rotate"}], "children": [
+        {"name": "Vehicle-3", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "fields": {"size": [2, 2, 4]}}]}]}
+    ]})");
+    const Vector2 centre{Screen::Width() / 2.0f, Screen::Height() / 2.0f};
+    const Vector2 left = centre - Vector2{150.0f, 0.0f};
+    InputState::Current().FingerDown(1, left);
+    InputState::Current().FingerDown(2, centre);
+    engine->RunFrame();
+    EXPECT_EQ(MenuController::objectIndex, 3);
+    InputState::Current().FingerUp(1, left);
+    InputState::Current().FingerUp(2, centre);
+    engine->RunFrames(2);
+
+    InputState::Current().FingerDown(3, centre);
+    engine->RunFrame();
+    EXPECT_EQ(MenuController::objectIndex, 2);
+    InputState::Current().FingerUp(3, centre);
+    engine->RunFrames(2);
+    MenuController::objectIndex = 3;
+    Input::SetMultiTouch(false);
+    Application::SetPhone(false);
 }
 
 TEST_F(JourneySceneTest, RaceChoiceIsAppliedUnlessOverridden) {
