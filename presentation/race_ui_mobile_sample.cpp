@@ -100,6 +100,8 @@ void RaceUIMobileSample::OnStart() {
     if (manager != nullptr) {
         _RaceManager = manager;
         RacerList = &manager->ListRacers;
+        // A time attack is raced against its checkpoint timer, whichever race type the scene holds.
+        if (manager->RaceType == RaceTypeEnum::TimeAttack) _ShowCheckPointTimer = true;
     }
     PlayerChecked = false;
     if (!Application::IsPhone()) {

@@ -3,7 +3,8 @@
 (name, steering, race choice, car 2, the race, its results, Retry, pause, Home, quit), keeping the
 settings, the results JSON and every F12 screenshot in DIR/windowed; then starts the game again and
 checks that the name and the steering choice survived. Then plays SCRIPT headless in DIR/headless,
-which ends at the first race's results, and checks them. Exit 0 when everything holds."""
+which ends at the first race's results, and checks them; and once more headless as on a phone
+(--mobile). Exit 0 when everything holds."""
 
 import glob
 import json
@@ -38,13 +39,13 @@ def fresh(folder):
     return folder
 
 
-def expect_race(results):
+def expect_race(results, car="car_sports"):
     with open(results, encoding="utf-8") as f:
         race = json.load(f)
     expect("race type", race["race_type"], "TimeAttack")
     expect("laps", race["laps"], 1)
     players = [r for r in race["racers"] if r["is_player"]]
-    expect("player rows", [(r["name"], r["car"]) for r in players], [("Ada", "car_sports")])
+    expect("player rows", [(r["name"], r["car"]) for r in players], [("Ada", car)])
 
 
 def main(vantor, script, top):
@@ -71,6 +72,12 @@ def main(vantor, script, top):
     results = os.path.join(folder, "results.json")
     run(vantor, folder, "--headless", "--input-script", script, "--results-json", results)
     expect_race(results)
+
+    # As on a phone: the mouse is the finger, the phone cars race.
+    folder = fresh(os.path.join(top, "phone"))
+    results = os.path.join(folder, "results.json")
+    run(vantor, folder, "--headless", "--mobile", "--input-script", script, "--results-json", results)
+    expect_race(results, "car_sports_phone")
 
 
 if __name__ == "__main__":

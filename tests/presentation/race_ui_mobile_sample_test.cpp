@@ -156,6 +156,16 @@ TEST_F(MobileHudTest, TheFinalCrashHandsOverToTheCrashMenu) {
     EXPECT_EQ(Window(0), nullptr);  // the right panel is no longer drawn
 }
 
+class MobileHudTimeAttackTest : public HudScene {};
+
+TEST_F(MobileHudTimeAttackTest, ShowsTheCheckpointTimer) {
+    Application::SetPhone(true);
+    LoadRace("RaceUIMobileSample", {{"UISkin", "skins/race_hud_mobile"}}, {{"RaceType", "TimeAttack"}});
+    Application::SetPhone(false);
+    EXPECT_TRUE(FindObjectOfType<RaceUIMobileSample>()->ShowCheckPointWindow());
+    EXPECT_NE(Recorder().Find("Next Checkpoint"), nullptr) << Recorder().Describe();
+}
+
 TEST_F(MobileHudTest, ThePlayersCarPushesItsSpeedInKilometresPerHour) {
     Object& car = CreateObject("Car");
     Rigidbody& body = car.AddComponent<Rigidbody>();
