@@ -106,14 +106,17 @@ void ChooseCar::LeaderBoardClick() {
 }
 
 void ChooseCar::SetScale() {
-    Object* panel = panelControl.Get();
-    if (panel == nullptr) return;
     const float s = PhoneLayoutScale(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-    Node& node = panel->GetNode();
-    Vector3 scale = node.LocalScale();
-    scale.x *= s;
-    scale.y *= s;
-    node.SetLocalScale(scale);
+    // The settings panel takes the same scale, so that both panels keep their sizes to each other.
+    for (const Ref<Object>* panel : {&panelControl, &panelSetting}) {
+        Object* object = panel->Get();
+        if (object == nullptr) continue;
+        Node& node = object->GetNode();
+        Vector3 scale = node.LocalScale();
+        scale.x *= s;
+        scale.y *= s;
+        node.SetLocalScale(scale);
+    }
 }
 
 void ChooseCar::QuitClick() {

@@ -43,7 +43,7 @@ public:
     void MoreGameClick();
     void RateGameClick();
     void LeaderBoardClick();
-    // Scales the main panel by the phone layout scale √((W/960)·(H/640)).
+    // Scales the main and the settings panel by the phone layout scale √((W/960)·(H/640)).
     void SetScale();
     // Desktop only: ends the game.
     void QuitClick();
