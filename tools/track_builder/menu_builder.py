@@ -2,8 +2,9 @@
 """Builds the menu scenes: the start screen (resources/scenes/start_screen.json, build-list scene
 0: name entry, then the menu with the race choice and the steering settings) and the car screen
 (resources/scenes/car_screen.json, scene 1: the three player cars on turntables), their GUI skin
-(resources/skins/menu.json), the race scenes' pause-menu skin (resources/skins/pause_menu.json) and the
-floor material. The show cars are the drawn parts of the player
+(resources/skins/menu.json), the race scenes' pause-menu skin (resources/skins/pause_menu.json), the
+floor material, and the phone race HUD's icons and podium places (resources/textures/hud/icon_*,
+place_*; hud_icons.py). The show cars are the drawn parts of the player
 car templates, so run car_builder.py first when the cars change.
 
     python3 tools/track_builder/menu_builder.py          # write everything
@@ -17,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import hud_icons  # noqa: E402
 import output  # noqa: E402
 import textures  # noqa: E402
 from materials import material_json  # noqa: E402
@@ -240,6 +242,7 @@ def main(argv):
     out = output.Writer(args.resources, check=args.check)
     out.text(FLOOR + ".json", material_json("Diffuse", [0.24, 0.26, 0.31], None, None))
     out.data("textures/menu/chevrons.png", textures.png_bytes(64, 32, chevron))
+    hud_icons.write(out, textures.png_bytes)
     out.text(CHEVRONS + ".json", material_json("Transparent", [1, 1, 1], "textures/menu/chevrons", [10, 1]))
     out.text(SKIN + ".json", json.dumps(skin(), indent=1) + "\n")
     out.text(PAUSE_SKIN + ".json", json.dumps(pause_skin(), indent=1) + "\n")
