@@ -7,9 +7,11 @@
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
 #include "platform/core/project_settings.h"
+#include "platform/core/world.h"
 #include "platform/gui/retained_ui.h"
 #include "platform/gui/ui_actions.h"
 #include "platform/io/settings.h"
+#include "platform/render/texture.h"
 #include "race/race_manager.h"
 
 namespace vtr {
@@ -75,6 +77,17 @@ const std::vector<int>& ChoosableLaps() {
     return laps;
 }
 
+std::shared_ptr<Texture> RaceTypePicture(const StartScreen& screen, RaceTypeEnum type) {
+    switch (type) {
+        case RaceTypeEnum::Sprint: return screen.SprintRace;
+        case RaceTypeEnum::Circuit: return screen.CircuitRace;
+        case RaceTypeEnum::TimeAttack: return screen.TimeTrialRace;
+        case RaceTypeEnum::LapKnockout: return screen.KnockOutRace;
+        case RaceTypeEnum::Speedtrap: return screen.SpeedTrapRace;
+    }
+    return nullptr;
+}
+
 RaceChoice RaceChoice::Load() {
     RaceChoice choice;
     const std::vector<std::string> tracks = ChoosableTracks();
@@ -100,6 +113,7 @@ void RaceChoicePanel::Fields(FieldVisitor& f) {
     f("trackLabel", trackLabel);
     f("typeLabel", typeLabel);
     f("lapsLabel", lapsLabel);
+    f("typePicture", typePicture);
     f("freeDriveButton", freeDriveButton);
 }
 
@@ -132,8 +146,13 @@ void RaceChoicePanel::Step(int trackStep, int typeStep, int lapsStep) {
 
 void RaceChoicePanel::Show() {
     if (UIText* label = trackLabel.Get()) label->SetText(choice_.track);
-    if (UIText* label = typeLabel.Get())
-        label->SetText(std::string(RaceTypeTitle(choice_.type.value_or(RaceTypeEnum::Circuit))));
+    const RaceTypeEnum type = choice_.type.value_or(RaceTypeEnum::Circuit);
+    if (UIText* label = typeLabel.Get()) label->SetText(std::string(RaceTypeTitle(type)));
+    if (UIButton* picture = typePicture.Get()) {
+        const StartScreen* screen = FindObjectOfType<StartScreen>();
+        picture->image = screen != nullptr ? RaceTypePicture(*screen, type) : nullptr;
+        picture->GetObject().SetActive(picture->image != nullptr);
+    }
     if (UIText* label = lapsLabel.Get()) {
         const int laps = choice_.laps.value_or(kDefaultLaps);
         label->SetText(std::to_string(laps) + (laps == 1 ? " lap" : " laps"));

@@ -4,6 +4,7 @@
 // scene's race manager takes type and laps from it when it loads, except for a field that a
 // --set switch gives for this run. A choice never made leaves the scene's own values.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 namespace vtr {
 
 class Object;
+class Texture;
+class UIButton;
 class UIText;
 
 inline constexpr std::string_view kRaceTrackKey = "RaceTrack";
@@ -40,7 +43,12 @@ std::string_view RaceTypeTitle(RaceTypeEnum type);
 // The lap counts the menu offers.
 const std::vector<int>& ChoosableLaps();
 
-// The race choice on the menu: three rows (track, race type, laps) stepped by buttons. Rows never
+class StartScreen;
+// The start screen's picture of race type TYPE; nullptr without one.
+std::shared_ptr<Texture> RaceTypePicture(const StartScreen& screen, RaceTypeEnum type);
+
+// The race choice on the menu: three rows (track, race type, laps) stepped by buttons; the race
+// type's row shows its picture (the start screen's SprintRace … SpeedTrapRace) on typePicture. Rows never
 // chosen show the first track, a circuit race and 3 laps (Demo-Circuit's own race); the first
 // change stores all three, so the rows always show the race that will start. Also hides the "Free drive" button when the build list has no free-drive scene.
 class RaceChoicePanel : public Component {
@@ -48,6 +56,7 @@ public:
     Ref<UIText> trackLabel;
     Ref<UIText> typeLabel;
     Ref<UIText> lapsLabel;
+    Ref<UIButton> typePicture;
     Ref<Object> freeDriveButton;
 
     void Fields(FieldVisitor& f) override;

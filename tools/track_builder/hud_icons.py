@@ -94,6 +94,11 @@ def leaderboard(px, py):
     return max(_box(px, py, 6, 30, 24, 58), _box(px, py, 23, 12, 41, 58), _box(px, py, 40, 38, 58, 58))
 
 
+def knockout(px, py):
+    """A cross: the last car of each lap is out."""
+    return max(_segment(px, py, 14, 14, 50, 50, 8), _segment(px, py, 50, 14, 14, 50, 8))
+
+
 def podium(place):
     """A medal of PLACE's metal, its ribbon, and PLACE as bars on it (1, 2 or 3), 128 x 64."""
     metal = (GOLD, SILVER, BRONZE)[place - 1]
@@ -117,9 +122,17 @@ ICONS = {"icon_position": position, "icon_lap": lap, "icon_speed": speed, "icon_
          "icon_like": like, "icon_share": share, "icon_leaderboard": leaderboard}
 
 
+# The menu's pictures of the race types (StartScreen's SprintRace … SpeedTrapRace), gold.
+RACE_TYPES = {"race_sprint": position, "race_circuit": lap, "race_time_attack": time, "race_knockout": knockout,
+              "race_speed_trap": speed}
+
+
 def write(out, png_bytes):
-    """Writes textures/hud/<name>.png for every icon and textures/hud/place_1 … place_3."""
+    """Writes textures/hud/<name>.png for every icon, textures/menu/race_*.png and
+    textures/hud/place_1 … place_3."""
     for name, shape in ICONS.items():
         out.data("textures/hud/" + name + ".png", png_bytes(SIZE, SIZE, _painter(shape)))
+    for name, shape in RACE_TYPES.items():
+        out.data("textures/menu/" + name + ".png", png_bytes(SIZE, SIZE, _painter(shape, GOLD)))
     for place in (1, 2, 3):
         out.data("textures/hud/place_%d.png" % place, png_bytes(2 * SIZE, SIZE, podium(place)))

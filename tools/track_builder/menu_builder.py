@@ -123,6 +123,7 @@ def start_screen():
     menu_rows = ([button("Play", "PLAY", "ChooseCar.PlayClick", 0, 180, [340, 60], "BigButton")]
                  + choice_row("Track", "TRACK", "Track", 100)
                  + choice_row("Type", "RACE TYPE", "Type", 28)
+                 + [button("TypePicture", "", "RaceChoicePanel.NextType", -94, 22, [34, 34], "Icon")]
                  + choice_row("Laps", "LAPS", "Laps", -44)
                  + [button("Settings", "Settings", "ChooseCar.SettingClick", -87, -110, [166, 44]),
                     button("FreeDrive", "Free drive", "ChooseCar.FreeDriveClick", 87, -110, [166, 44]),
@@ -139,7 +140,7 @@ def start_screen():
                            "accellerationCheck": "Menu/PanelSetting/Tilt", "steerButtonCheck": "Menu/PanelSetting/Wheel",
                            "panelSetting": "Menu/PanelSetting", "quitButton": "Menu/PanelControl/Quit"}),
         comp("RaceChoicePanel", {"trackLabel": "Menu/PanelControl/TrackValue", "typeLabel": "Menu/PanelControl/TypeValue",
-                                 "lapsLabel": "Menu/PanelControl/LapsValue",
+                                 "lapsLabel": "Menu/PanelControl/LapsValue", "typePicture": "Menu/PanelControl/TypePicture",
                                  "freeDriveButton": "Menu/PanelControl/FreeDrive"}),
     ], children=[
         panel("PanelControl", anchor=[0.73, 0.56], size=[400, 480], style="Panel", children=menu_rows),
@@ -150,7 +151,10 @@ def start_screen():
         obj("_MasterCenter", components=[comp("MasterCenter_IOS")]),
     ] + stage([0, 2.4, -10.5], 8) + [
         show_car("ShowCar", "car_muscle", [-2.1, 0, 0], 140),
-        obj("_StartScreen", components=[comp("StartScreen", {"UIObject": "Menu"})]),
+        obj("_StartScreen", components=[comp("StartScreen", {
+            "UIObject": "Menu", "SprintRace": "textures/menu/race_sprint", "CircuitRace": "textures/menu/race_circuit",
+            "TimeTrialRace": "textures/menu/race_time_attack", "KnockOutRace": "textures/menu/race_knockout",
+            "SpeedTrapRace": "textures/menu/race_speed_trap"})]),
         panel("Title", anchor=[0.27, 0.1], children=[
             text("Name", "VANTOR RACING", 0, 0, [900, 80], "Title"),
             text("Tagline", "arcade street racing", 0, -48, [900, 30], "Tagline")]),
@@ -199,6 +203,7 @@ def skin():
         "Caption": {"fontSize": 15, "fontStyle": "Bold", "alignment": "MiddleCenter", "normal": {"textColor": "#A9B4C6"}},
         "Value": {"fontSize": 22, "fontStyle": "Bold", "alignment": "MiddleCenter",
                   "normal": state([0.03, 0.05, 0.1, 0.8], GOLD)},
+        "Icon": {"normal": {"backgroundColor": [0, 0, 0, 0]}},
         "Panel": {"normal": {"backgroundColor": [0.03, 0.05, 0.11, 0.78]}},
         "label": {"fontSize": 20, "alignment": "MiddleCenter", "normal": {"textColor": "#FFFFFF"}},
         "button": {"fontSize": 20, "fontStyle": "Bold", "alignment": "MiddleCenter",
