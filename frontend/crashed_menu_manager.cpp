@@ -1,6 +1,7 @@
 #include "frontend/crashed_menu_manager.h"
 
 #include "frontend/master_center_ios.h"
+#include "frontend/scene_reload.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
@@ -60,13 +61,7 @@ void CrashedMenuManager::MainMenuClick() {
 }
 
 void CrashedMenuManager::ReplayClick() {
-    // A scene started from its file rather than the build list has no index: it reloads by file.
-    const int index = SceneManager::CurrentSceneIndex();
-    if (index >= 0) {
-        SceneManager::LoadScene(index);
-    } else {
-        SceneManager::LoadScene(Engine::Current().CurrentScene().File());
-    }
+    ReloadCurrentScene();
 }
 
 void CrashedMenuManager::MoreGamesClick() {

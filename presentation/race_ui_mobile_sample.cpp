@@ -1,10 +1,463 @@
 #include "presentation/race_ui_mobile_sample.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/master_center_ios.h"
+#include "frontend/scene_reload.h"
+#include "platform/base/log.h"
+#include "platform/base/text.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/core/screen.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_skin.h"
+#include "platform/render/texture.h"
+#include "platform/services/services.h"
+#include "presentation/hud_standard.h"
+#include "presentation/hud_time.h"
+#include "race/race_manager.h"
+#include "race/racer_detail.h"
+#include "touch/phone_layout_scale.h"
+
 namespace vtr {
 
-// The crash screen comes with the mobile-HUD and results work; until then nothing is shown.
-void RaceUIMobileSample::PlayerCrashed() {}
-
 VTR_COMPONENT(RaceUIMobileSample);
+
+namespace {
+
+enum WindowId { kRight = 0, kLeft = 1, kCountdown = 2, kGo = 3, kResults = 4, kCheckPoint = 5, kWrongWay = 6 };
+enum Content { kRightPanel, kLeftPanel, kTextCountdown, kLights, kGoText, kPodium, kGrid, kSpeedGrid, kTimer, kWrong };
+
+constexpr Rect kCountdownLabel{280.0f, 70.0f, 35.0f, 20.0f};
+constexpr float kGridFirstRow = 100.0f;
+constexpr float kGridRowStep = 40.0f;
+
+const GuiStyle& Style(const char* name) {
+    return Gui::Skin().Style(name);
+}
+
+void DrawIfSet(const Rect& rect, const std::shared_ptr<Texture>& image, ScaleMode mode) {
+    if (image) Gui::DrawTexture(rect, image, mode);
+}
+
+void Activate(const Ref<Object>& object, bool active) {
+    if (Object* target = object.Get()) target->SetActive(active);
+}
+
+std::string Kmh(float speed) {
+    return FormatFixed0(speed) + " KMH";
+}
+
+}  // namespace
+
+RaceUIMobileSample::RaceUIMobileSample() {
+    contents_ = {[this](int) { DrawRightPanel(); },    [this](int) { DrawLeftPanel(); },
+                 [this](int) { DrawTextCountdown(); }, [this](int) { DrawStartLights(); },
+                 [](int) { Gui::Label(kCountdownLabel, "GO!", Style("CountDownText")); },
+                 [this](int) { DrawPodium(); },        [this](int) { DrawResultsGrid(); },
+                 [this](int) { DrawSpeedResultsGrid(); }, [this](int) { DrawCheckPointTimer(); },
+                 [this](int) { DrawWrongWay(); }};
+}
+
+void RaceUIMobileSample::Fields(FieldVisitor& f) {
+    f("StartRedTexture", StartRedTexture);
+    f("StartGreenTexture", StartGreenTexture);
+    f("StartYellowTexture", StartYellowTexture);
+    f("StartBlankTexture", StartBlankTexture);
+    f("WrongWayTexture", WrongWayTexture);
+    f("UI_Rival", UI_Rival);
+    f("UI_Lap", UI_Lap);
+    f("UI_Speed", UI_Speed);
+    f("UI_Time", UI_Time);
+    f("_1stPlaceImage", _1stPlaceImage);
+    f("_2ndPlaceImage", _2ndPlaceImage);
+    f("_3rdPlaceImage", _3rdPlaceImage);
+    f("_1pxSeperator", _1pxSeperator);
+    f("uiControls", uiControls);
+    f("gameCrashedUI", gameCrashedUI);
+    f("CountdownWindowStyle", CountdownWindowStyle);
+    f("_showRightWindow", _showRightWindow);
+    f("_showLeftWindow", _showLeftWindow);
+    f("ImageCountdownDelay", ImageCountdownDelay);
+    f("GoHideWindowDelay", GoHideWindowDelay);
+    f("UISkin", UISkin);
+    f("likeIcon", likeIcon);
+    f("shareSocialIcon", shareSocialIcon);
+    f("LeaderBoardIon", LeaderBoardIon);
+}
+
+void RaceUIMobileSample::OnStart() {
+    if (MasterCenter_IOS* gateway = MasterCenter_IOS::Instance()) gateway->HideBanner();
+    Activate(gameCrashedUI, false);
+    iScreenWidth = static_cast<float>(Screen::Width());
+    iScreenHeigt = static_cast<float>(Screen::Height());
+    scale = PhoneLayoutScale(iScreenWidth, iScreenHeigt);
+    Race_Manager* manager = GetComponent<Race_Manager>();
+    if (manager != nullptr) {
+        _RaceManager = manager;
+        RacerList = &manager->ListRacers;
+        // A time attack is raced against its checkpoint timer, whichever race type the scene holds.
+        if (manager->RaceType == RaceTypeEnum::TimeAttack) _ShowCheckPointTimer = true;
+    }
+    PlayerChecked = false;
+    if (!Application::IsPhone()) {
+        SetEnabled(false);
+        return;
+    }
+    // The phone's HUD: the race manager tells this one, and the standard HUD stays dark.
+    if (manager != nullptr) manager->GameUIComponent = static_cast<IVtrUI*>(this);
+    for (StandardRaceHud* hud : GetObject().GetComponents<StandardRaceHud>()) hud->SetEnabled(false);
+}
+
+void RaceUIMobileSample::OnFrame() {
+    if (!PlayerChecked && RacerList != nullptr) {
+        for (const std::shared_ptr<Racer_Detail>& racer : *RacerList) {
+            if (racer && racer->IsPlayer) {
+                PlayerDetails = racer;
+                PlayerChecked = true;
+            }
+        }
+    }
+    Layout();
+    if (StartHideTimerForImageCoutdown) {
+        if (StepHideTimer(ImageCountdownDelay, countdown_internal_timer, Time::FrameTime())) {
+            _ShowImageCountdown = false;
+            StartHideTimerForImageCoutdown = false;
+        } else {
+            _ShowImageCountdown = true;
+        }
+    }
+}
+
+void RaceUIMobileSample::Layout() {
+    const float W = iScreenWidth = static_cast<float>(Screen::Width());
+    const float H = iScreenHeigt = static_cast<float>(Screen::Height());
+    const float s = scale;
+    windowRight = Rect(W - 350.0f * s, 50.0f * s, 300.0f * s, 215.0f * s);
+    windowLeft = Rect(0.0f, 50.0f * s, 300.0f * s, 215.0f * s);
+    windowCountdownCharacter = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
+    windowCountdownImage = Rect(W / 2.0f - 150.0f, H / 2.0f - 100.0f, 300.0f, 150.0f);
+    windowGo = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
+    windowResultsPlacement = windowResultsGrid = windowSpeedResultsGrid = Rect(1.0f, 50.0f, W, H - H / 6.0f);
+    windowCheckPointTimer = Rect(W / 2.0f - 150.0f, 50.0f, 300.0f, 215.0f);
+    windowWrong = Rect(W / 2.0f - 50.0f, 100.0f, 100.0f, 100.0f);
+}
+
+bool RaceUIMobileSample::SpeedTrapRace() const {
+    return _RaceManager && _RaceManager->RaceType == RaceTypeEnum::Speedtrap;
+}
+
+void RaceUIMobileSample::SetShowCountdownWindow(bool show) {
+    if (CountdownWindowStyle == enumCoundownStyle::Character) {
+        _ShowCharacterCountdown = show;
+    } else if (show) {
+        _ShowImageCountdown = true;
+    } else {
+        StartHideTimerForImageCoutdown = true;
+    }
+}
+
+void RaceUIMobileSample::ShowResultsWindow() {
+    if (blnUITakeOver) return;
+    _showLeftWindow = false;
+    _showRightWindow = false;
+    _ShowCheckPointTimer = false;
+    _ShowResultPlacement = true;
+    if (SpeedTrapRace()) {
+        _showSpeedResultsGrid = false;
+    } else {
+        _showResultsGrid = false;
+    }
+}
+
+void RaceUIMobileSample::RaceFinished(const std::string&) {
+    // Without a gateway (a race scene started on its own) the results still come up.
+    if (MasterCenter_IOS* gateway = MasterCenter_IOS::Instance()) {
+        gateway->ShowBanner();
+        gateway->ShowAds();
+    }
+    ShowResultsWindow();
+}
+
+void RaceUIMobileSample::PlayerCrashed() {
+    if (MasterCenter_IOS* gateway = MasterCenter_IOS::Instance()) {
+        gateway->ShowBanner();
+        gateway->ShowAds();
+    }
+    Activate(uiControls, false);
+    Activate(gameCrashedUI, true);
+    // The crash menu replaces whichever HUD was drawing.
+    for (StandardRaceHud* hud : GetObject().GetComponents<StandardRaceHud>()) hud->SetEnabled(false);
+    SetEnabled(false);
+}
+
+void RaceUIMobileSample::ShowGridForRaceType() {
+    if (SpeedTrapRace()) {
+        _showSpeedResultsGrid = true;
+    } else {
+        _showResultsGrid = true;
+    }
+}
+
+void RaceUIMobileSample::OnGui() {
+    if (!_RaceManager || RacerList == nullptr) return;
+    if (isGoShowing) {
+        if (StepHideTimer(GoHideWindowDelay, countdown_internal_timer, Time::FrameTime())) {
+            _ShowGoWindow = false;
+            isGoShowing = false;
+        } else {
+            _ShowGoWindow = true;
+        }
+    }
+    if (UISkin) Gui::SetSkin(UISkin);
+    const auto window = [this](int id, Rect& rect, Content content, const char* style, const char* title) {
+        rect = Gui::Window(id, rect, contents_[content], title, Style(style));
+    };
+    if (_showRightWindow) window(kRight, windowRight, kRightPanel, "PlacementWindowStyle", "");
+    if (_showLeftWindow) window(kLeft, windowLeft, kLeftPanel, "LapWindowStyle", "");
+    if (_ShowCharacterCountdown)
+        window(kCountdown, windowCountdownCharacter, kTextCountdown, "CountDownWindowStyle", "");
+    if (_ShowImageCountdown) window(kCountdown, windowCountdownImage, kLights, "TransparentWindow", "");
+    if (_ShowGoWindow) window(kGo, windowGo, kGoText, "CountDownWindowStyle", "");
+    // An all-computer race has no podium to show: its grid comes up at once.
+    if (_ShowResultPlacement && !PlayerDetails) {
+        _ShowResultPlacement = false;
+        blnUITakeOver = true;
+        ShowGridForRaceType();
+    }
+    if (_ShowResultPlacement) {
+        window(kResults, windowResultsPlacement, kPodium, "ResultsWindowStyle", "");
+        Gui::BringWindowToFront(kResults);
+    }
+    if (_showResultsGrid) {
+        window(kResults, windowResultsGrid, kGrid, "ResultsWindowStyle", "Race Results");
+        Gui::BringWindowToFront(kResults);
+    }
+    if (_showSpeedResultsGrid) {
+        window(kResults, windowSpeedResultsGrid, kSpeedGrid, "ResultsWindowStyle", "Race Results");
+        Gui::BringWindowToFront(kResults);
+    }
+    if (_showResultsGrid || _showSpeedResultsGrid) Activate(uiControls, false);
+    if (_ShowCheckPointTimer) window(kCheckPoint, windowCheckPointTimer, kTimer, "LapWindowStyle", "");
+    if (_ShowWrongWay) window(kWrongWay, windowWrong, kWrong, "TransparentWindow", "");
+}
+
+void RaceUIMobileSample::DrawLeftPanel() {
+    const float s = scale;
+    const GuiStyle& big = Style("PL_LapLabelBig_White");
+    Gui::Box(Rect(65 * s, 35 * s, 200 * s, 40 * s), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65 * s, 35 * s, 39 * s, 39 * s), UI_Rival, ScaleMode::ScaleToFit);
+    text_ = PlayerDetails ? FormatFixed0(PlayerDetails->RacerStanding) : std::string("-");
+    text_ += '/';
+    text_ += std::to_string(RacerList->size());
+    Gui::Label(Rect(104 * s, 43 * s, 120 * s, 30 * s), text_, big);
+    Gui::Box(Rect(65 * s, 85 * s, 200 * s, 40 * s), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65 * s, 85 * s, 39 * s, 39 * s), UI_Lap, ScaleMode::ScaleToFit);
+    text_ = std::to_string(_RaceManager->RaceActiveLap) + "/" + std::to_string(_RaceManager->RaceLaps);
+    Gui::Label(Rect(104 * s, 92 * s, 120 * s, 30 * s), text_, big);
+}
+
+void RaceUIMobileSample::DrawRightPanel() {
+    const float s = scale;
+    Gui::Box(Rect(65 * s, 35 * s, 210 * s, 40 * s), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65 * s, 35 * s, 39 * s, 39 * s), UI_Speed, ScaleMode::ScaleToFit);
+    Gui::Label(Rect(80 * s, 43 * s, 105 * s, 20 * s), FormatFixed0(PlayerSpeed), Style("Speed_Value"));
+    Gui::Label(Rect(185 * s, 43 * s, 40 * s, 20 * s), "KMH", Style("Speed_Text"));
+    Gui::Box(Rect(65 * s, 85 * s, 210 * s, 40 * s), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65 * s, 85 * s, 39 * s, 39 * s), UI_Time, ScaleMode::ScaleToFit);
+    Gui::Label(Rect(104 * s, 97 * s, 180 * s, 20 * s), FormatTime(_RaceManager->TimeTotal, false, 2),
+               Style("PL_LapLabelBig_White"));
+}
+
+void RaceUIMobileSample::DrawCheckPointTimer() {
+    Gui::Box(Rect(0, 30, 300, 70), "", Style("TransparentBox"));
+    Gui::Label(Rect(0, 30, 300, 30), "Next Checkpoint", Style("CheckpointTimerText"));
+    Gui::Label(Rect(0, 65, 300, 30), FormatTime(_RaceManager->TimeNextCheckPoint, true, 2),
+               Style("CheckpointTimerValue"));
+}
+
+void RaceUIMobileSample::DrawTextCountdown() {
+    text_ = currentCount == static_cast<float>(_RaceManager->TimerCountdownFrom) ? std::string("Ready!")
+                                                                                  : FloatText(currentCount);
+    if (text_ == "0") {
+        _ShowCharacterCountdown = false;
+        isGoShowing = true;
+    }
+    Gui::Label(kCountdownLabel, text_, Style("CountDownText"));
+}
+
+void RaceUIMobileSample::DrawStartLights() {
+    if (!StartRedTexture || !StartGreenTexture || !StartYellowTexture || !StartBlankTexture) {
+        Gui::Label(kCountdownLabel, "MISSING TEXTURE!", Style("CountDownText"));
+        return;
+    }
+    Gui::DrawTexture(Rect(0, 0, 100, 100), StartRedTexture);
+    Gui::DrawTexture(Rect(100, 0, 100, 100), currentCount <= 1.0f ? StartYellowTexture : StartBlankTexture);
+    Gui::DrawTexture(Rect(200, 0, 100, 100), currentCount == 0.0f ? StartGreenTexture : StartBlankTexture);
+}
+
+void RaceUIMobileSample::DrawWrongWay() {
+    if (WrongWayTexture) {
+        Gui::DrawTexture(Rect(windowWrong.width / 2.0f - 37.5f, 0, 75, 75), WrongWayTexture);
+    } else {
+        Gui::Label(Rect(0, 0, 75, 75), "Wrong Way!", Style("PL_Label_White"));
+    }
+}
+
+void RaceUIMobileSample::DrawPodium() {
+    if (!PlayerDetails) return;
+    const Racer_Detail& player = *PlayerDetails;
+    const float w = windowResultsPlacement.width;
+    const float h = windowResultsPlacement.height;
+    const float s = scale;
+    const int place = static_cast<int>(player.RacerStanding);
+    const std::shared_ptr<Texture>* image = place == 1   ? &_1stPlaceImage
+                                            : place == 2 ? &_2ndPlaceImage
+                                            : place == 3 ? &_3rdPlaceImage
+                                                         : nullptr;
+    if (image != nullptr) {
+        DrawIfSet(Rect(w / 2 - 168, 50, 336, 142), *image, ScaleMode::ScaleToFit);
+        text_ = place == 1 ? "1st" : place == 2 ? "2nd" : "3rd";
+        if (!*image) Gui::Label(Rect(w / 2 - 168, 50, 336, 142), text_, Style("PodiumPlace"));
+    } else {
+        // Fourth or worse: straight on to the grid, in this same pass.
+        _ShowResultPlacement = false;
+        ShowGridForRaceType();
+    }
+    DrawIfSet(Rect(200, 275, w - 400, 2), _1pxSeperator, ScaleMode::StretchToFill);
+    const GuiStyle& big = Style("PL_LapLabelBig_White");
+    if (SpeedTrapRace()) {
+        const bool highest = _RaceManager->SpeedTrapMode == eSpeedTrapMode::HighestSpeed;
+        Gui::Label(Rect(200, 300, 200, 20), highest ? "Top Speed" : "Total Speed", big);
+        Gui::Label(Rect(w - 400, 300, 180, 20), Kmh(highest ? player.RacerHighestSpeed() : player.RacerSumOfSpeeds()),
+                   big);
+    } else {
+        Gui::Label(Rect(200, 300, 180, 20), "Time", big);
+        Gui::Label(Rect(w - 400, 300, 180, 20), FormatTime(player.RacerTotalTime, true, 2), big);
+    }
+    DrawIfSet(Rect(200, 340, w - 400, 2), _1pxSeperator, ScaleMode::StretchToFill);
+    if (Gui::Button(Rect(100 * s, h - 50 * s, 200 * s, 50 * s), "Retry", Style("BigButton"))) Retry();
+    if (Gui::Button(Rect(w - 300 * s, h - 50 * s, 200 * s, 50 * s), "Continue", Style("BigButton"))) {
+        blnUITakeOver = true;
+        _ShowResultPlacement = false;
+        ShowGridForRaceType();
+    }
+}
+
+void RaceUIMobileSample::DrawGridHeaders(const char* third, const char* fourth) {
+    const float w = windowResultsGrid.width;
+    const GuiStyle& header = Style("RaceResultsGridHeaders");
+    Gui::Label(Rect(30, 60, 100, 20), "POS", header);
+    Gui::Label(Rect(130, 60, 250, 20), "Driver", header);
+    Gui::Label(Rect(w - 450, 60, 200, 20), third, header);
+    Gui::Label(Rect(w - 250, 60, 200, 20), fourth, header);
+}
+
+void RaceUIMobileSample::DrawRow(int number, float y, const Racer_Detail& racer, const std::string& third,
+                                 const std::string& fourth) {
+    const float w = windowResultsGrid.width;
+    const GuiStyle& item = Style("RaceResultsGridItems");
+    Gui::Label(Rect(50, y, 100, 20), std::to_string(number), item);
+    Gui::Label(Rect(130, y, 200, 20), racer.RacerName, item);
+    Gui::Label(Rect(w - 450, y, 200, 20), third, item);
+    Gui::Label(Rect(w - 250, y, 200, 20), fourth, item);
+    DrawIfSet(Rect(30, y + 35, w - 100, 2), _1pxSeperator, ScaleMode::StretchToFill);
+}
+
+void RaceUIMobileSample::DrawResultsGrid() {
+    DrawGridHeaders("Fastest ", "Total Time");
+    float y = kGridFirstRow;
+    int number = 1;
+    for (const std::shared_ptr<Racer_Detail>& entry : *RacerList) {
+        if (!entry) continue;
+        const Racer_Detail& racer = *entry;
+        if (racer.RacerFinished) {
+            text_ = FormatTime(racer.RacerTotalTime, true, 2);
+        } else if (racer.RacerDestroyed) {
+            text_ = "DNF";
+        } else {
+            text_ = FormatFixed0(std::max(0.0f, racer.RacerDistance)) + "m";
+        }
+        DrawRow(number++, y, racer, FormatTime(racer.RacerBestTime, true, 2), text_);
+        y += kGridRowStep;
+    }
+    const float w = windowResultsGrid.width;
+    const float h = windowResultsGrid.height;
+    const float s = scale;
+    if (Gui::Button(Rect(30 * s, h - 50 * s, 200 * s, 50 * s), "Retry", Style("BigButton"))) Retry();
+    if (Gui::Button(Rect(w - 230 * s, h - 50 * s, 200 * s, 50 * s), "Continue", Style("BigButton"))) Continue();
+    const float iconY = h - 82 * s;
+    if (likeIcon ? Gui::Button(Rect(w / 2 - 82 * s, iconY, 80 * s, 80 * s), likeIcon)
+                 : Gui::Button(Rect(w / 2 - 82 * s, iconY, 80 * s, 80 * s), "Like")) {
+        OpenServiceLink(Services::Config().socialPageLink);
+    }
+    if (shareSocialIcon) {
+        Gui::Button(Rect(w / 2 + 2 * s, iconY, 80 * s, 80 * s), shareSocialIcon);
+    } else {
+        Gui::Button(Rect(w / 2 + 2 * s, iconY, 80 * s, 80 * s), "Share");
+    }
+    const float boardX = 5.0f * static_cast<float>(static_cast<int>((w - 860 * s) / 6.0f)) + 550 * s;
+    const bool board = LeaderBoardIon ? Gui::Button(Rect(boardX, iconY, 80 * s, 80 * s), LeaderBoardIon)
+                                      : Gui::Button(Rect(boardX, iconY, 80 * s, 80 * s), "Leaderboard");
+    if (board) {
+        if (MasterCenter_IOS* gateway = MasterCenter_IOS::Instance()) gateway->Leaderboard_ShowLeaderboard();
+    }
+}
+
+void RaceUIMobileSample::SpeedGridOrder(const std::vector<std::shared_ptr<Racer_Detail>>& list, bool byHighest,
+                                        std::vector<Racer_Detail*>& rows) {
+    rows.clear();
+    for (const std::shared_ptr<Racer_Detail>& racer : list) {
+        if (racer) rows.push_back(racer.get());
+    }
+    const auto speed = [byHighest](const Racer_Detail* racer) {
+        return byHighest ? racer->RacerHighestSpeed() : racer->RacerSumOfSpeeds();
+    };
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const Racer_Detail* a, const Racer_Detail* b) { return speed(a) < speed(b); });
+    std::reverse(rows.begin(), rows.end());
+}
+
+void RaceUIMobileSample::DrawSpeedResultsGrid() {
+    DrawGridHeaders("Top Speed", "Total Speed");
+    SpeedGridOrder(*RacerList, _RaceManager->SpeedTrapMode == eSpeedTrapMode::HighestSpeed, speedRows_);
+    float y = kGridFirstRow;
+    int number = 1;
+    for (const Racer_Detail* racer : speedRows_) {
+        text_ = !racer->RacerFinished && racer->RacerDestroyed ? std::string("DNF") : Kmh(racer->RacerSumOfSpeeds());
+        DrawRow(number++, y, *racer, Kmh(racer->RacerHighestSpeed()), text_);
+        y += kGridRowStep;
+    }
+    const float w = windowSpeedResultsGrid.width;
+    const float h = windowSpeedResultsGrid.height;
+    if (Gui::Button(Rect(100, h - 50, 200, 50), "Retry", Style("BigButton"))) Retry();
+    if (Gui::Button(Rect(w - 300, h - 50, 200, 50), "Continue", Style("BigButton"))) Continue();
+}
+
+void RaceUIMobileSample::Retry() {
+    ReloadCurrentScene();
+}
+
+void RaceUIMobileSample::Continue() {
+    SceneManager::LoadScene(0);
+}
+
+std::string RaceUIMobileSample::FormatTime(float TimeValue, bool ShowFraction, int FractionDecimals) {
+    HudTimeParts parts;
+    if (!SplitHudTime(TimeValue, parts)) return ShowFraction ? "00:00:00" : "00:00";
+    std::string text = FormatFixed00(parts.minutes);
+    if (!ShowFraction) return text + "." + FormatFixed00(parts.seconds);
+    text += ':';
+    text += FormatFixed00(parts.seconds);
+    text += '.';
+    // The hundredths never round up into the next second: 12.996 s reads 00:12.99.
+    const double hundredths = std::min(parts.hundredths, 99.0);
+    text += FractionDecimals == 2 ? FormatFixed00(hundredths) : FormatFixed0(hundredths);
+    return text;
+}
 
 }  // namespace vtr

@@ -1,15 +1,136 @@
 #pragma once
-// The game's own race HUD for phones. The engine of the player's car tells it about the final
-// crash; the rest of the HUD comes with the mobile-HUD work.
+// The game's own race HUD for phones (--mobile): position and lap on the left, speed and race time
+// on the right, the countdown, "GO!", the checkpoint timer and the wrong-way sign; at the end a
+// podium for places 1 to 3 and then the results grid (a speed grid after a speed-trap race) with
+// Retry, Continue, like and leaderboard buttons. Laid out for 960 × 640 and scaled by
+// s = √((W/960)·(H/640)). When the player's car crashes for good it hands over to the crash menu.
+//
+// It sits on "_RaceManager" beside the standard HUD: on a phone it becomes the race manager's HUD
+// and switches the standard one off; on a desktop it switches itself off (the crash hand-over
+// still works). A race without a services gateway (started with --scene) shows the same screens.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/math/rect.h"
+#include "presentation/hud_countdown.h"
+#include "race/ivtr_ui.h"
 
 namespace vtr {
 
-class RaceUIMobileSample : public Component {
+class GuiSkin;
+class Object;
+class Race_Manager;
+class Racer_Detail;
+class Texture;
+
+class RaceUIMobileSample : public Component, public IVtrUI {
 public:
-    // The player's car crashed once too often: shows the crash screen.
+    std::shared_ptr<Texture> StartRedTexture, StartGreenTexture, StartYellowTexture, StartBlankTexture;
+    std::shared_ptr<Texture> WrongWayTexture;
+    std::shared_ptr<Texture> UI_Rival, UI_Lap, UI_Speed, UI_Time;
+    std::shared_ptr<Texture> _1stPlaceImage, _2ndPlaceImage, _3rdPlaceImage;
+    std::shared_ptr<Texture> _1pxSeperator;
+    Ref<Object> uiControls;     // the on-screen touch controls
+    Ref<Object> gameCrashedUI;  // the crash menu
+    enumCoundownStyle CountdownWindowStyle = enumCoundownStyle::Character;
+    float iScreenWidth = 0.0f, iScreenHeigt = 0.0f;
+    Rect windowRight;
+    bool _showRightWindow = true;
+    Rect windowLeft;
+    bool _showLeftWindow = true;
+    Rect windowCountdownCharacter;
+    bool _ShowCharacterCountdown = false;
+    Rect windowCountdownImage;
+    bool _ShowImageCountdown = false;
+    int32_t ImageCountdownDelay = 1;
+    bool StartHideTimerForImageCoutdown = false;
+    Rect windowResultsPlacement;
+    bool _ShowResultPlacement = false;
+    Rect windowResultsGrid;
+    bool _showResultsGrid = false;
+    Rect windowSpeedResultsGrid;
+    bool _showSpeedResultsGrid = false;
+    Rect windowCheckPointTimer;
+    bool _ShowCheckPointTimer = false;
+    Rect windowWrong;
+    bool _ShowWrongWay = false;
+    Rect windowGo;
+    bool _ShowGoWindow = false;
+    int32_t GoHideWindowDelay = 1;
+    Ref<Race_Manager> _RaceManager;
+    std::vector<std::shared_ptr<Racer_Detail>>* RacerList = nullptr;  // the manager's own list
+    std::shared_ptr<Racer_Detail> PlayerDetails;
+    bool PlayerChecked = false;
+    float currentCount = 0.0f;
+    std::shared_ptr<GuiSkin> UISkin;
+    float PlayerSpeed = 0.0f;  // km/h, pushed every frame by the player's car
+    bool blnUITakeOver = false;
+    std::shared_ptr<Texture> likeIcon, shareSocialIcon, LeaderBoardIon;
+    float scale = 1.0f;
+    float countdown_internal_timer = 1.0f;
+    bool isGoShowing = false;
+
+    RaceUIMobileSample();
+
+    void Fields(FieldVisitor& f) override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnGui() override;
+
+    bool ShowCountdownWindow() const override { return _ShowCharacterCountdown; }
+    void SetShowCountdownWindow(bool show) override;
+    bool ShowWrongWayWindow() const override { return _ShowWrongWay; }
+    void SetShowWrongWayWindow(bool show) override { _ShowWrongWay = show; }
+    float CurrentCount() const override { return currentCount; }
+    void SetCurrentCount(float count) override { currentCount = count; }
+    void ShowResultsWindow() override;
+    void RaceFinished(const std::string& RaceType) override;
+    void PlayerCheckPointPassed(CheckPointItem&) override {}
+
+    bool ShowPlacementWIndow() const { return _showRightWindow; }
+    void SetShowPlacementWIndow(bool show) { _showRightWindow = show; }
+    bool ShowTimeWindow() const { return _showLeftWindow; }
+    void SetShowTimeWindow(bool show) { _showLeftWindow = show; }
+    bool ShowCheckPointWindow() const { return _ShowCheckPointTimer; }
+    void SetShowCheckPointWindow(bool show) { _ShowCheckPointTimer = show; }
+
+    // The player's car crashed once too often: the crash menu replaces the HUD and the controls.
     void PlayerCrashed();
+
+    // This HUD's times: "00:00:00" (with the fraction) or "00:00" for 0 or less; "mm.ss" without
+    // the fraction; "mm:ss.hh" with two decimals, else "mm:ss.h". Hundredths of 99 or more read 99.
+    static std::string FormatTime(float TimeValue, bool ShowFraction, int FractionDecimals);
+    // The racers of LIST in the speed grid's row order, fastest first (a stable sort of a copy, so
+    // LIST keeps its order): by highest speed with BYHIGHEST, else by the sum of speeds.
+    static void SpeedGridOrder(const std::vector<std::shared_ptr<Racer_Detail>>& list, bool byHighest,
+                               std::vector<Racer_Detail*>& rows);
+
+private:
+    bool SpeedTrapRace() const;
+    void ShowGridForRaceType();
+    void Layout();
+    void DrawLeftPanel();
+    void DrawRightPanel();
+    void DrawCheckPointTimer();
+    void DrawTextCountdown();
+    void DrawStartLights();
+    void DrawWrongWay();
+    void DrawPodium();
+    void DrawResultsGrid();
+    void DrawSpeedResultsGrid();
+    void DrawGridHeaders(const char* third, const char* fourth);
+    void DrawRow(int number, float y, const Racer_Detail& racer, const std::string& third, const std::string& fourth);
+    void Retry();
+    void Continue();
+
+    std::vector<std::function<void(int)>> contents_;
+    std::vector<Racer_Detail*> speedRows_;  // reused from pass to pass
+    std::string text_;
 };
 
 }  // namespace vtr

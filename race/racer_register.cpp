@@ -10,6 +10,7 @@
 #include "drivers/ai_basic.h"
 #include "drivers/ai_brain.h"
 #include "drivers/vtr_racer_basic_ai.h"
+#include "frontend/player_name.h"
 #include "platform/base/debug.h"
 #include "platform/base/log.h"
 #include "platform/base/parse.h"
@@ -20,7 +21,6 @@
 #include "platform/core/project_settings.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
-#include "platform/io/settings.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -41,10 +41,6 @@ namespace {
 constexpr std::string_view kIgnoreLayer = "IGNORE";
 constexpr std::string_view kPlayerTag = "Player";
 constexpr std::string_view kCheckPointTag = "CheckPoint";
-constexpr std::string_view kPlayerNameKey = "KelvaneUserName";
-// Until a name is entered (a first run, a headless one), the player races under the name the
-// leaderboard gives a player without one, so that the HUD and the results show a name.
-constexpr std::string_view kUnnamedPlayer = "Player";
 
 // Triggers are ignored for this long after the start trigger, seconds.
 constexpr float kTriggerLockSeconds = 1.0f;
@@ -102,8 +98,7 @@ void Racer_Register::FindRaceManager() {
         RaceManager = managerObject->GetComponent<Race_Manager>();
     }
     if (GetObject().CompareTag(kPlayerTag)) {
-        RacerName = Settings::GetString(kPlayerNameKey);
-        if (RacerName.empty()) RacerName = kUnnamedPlayer;
+        RacerName = PlayerRacerName();
         IsPlayer = true;
     }
 }

@@ -166,6 +166,15 @@ bool Engine::AddFieldOverride(std::string_view assignment, std::string& error) {
     return true;
 }
 
+bool Engine::HasFieldOverride(std::string_view componentType, std::string_view field) const {
+    for (const FieldOverride& assignment : state_->overrides) {
+        if (assignment.componentType == componentType && assignment.fieldPath.size() == 1 &&
+            assignment.fieldPath.front() == field)
+            return true;
+    }
+    return false;
+}
+
 bool Engine::LoadSceneNow(std::string_view indexNameOrPath) {
     if (state_->inFrame) {
         Log::Error("LoadSceneNow(\"" + std::string(indexNameOrPath) +

@@ -76,6 +76,8 @@ public:
     void RequestSceneLoad(std::string indexNameOrPath, std::shared_ptr<AsyncOperation> operation = nullptr);
     // Values applied to every scene loaded from now on: "OBJECT/Component.Field=VALUE".
     bool AddFieldOverride(std::string_view assignment, std::string& error);
+    // An override names FIELD (a top-level field) of COMPONENTTYPE on some object.
+    bool HasFieldOverride(std::string_view componentType, std::string_view field) const;
 
     void RunFrame();
     void RunFrames(int count);

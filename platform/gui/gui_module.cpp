@@ -23,6 +23,10 @@ GuiModule::GuiModule(GuiBackend backend)
 
 GuiModule::~GuiModule() = default;
 
+bool GuiModule::TextFieldFocused() const {
+    return context_ && context_->AnyFocus();
+}
+
 void GuiModule::SetInputSource(std::unique_ptr<GuiInputSource> source) {
     source_ = std::move(source);
     scripted_ = nullptr;

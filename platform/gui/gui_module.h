@@ -44,6 +44,10 @@ public:
     const std::shared_ptr<GuiSkin>& DefaultSkin();
     void SetDefaultSkin(std::shared_ptr<GuiSkin> skin);
 
+    // A text field held keyboard focus at the end of the last GUI pass (typed keys go to it, so
+    // key shortcuts should ignore them).
+    bool TextFieldFocused() const;
+
     void BeginGui() override;
     void BeginComponentGui(Component& component) override;
     void EndGui() override;

@@ -41,9 +41,10 @@ fs::path DefaultResourcesDir() {
     return fs::path(VANTOR_SOURCE_RESOURCES_DIR);
 }
 
-// The scene a windowed run starts on when none is named.
+// A windowed game, or a headless one played by an input script, starts on the start screen
+// (build-list scene 0) when no scene is named.
 std::string WindowedDefaultScene() {
-    return "Demo-Circuit";
+    return "0";
 }
 
 // A run with no one at the controls shows a race that ends and reports, whichever scene a

@@ -23,6 +23,7 @@ TRACK_MATERIALS = {
     "gantry": ("Diffuse", [0.2, 0.22, 0.26], None, None),
     "hoarding": ("Diffuse", [1, 1, 1], "hoarding", [1, 1]),
     "tyre_wall": ("Diffuse", [0.12, 0.12, 0.13], None, None),
+    "cone": ("Diffuse", [0.98, 0.42, 0.05], None, None),
     "arrow": ("Unlit", [1.0, 0.82, 0.1], None, None),
     # The start lights' lamps, shown while their light is on.
     "start_lamp_red": ("Unlit", [1.0, 0.12, 0.08], None, None),

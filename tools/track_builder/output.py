@@ -39,6 +39,6 @@ class Writer:
         if self.stale:
             for name in self.stale:
                 print("stale: resources/" + name, file=sys.stderr)
-            print("run tools/track_builder/track_builder.py --all and tools/track_builder/car_builder.py", file=sys.stderr)
+            print("run tools/track_builder/track_builder.py --all, tools/track_builder/car_builder.py and tools/track_builder/menu_builder.py", file=sys.stderr)
             return 1
         return 0

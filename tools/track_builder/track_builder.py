@@ -118,6 +118,8 @@ def build(description, out):
         obj("Scenery", children=scenery_children),
         minimap_helper_object(minimap),
         start_lights_object(layout),
+        obstacles_object(description.get("obstacles", []), layout),
+        crash_menu_object(),
         # Last, so that every object before it keeps its place in the scene.
         racing_line_object(layout, closed, add_mesh(road.racing_line(ribbon, total, closed))),
     ]}
@@ -214,6 +216,52 @@ def build_props(entries, layout, meshes):
     return keep_clear
 
 
+def obstacles_object(entries, layout):
+    """Cones on the verge, tagged "OBSTACLE" so that the player's hits count towards the crash.
+    They stand 2.5 m outside the road edge, clear of the racing line, in the default layer, which
+    the drivers' sensors do not look at."""
+    cones = []
+    for e in entries:
+        side = -1 if e.get("side", "left") == "left" else 1
+        s = e["at"] * layout.total if layout.closed else layout.start_s + e["at"] * (layout.finish_s - layout.start_s)
+        for k in range(e.get("count", 4)):
+            q = layout.at(s + k * 5.0)[2]
+            p, yaw, _ = layout.at(s + k * 5.0, side * (q.w + 2.5))
+            cones.append(obj("Cone%d" % (len(cones) + 1), tag="OBSTACLE", position=p, rotation=(0.0, r(yaw, 2), 0.0),
+                             components=[comp("BoxCollider", {"center": [0, 0.4, 0], "size": [0.5, 0.8, 0.5]})],
+                             children=[obj("Model", position=(0.0, 0.4, 0.0), scale=(0.5, 0.4, 0.5), components=[
+                                 comp("MeshFilter", {"mesh": "primitive:cylinder"}),
+                                 comp("MeshRenderer", {"materials": ["materials/track/cone"]})])]))
+    return obj("Obstacles", children=cones)
+
+
+# The crash menu's buttons: (object name, text, operation of CrashedMenuManager, [x, y] from the
+# panel's centre in pixels, y up).
+CRASH_BUTTONS = (
+    ("Replay", "Replay", "ReplayClick", (-110, 10)),
+    ("MainMenu", "Main Menu", "MainMenuClick", (110, 10)),
+    ("MoreGames", "More Games", "MoreGamesClick", (-165, -60)),
+    ("Rate", "Rate", "RateGameClick", (-55, -60)),
+    ("Leaderboard", "Leaderboard", "LeaderBoardClick", (55, -60)),
+    ("Share", "Share", "ShareSocial", (165, -60)),
+    ("Like", "Like", "LikePage", (0, -115)),
+)
+
+
+def crash_menu_object():
+    """The crash menu, outside "_RaceManager" (switched off on a crash) and off until a crash."""
+    buttons = [obj("Title", position=(0, 90, 0), components=[comp("UIText", {"text": "CRASHED!", "size": [400, 60],
+                                                                              "style": "Title"})])]
+    for name, text, action, (x, y) in CRASH_BUTTONS:
+        big = action in ("ReplayClick", "MainMenuClick")
+        buttons.append(obj(name, position=(x, y, 0), components=[comp("UIButton", {
+            "text": text, "onClick": "CrashedMenuManager." + action, "size": [200, 56] if big else [104, 40],
+            "style": "BigButton" if big else "Small"})]))
+    return obj("_CrashMenu", components=[comp("CrashedMenuManager", {"panelCrashedMenu": "_CrashMenu/Panel"})],
+               children=[obj("Panel", components=[comp("UIPanel", {"skin": "skins/menu", "style": "Panel",
+                                                                   "size": [460, 300]})], children=buttons)])
+
+
 def race_manager_object(description, layout, minimap, map_texture):
     race = description.get("race", {})
     cars = description["cars"]
@@ -231,14 +279,30 @@ def race_manager_object(description, layout, minimap, map_texture):
         "AIRacerPrefab": cars["ai"],
         "DistancePointDensity": max(50, len(layout.waypoints)),
     }
-    # Race_UI is the HUD until the phone HUD (RaceUIMobileSample, which the engine also tells
-    # about the final crash) implements IVtrUI; the manager takes the first IVtrUI it finds.
+    # Race_UI is the desktop's HUD; on a phone RaceUIMobileSample (which the engine also tells about
+    # the final crash) takes over as the manager's HUD and switches Race_UI off.
     return obj("_RaceManager", components=[
         comp("Race_Manager", fields),
+        # The player's race choice of the menu (race type, laps), applied before the race is set up.
+        comp("ChosenRace"),
         comp("Race_UI", {"UISkin": "skins/race_hud", "StartRedTexture": "textures/hud/start_red",
                          "StartYellowTexture": "textures/hud/start_yellow", "StartGreenTexture": "textures/hud/start_green",
                          "StartBlankTexture": "textures/hud/start_blank", "WrongWayTexture": "textures/hud/wrong_way"}),
-        comp("RaceUIMobileSample"),
+        # Retry and Continue under the standard HUD's results.
+        comp("RaceEndChoice", {"skin": "skins/menu"}),
+        comp("RaceUIMobileSample", {"UISkin": "skins/race_hud_mobile", "StartRedTexture": "textures/hud/start_red",
+                                    "StartYellowTexture": "textures/hud/start_yellow",
+                                    "StartGreenTexture": "textures/hud/start_green",
+                                    "StartBlankTexture": "textures/hud/start_blank",
+                                    "WrongWayTexture": "textures/hud/wrong_way",
+                                    "uiControls": TOUCH_MANAGER, "gameCrashedUI": "_CrashMenu/Panel",
+                                    # Painted by menu_builder.py (hud_icons.py).
+                                    "UI_Rival": "textures/hud/icon_position", "UI_Lap": "textures/hud/icon_lap",
+                                    "UI_Speed": "textures/hud/icon_speed", "UI_Time": "textures/hud/icon_time",
+                                    "_1stPlaceImage": "textures/hud/place_1", "_2ndPlaceImage": "textures/hud/place_2",
+                                    "_3rdPlaceImage": "textures/hud/place_3", "likeIcon": "textures/hud/icon_like",
+                                    "shareSocialIcon": "textures/hud/icon_share",
+                                    "LeaderBoardIon": "textures/hud/icon_leaderboard"}),
         # Switches the HUD's race-type windows and says during the countdown how this race is won.
         comp("RaceTypeInfo", {"UISkin": "skins/race_hud"}),
         comp("Race_Progress", PROGRESS_BAR),
@@ -338,6 +402,8 @@ def camera_object(description, layout, target=None):
         comp("AudioListener"),
         # A desktop runs as fast as the display's refresh allows: no frame-rate cap.
         comp("Race_Camera", {"LockFPSTo": 0, "target": target} if target else {"LockFPSTo": 0}),
+        comp("PauseMenu", {"tapcraftManager": TOUCH_MANAGER, "skin": "skins/pause_menu"}),
+        comp("ScreenFade"),
     ], children=children)
 
 

@@ -118,6 +118,7 @@ public:
     Interaction Interact(uint64_t id, const Rect& local);
     // Keyboard focus for text fields.
     bool HasFocus(uint64_t id) const { return focus_ != 0 && focus_ == id; }
+    bool AnyFocus() const { return focus_ != 0; }
     void SetFocus(uint64_t id) { focus_ = id; }
     void NoteFocusedSeen(uint64_t id) {
         if (id == focus_) focusSeen_ = true;

@@ -1,0 +1,59 @@
+#include "presentation/race_end_choice.h"
+
+#include "frontend/scene_reload.h"
+#include "platform/core/fields.h"
+#include "platform/core/screen.h"
+#include "platform/core/world.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_skin.h"
+#include "platform/input/input.h"
+#include "presentation/hud_standard.h"
+
+namespace vtr {
+
+VTR_COMPONENT(RaceEndChoice);
+
+namespace {
+constexpr float kButtonWidth = 200.0f;
+constexpr float kButtonHeight = 50.0f;
+constexpr float kBottomMargin = 20.0f;
+}  // namespace
+
+void RaceEndChoice::Fields(FieldVisitor& f) {
+    f("skin", skin);
+}
+
+bool RaceEndChoice::ResultsShown() const {
+    const StandardRaceHud* hud = GetComponent<StandardRaceHud>();
+    return hud != nullptr && hud->IsActiveAndEnabled() && hud->_ShowResults;
+}
+
+void RaceEndChoice::Retry() {
+    ReloadCurrentScene();
+}
+
+void RaceEndChoice::Continue() {
+    SceneManager::LoadScene(0);
+}
+
+void RaceEndChoice::OnFrame() {
+    if (!ResultsShown()) return;
+    if (Input::GetKeyDown(KeyCode::Return)) {
+        Continue();
+    } else if (Input::GetKeyDown(KeyCode::R)) {
+        Retry();
+    }
+}
+
+void RaceEndChoice::OnGui() {
+    if (!ResultsShown()) return;
+    if (skin) Gui::SetSkin(skin);
+    const GuiStyle* found = Gui::Skin().FindStyle("BigButton");
+    const GuiStyle& style = found != nullptr ? *found : Gui::Skin().Button();
+    const float W = static_cast<float>(Screen::Width());
+    const float y = static_cast<float>(Screen::Height()) - kButtonHeight - kBottomMargin;
+    if (Gui::Button(Rect{W / 2.0f - kButtonWidth - 10.0f, y, kButtonWidth, kButtonHeight}, "Retry", style)) Retry();
+    if (Gui::Button(Rect{W / 2.0f + 10.0f, y, kButtonWidth, kButtonHeight}, "Continue", style)) Continue();
+}
+
+}  // namespace vtr

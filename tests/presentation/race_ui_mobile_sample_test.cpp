@@ -1,0 +1,181 @@
+// The phone race HUD: its time texts, the speed grid's order, which end-of-race window comes up
+// for a player placed 1st, 3rd or 5th and for a race without a player, the crash hand-over and the
+// speed the player's car pushes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/gui/gui_skin.h"
+#include "platform/io/resources.h"
+#include "platform/physics/rigidbody.h"
+#include "presentation/race_ui_mobile_sample.h"
+#include "tests/presentation/hud_scene_support.h"
+#include "vehicle/vtr_car_ui_speed_push.h"
+
+namespace vtr::test {
+namespace {
+
+struct TimeCase {
+    float seconds;
+    bool fraction;
+    int decimals;
+    const char* text;
+};
+
+TEST(MobileHudTimeFormat, MinutesSecondsAndHundredthsThatNeverRoundIntoTheNextSecond) {
+    const TimeCase cases[] = {
+        {65.5f, false, 2, "01.05"},     {65.5f, true, 2, "01:05.50"}, {12.992f, true, 2, "00:12.99"},
+        {12.996f, true, 2, "00:12.99"}, {0.0f, true, 2, "00:00:00"},  {-3.0f, false, 2, "00:00"},
+        {83.25f, true, 1, "01:23.25"},
+    };
+    for (const TimeCase& c : cases) {
+        EXPECT_EQ(RaceUIMobileSample::FormatTime(c.seconds, c.fraction, c.decimals), c.text) << c.seconds;
+    }
+}
+
+std::shared_ptr<Racer_Detail> SpeedRacer(const char* name, std::vector<float> speeds) {
+    auto racer = std::make_shared<Racer_Detail>();
+    racer->RacerName = name;
+    racer->RacerSectorSpeedAndTime.emplace();
+    for (const float speed : speeds) racer->RacerSectorSpeedAndTime->push_back({.SectorSpeed = speed});
+    return racer;
+}
+
+TEST(MobileHudSpeedGrid, FastestFirstTiesInListOrderAndTheSharedListUntouched) {
+    const std::vector<std::shared_ptr<Racer_Detail>> list{
+        SpeedRacer("A", {100, 120}), SpeedRacer("B", {180}), SpeedRacer("C", {60, 60}), SpeedRacer("D", {150, 30})};
+    std::vector<Racer_Detail*> rows;
+    RaceUIMobileSample::SpeedGridOrder(list, true, rows);
+    std::vector<std::string> names;
+    for (const Racer_Detail* racer : rows) names.push_back(racer->RacerName);
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "D", "A", "C"}));
+    RaceUIMobileSample::SpeedGridOrder(list, false, rows);
+    names.clear();
+    for (const Racer_Detail* racer : rows) names.push_back(racer->RacerName);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "D", "B", "C"}));
+    EXPECT_EQ(list[0]->RacerName, "A");
+    EXPECT_EQ(list[3]->RacerName, "D");
+}
+
+TEST(MobileHudSkin, DefinesEveryStyleOfThePhoneHud) {
+    Resources::SetRoot(ShippedResources());
+    Log::Capture log;
+    const std::shared_ptr<GuiSkin> skin = GuiSkin::Load("skins/race_hud_mobile");
+    Resources::SetRoot({});
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(log.CountAt(LogLevel::Warning), 0);
+    for (const char* name : {"PlacementWindowStyle", "LapWindowStyle", "CountDownWindowStyle", "TransparentWindow",
+                             "ResultsWindowStyle", "TransparentBox", "Speed_Value", "Speed_Text",
+                             "CheckpointTimerText", "CheckpointTimerValue", "RaceResultsGridHeaders",
+                             "RaceResultsGridItems", "BigButton", "PL_LapLabelBig_White", "PL_Label_White",
+                             "CountDownText"}) {
+        EXPECT_NE(skin->FindStyle(name), nullptr) << name;
+    }
+}
+
+class MobileHudTest : public HudScene {
+protected:
+    void SetUp() override {
+        HudScene::SetUp();
+        Application::SetPhone(true);
+        LoadRace("RaceUIMobileSample", {{"UISkin", "skins/race_hud_mobile"}});
+    }
+    void TearDown() override {
+        Application::SetPhone(false);
+        HudScene::TearDown();
+    }
+    RaceUIMobileSample& Hud() { return *FindObjectOfType<RaceUIMobileSample>(); }
+    // Five finishers; the player (when PLACE > 0) stands at PLACE.
+    void Finish(int place) {
+        for (int i = 1; i <= 5; ++i) {
+            Racer_Detail& racer = AddRacer(i == place ? "Ada" : "AI " + std::to_string(i), 0.0f);
+            racer.RacerStanding = static_cast<float>(i);
+            racer.RacerFinished = true;
+            racer.RacerTotalTime = 60.0f + static_cast<float>(i);
+            racer.IsPlayer = i == place;
+        }
+        Frame();  // the HUD finds the player's record
+        Hud().RaceFinished("Circuit");
+        Frame();
+    }
+    bool PodiumUp() { return Recorder().Find("Time") != nullptr && Recorder().Find("POS") == nullptr; }
+    bool GridUp() { return Recorder().Find("POS") != nullptr && Recorder().Find("Race Results") != nullptr; }
+};
+
+TEST_F(MobileHudTest, ThePhoneHudIsTheRaceManagersHud) {
+    EXPECT_EQ(Manager().GameUIComponent.Get(), static_cast<IVtrUI*>(&Hud()));
+}
+
+TEST_F(MobileHudTest, FirstPlaceSeesThePodiumThenContinueLeadsToTheGridForGood) {
+    Finish(1);
+    EXPECT_TRUE(PodiumUp()) << Recorder().Describe();
+    ASSERT_TRUE(Recorder().PressButton("Continue"));
+    Frames(2);
+    EXPECT_TRUE(GridUp());
+    Hud().ShowResultsWindow();
+    Frame();
+    EXPECT_TRUE(GridUp());
+    EXPECT_FALSE(Hud()._ShowResultPlacement);
+}
+
+TEST_F(MobileHudTest, ThirdPlaceSeesThePodium) {
+    Finish(3);
+    EXPECT_TRUE(PodiumUp());
+}
+
+TEST_F(MobileHudTest, FifthPlaceGoesToTheGridInTheSamePass) {
+    Finish(5);
+    EXPECT_TRUE(GridUp()) << Recorder().Describe();
+    EXPECT_NE(Recorder().Find("Ada"), nullptr);
+}
+
+TEST_F(MobileHudTest, ARaceWithoutAPlayerShowsItsGridAndCanBeLeft) {
+    Finish(0);
+    EXPECT_TRUE(GridUp());
+    ASSERT_TRUE(Recorder().PressButton("Continue"));
+    Frames(2);
+    EXPECT_EQ(SceneManager::CurrentSceneIndex(), 0);
+}
+
+TEST_F(MobileHudTest, TheFinalCrashHandsOverToTheCrashMenu) {
+    Object& controls = CreateObject("Controls");
+    Object& crashMenu = CreateObject("CrashMenu");
+    Hud().uiControls = &controls;
+    Hud().gameCrashedUI = &crashMenu;
+    Hud().PlayerCrashed();
+    Frame();
+    EXPECT_FALSE(controls.ActiveSelf());
+    EXPECT_TRUE(crashMenu.ActiveSelf());
+    EXPECT_FALSE(Hud().Enabled());
+    EXPECT_EQ(Window(0), nullptr);  // the right panel is no longer drawn
+}
+
+class MobileHudTimeAttackTest : public HudScene {};
+
+TEST_F(MobileHudTimeAttackTest, ShowsTheCheckpointTimer) {
+    Application::SetPhone(true);
+    LoadRace("RaceUIMobileSample", {{"UISkin", "skins/race_hud_mobile"}}, {{"RaceType", "TimeAttack"}});
+    Application::SetPhone(false);
+    EXPECT_TRUE(FindObjectOfType<RaceUIMobileSample>()->ShowCheckPointWindow());
+    EXPECT_NE(Recorder().Find("Next Checkpoint"), nullptr) << Recorder().Describe();
+}
+
+TEST_F(MobileHudTest, ThePlayersCarPushesItsSpeedInKilometresPerHour) {
+    Object& car = CreateObject("Car");
+    Rigidbody& body = car.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    car.AddComponent<VtrCarUISpeedPush>();
+    Frame();
+    body.SetVelocity(Vector3{3.0f, 0.0f, 4.0f});
+    Frame();
+    EXPECT_NEAR(Hud().PlayerSpeed, 18.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace vtr::test
