@@ -64,6 +64,7 @@ void AI_Brain::Fields(FieldVisitor& f) {
     f("AIHardBrakeFactor", AIHardBrakeFactor);
     f("AISoftBraking", AISoftBraking);
     f("AIHardBraking", AIHardBraking);
+    f("AIClosingBraking", AIClosingBraking);
     f("ForwardSensorDistance", ForwardSensorDistance);
     f("ForwardSensorDistanceOriginal", ForwardSensorDistanceOriginal);
     f("ForwardSensorAngle", ForwardSensorAngle);

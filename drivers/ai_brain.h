@@ -69,6 +69,9 @@ public:
     float AIHardBrakeFactor = -0.3f;  // throttle multiplier for hard braking
     bool AISoftBraking = false;
     bool AIHardBraking = false;
+    // The racer ahead is so close for the speed at which the gap closes that only a full stop
+    // keeps this car off it; the driver then brakes in full whatever its skill.
+    bool AIClosingBraking = false;
     float ForwardSensorDistance = 15.0f;  // m, current forward sensor length
     float ForwardSensorDistanceOriginal = 0.0f;
     float ForwardSensorAngle = 7.0f;       // degrees

@@ -282,6 +282,10 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
             ApplyBrakeFactor(AIHardBrakeFactor);
             IsBraking = true;
         }
+        if (AIClosingBraking) {
+            VtrThrottle = -1.0f;
+            IsBraking = true;
+        }
     }
 
     // 6. Escaping an obstacle behind: full lock forwards.

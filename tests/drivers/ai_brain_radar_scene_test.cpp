@@ -182,18 +182,27 @@ TEST_F(SceneBrainRadar, UnconfidentDriverBrakesHardWhenClose) {
     EXPECT_TRUE(brain->AIHardBraking);
 }
 
-TEST_F(SceneBrainRadar, RacerWithoutBrainAheadOnlyShortensTheSensor) {
+TEST_F(SceneBrainRadar, APlayersCarAheadCountsAsARival) {
+    // The player's car, at rest 11 m ahead, seen through its awareness component.
     Object& player = Box("Player", ai, {0.0f, 0.5f, 11.0f}, {1.6f, 0.6f, 4.2f});
     player.AddComponent<Vtr_Racer_AI_Awareness>();
+    brain->VehicleSpeed = 0.0f;
     Cycle();
     EXPECT_LT(brain->ForwardSensorDistance, brain->ForwardSensorDistanceOriginal);
-    EXPECT_FALSE(brain->AISoftBraking);
+    EXPECT_FALSE(brain->AIClosingBraking) << "both at rest, well apart";
     EXPECT_FALSE(brain->AIWillEscape);
-    // Once the way is clear the sensor returns to its own length.
+    // Closing on it at 40 km/h: the way round is planned and, that close, a full stop asked for.
+    brain->VehicleSpeed = 40.0f;
+    brain->ForwardSensorDistance = brain->ForwardSensorDistanceOriginal;
+    Cycle();
+    EXPECT_TRUE(brain->AIWillEscape);
+    EXPECT_TRUE(brain->AIClosingBraking);
+    // Once the way is clear the sensor returns to its own length and the stop is called off.
     Destroy(player);
     Steps(1);
     Cycle();
     EXPECT_EQ(brain->ForwardSensorDistance, brain->ForwardSensorDistanceOriginal);
+    EXPECT_FALSE(brain->AIClosingBraking);
 }
 
 TEST_F(SceneBrainRadar, ObstacleAheadIsPassedOnTheFreeSideEveryOtherCycle) {

@@ -162,6 +162,7 @@ def template(name, car_name, car, shape, meshes, controller):
     if role == "player":
         # Makes the player's car visible to the computer drivers' radar.
         components.append(comp("Vtr_Racer_AI_Awareness"))
+    sensor_height = bottom + height / 2
     children = [
         obj("_CenterOfMass", position=com),
         obj("Collider", layer=layer, position=(0.0, bottom + height / 2, 0.0), components=[
@@ -172,7 +173,9 @@ def template(name, car_name, car, shape, meshes, controller):
             obj("Lamps", children=lamp_nodes),
         ]),
         obj("Wheels", children=wheels),
-        obj("_DistancePoint", position=(0.0, 0.5, 0.0)),
+        # The drivers' sensor rays start here: at the middle of the body's box, so that they meet the
+        # boxes of the cars ahead square on (at the boxes' lower edge a slight pitch let them pass under).
+        obj("_DistancePoint", position=(0.0, sensor_height, 0.0)),
         obj("_CameraTarget", position=(0.0, 1.0, 0.0)),
         obj("_CameraLocations", children=[
             camera_point("BackCamera", (0.0, 2.1, tail_z - 4.2), 8.0, back=True),
@@ -188,7 +191,7 @@ def template(name, car_name, car, shape, meshes, controller):
         ]),
         # The origin of the drivers' rear sensor: just inside the tail, so that its ray covers the
         # first metre behind the car (the car's own box does not count for a ray starting inside it).
-        obj("_ReversePoint", position=(0.0, 0.5, tail_z + 0.05)),
+        obj("_ReversePoint", position=(0.0, sensor_height, tail_z + 0.05)),
         drawn("ExhaustBackfire", "primitive:sphere", MATERIALS + "/backfire", position=(half_track * 0.5, 0.3, tail_z - 0.12),
               scale=(0.16, 0.16, 0.3), active=False),
     ]
