@@ -85,6 +85,9 @@ def drawn(name, mesh, material, position=None, rotation=None, scale=None, active
         comp("MeshFilter", {"mesh": mesh}), comp("MeshRenderer", {"materials": [material]})])
 
 
+CAMERA_CLEARANCE = 0.12  # m between an on-board camera point and the body's box, more than the near plane
+
+
 def camera_point(name, position, pitch, back=False):
     """An on-board camera point, looking forward and PITCH degrees down."""
     fields = {"BackCamera": True} if back else None
@@ -163,6 +166,7 @@ def template(name, car_name, car, shape, meshes, controller):
         # Makes the player's car visible to the computer drivers' radar.
         components.append(comp("Vtr_Racer_AI_Awareness"))
     sensor_height = bottom + height / 2
+    box_top = bottom + height
     children = [
         obj("_CenterOfMass", position=com),
         obj("Collider", layer=layer, position=(0.0, bottom + height / 2, 0.0), components=[
@@ -179,9 +183,11 @@ def template(name, car_name, car, shape, meshes, controller):
         obj("_CameraTarget", position=(0.0, 1.0, 0.0)),
         obj("_CameraLocations", children=[
             camera_point("BackCamera", (0.0, 2.1, tail_z - 4.2), 8.0, back=True),
-            camera_point("BumperCamera", (0.0, 0.62, shape["body"][-1][0] + 0.05), 0.0),
-            camera_point("HoodCamera", (0.0, shape["body"][-1][3] + 0.45, shape["glass"][-1][0] + 0.3), 2.0),
-            camera_point("CockpitCamera", (-0.36, shape["glass"][1][4] - 0.28, -0.15), 2.0),
+            # Every point stands outside the body's box (the camera sees no inside of the car):
+            # at the front bumper, over the bonnet's rear edge, and over the tail of the roof.
+            camera_point("BumperCamera", (0.0, 0.62, shape["body"][-1][0] + CAMERA_CLEARANCE), 0.0),
+            camera_point("HoodCamera", (0.0, box_top + CAMERA_CLEARANCE, shape["glass"][-1][0] + 0.3), 2.0),
+            camera_point("RoofCamera", (0.0, box_top + 0.6, tail_z + 0.4), 6.0),
         ]),
         obj("_RacerTag", position=(0.0, tag_height, 0.0), children=[
             obj("Name", position=(0.0, 0.45, 0.0), components=[
