@@ -42,7 +42,8 @@ void SetAiGear(VtrCar_Engine& engine, int32_t gear) {
 }
 
 AiRacePhase ApplyAiRacePhase(const Race_Manager& raceManager, const Racer_Register* raceRegister,
-                             IVtrCarController& car, AiCommands commands, bool parkingBrakes, float speedKmh) {
+                             IVtrCarController& car, AiCommands commands, bool parkingBrakes,
+                             float speedKmh) {
     const AiRacePhase phase = CurrentAiRacePhase(raceManager, raceRegister);
     switch (phase) {
         case AiRacePhase::Racing:
@@ -52,7 +53,8 @@ AiRacePhase ApplyAiRacePhase(const Race_Manager& raceManager, const Racer_Regist
         case AiRacePhase::Parking: {
             const bool rolling = speedKmh > kParkingRollSpeed;
             // Rolling, the driver may still brake harder (for a car stopped ahead).
-            if (parkingBrakes) commands.brake = rolling ? std::max(commands.brake, kParkingRollBrake) : kParkingBrake;
+            if (parkingBrakes)
+                commands.brake = rolling ? std::max(commands.brake, kParkingRollBrake) : kParkingBrake;
             commands.throttle = 0.0f;
             commands.handbrake = rolling ? 0.0f : kParkingHandbrake;
             commands.automatic = true;

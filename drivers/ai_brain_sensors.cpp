@@ -89,9 +89,10 @@ void AI_Brain::CalculateEscaping() {
         // another computer car: a driver that saw only brains ran into the player from behind.
         Object& holder = GetParent(ahead->GetNode());
         const IVtrRacer* other = &holder != &GetObject() ? holder.GetComponent<IVtrRacer>() : nullptr;
-        const float closing = other != nullptr ? (VehicleSpeed - other->Speed()) * kMetresPerSecondPerKmh : 0.0f;
-        AIClosingBraking =
-            other != nullptr && closing >= 0.0f && ahead->distance < kStandoffGap + closing * kClosingBrakeTime;
+        const float closing =
+            other != nullptr ? (VehicleSpeed - other->Speed()) * kMetresPerSecondPerKmh : 0.0f;
+        AIClosingBraking = other != nullptr && closing >= 0.0f &&
+                           ahead->distance < kStandoffGap + closing * kClosingBrakeTime;
         if (other != nullptr && VehicleSpeed - other->Speed() > 0.0f) {
             PredictedCollisionTime = PredictNearestApproachTime(*other);
             if (!DecideBreaking()) {

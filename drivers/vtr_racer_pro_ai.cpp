@@ -44,9 +44,9 @@ constexpr float kCrawlThrottle = 0.3f;        // the least throttle there
 // it with this gain on the sine of the angle to the spot.
 constexpr float kParkingEdgeMargin = 1.5f;  // m
 constexpr float kParkingSteerGain = 2.0f;
-constexpr float kParkingBesideLength = 6.0f;  // m behind the car that count as beside it
-constexpr float kParkingLookAhead = 40.0f;    // m ahead a parking car looks for others
-constexpr float kParkingCarWidth = 2.5f;      // m across that a car needs
+constexpr float kParkingBesideLength = 6.0f;       // m behind the car that count as beside it
+constexpr float kParkingLookAhead = 40.0f;         // m ahead a parking car looks for others
+constexpr float kParkingCarWidth = 2.5f;           // m across that a car needs
 constexpr size_t kExpectedParkingNeighbours = 32;  // colliders in the look-round, room kept for them
 // m a car must get from where it stood within StuckResetWait to count as moving: a car rocking
 // against a wall, or grinding backwards along one, shows a rounded speed of 1 km/h or more
@@ -333,7 +333,8 @@ void Vtr_Racer_Pro_AI::PullAside(const Node& car) {
     const WaypointZone zone = ZoneOf(currentWaypoint);
     // The side of the road the car finished on.
     if (parkingSide_ == 0.0f)
-        parkingSide_ = Vector3::Dot(car.Position() - waypoint.Position(), waypoint.Right()) >= 0.0f ? 1.0f : -1.0f;
+        parkingSide_ =
+            Vector3::Dot(car.Position() - waypoint.Position(), waypoint.Right()) >= 0.0f ? 1.0f : -1.0f;
     const float wide = parkingSide_ > 0.0f ? zone.rightWide : zone.leftWide;
     const Vector3 spot =
         waypoint.Position() + waypoint.Right() * (parkingSide_ * std::max(0.0f, wide - kParkingEdgeMargin));
@@ -355,7 +356,8 @@ void Vtr_Racer_Pro_AI::PullAside(const Node& car) {
     }
     const Vector3 local = car.InverseTransformPoint(spot);
     const float distance = local.Magnitude();
-    VtrSteer = distance > kAimPointEpsilon ? Mathf::Clamp(local.x / distance * kParkingSteerGain, -1.0f, 1.0f) : 0.0f;
+    VtrSteer = distance > kAimPointEpsilon ? Mathf::Clamp(local.x / distance * kParkingSteerGain, -1.0f, 1.0f)
+                                           : 0.0f;
     VtrSteer += SteerFactor;
     // A parking car never backs up.
     AIReversing = false;

@@ -119,9 +119,9 @@ private:
     void ApplyBrakeFactor(float factor);
 
     Ref<Rigidbody> body_;
-    Vector3 stuckFrom_;   // where the car stood when StuckResetTimer last started
-    bool ready_ = false;  // controller, race manager, registration and waypoints were found
-    float parkingSide_ = 0.0f;  // +1 right, −1 left of the waypoint line once parking; 0 before
+    Vector3 stuckFrom_;                     // where the car stood when StuckResetTimer last started
+    bool ready_ = false;                    // controller, race manager, registration and waypoints were found
+    float parkingSide_ = 0.0f;              // +1 right, −1 left of the waypoint line once parking; 0 before
     std::vector<Collider*> parkingNearby_;  // reused by the parking look-round
     std::vector<uint8_t> missingItemWarned_;  // per waypoint: the missing WayPointItem was reported
 };

@@ -14,9 +14,9 @@
 #include "platform/gui/gui_skin.h"
 #include "platform/render/texture.h"
 #include "presentation/hud_time.h"
-#include "touch/phone_layout_scale.h"
 #include "race/race_manager.h"
 #include "race/racer_detail.h"
+#include "touch/phone_layout_scale.h"
 
 namespace vtr {
 
@@ -141,8 +141,7 @@ void StandardRaceHud::LayoutWindows() {
     const float rows = static_cast<float>(racers);
     const float tallest = std::max(0.0f, H - 2.0f * kScreenMargin);
 
-    const float placementHeight =
-        std::min(tallest, kPlacementFirstRow + kRowHeight * rows + kWindowPadding);
+    const float placementHeight = std::min(tallest, kPlacementFirstRow + kRowHeight * rows + kWindowPadding);
     windowPlacement = Rect(W - kPlacementWidth - kScreenMargin, 20.0f, kPlacementWidth, placementHeight);
     LayoutPlacementSpeedWindow();
     windowTime = Rect(kScreenMargin, 20.0f, 300.0f, 215.0f);
@@ -152,7 +151,8 @@ void StandardRaceHud::LayoutWindows() {
     // The results grow with the field up to the screen's height; beyond it the rows scroll.
     const float resultsHeight =
         std::min(tallest, std::max(250.0f, kResultsFirstRow + kResultsRowStep * rows + kWindowPadding));
-    windowResults = Rect(W / 2.0f - kResultsWidth / 2.0f, (H - resultsHeight) / 2.0f, kResultsWidth, resultsHeight);
+    windowResults =
+        Rect(W / 2.0f - kResultsWidth / 2.0f, (H - resultsHeight) / 2.0f, kResultsWidth, resultsHeight);
     windowCheckPointTimer = Rect(W / 2.0f - 150.0f, 20.0f, 300.0f, 215.0f);
     windowWrong = Rect(W / 2.0f - 50.0f, 100.0f, 100.0f, 100.0f);
 }

@@ -249,8 +249,8 @@ Vector3 Race_Camera::KeepClear(const Vector3& from, const Vector3& wanted) {
     const float length = line.Magnitude();
     if (!(length > kClosestChase)) return wanted;
     const Vector3 direction = line / length;
-    Physics::RaycastAll(from, direction, length + kChaseClearance, clearanceHits_, Physics::DefaultRaycastLayers(),
-                        QueryTriggers::Ignore);
+    Physics::RaycastAll(from, direction, length + kChaseClearance, clearanceHits_,
+                        Physics::DefaultRaycastLayers(), QueryTriggers::Ignore);
     const Node* car = CarRoot();
     float nearest = length + kChaseClearance;
     for (const RaycastHit& hit : clearanceHits_) {

@@ -31,12 +31,12 @@
 namespace vtr {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;  // s
-constexpr float kImpactSpeed = 85.0f;   // m/s
-constexpr float kImpactAngle = 30.0f;   // degrees between the car's path and the barrier
-constexpr int kImpacts = 8;             // per track, spread along it
-constexpr float kRunUp = 8.0f;          // m from the road face to the car's path start
-constexpr float kAllowedPast = 0.5f;    // m the car's centre may end past the road face (it bounces off)
+constexpr float kFrame = 1.0f / 60.0f;      // s
+constexpr float kImpactSpeed = 85.0f;       // m/s
+constexpr float kImpactAngle = 30.0f;       // degrees between the car's path and the barrier
+constexpr int kImpacts = 8;                 // per track, spread along it
+constexpr float kRunUp = 8.0f;              // m from the road face to the car's path start
+constexpr float kAllowedPast = 0.5f;        // m the car's centre may end past the road face (it bounces off)
 constexpr float kGlancingSpeedLeft = 0.9f;  // the most of its speed a car keeps half a second into a scrape
 constexpr float kGlancingRunUp = 25.0f;     // m of path before a glancing hit
 constexpr float kMostTilt = 45.0f;          // degrees a car may lean as it bounces off (a car that
@@ -187,7 +187,8 @@ TEST_P(BarrierImpact, AGlancingHitScrapesAlongTheBarrierAndCostsSpeed) {
                 EXPECT_FALSE(outside) << "beyond the barrier: " << hit;
                 EXPECT_GT(lowestUp, std::cos(kMostTilt * Mathf::Deg2Rad)) << "tipped up the barrier: " << hit;
                 // Half a second of rolling alone costs an undriven car a few per cent.
-                EXPECT_LT(body.Velocity().Magnitude(), speed * kGlancingSpeedLeft) << "no speed lost: " << hit;
+                EXPECT_LT(body.Velocity().Magnitude(), speed * kGlancingSpeedLeft)
+                    << "no speed lost: " << hit;
                 Destroy(test);
                 engine_->RunFrames(1);
             }

@@ -36,7 +36,8 @@ float At(const json& node, int axis) {
 
 TEST(CarCameraPoints, StandOutsideTheBodyBoxOfEveryShippedCar) {
     int cars = 0;
-    for (const fs::directory_entry& file : fs::directory_iterator(test::ShippedResources() / "scenes/templates")) {
+    for (const fs::directory_entry& file :
+         fs::directory_iterator(test::ShippedResources() / "scenes/templates")) {
         if (file.path().extension() != ".json" || file.path().stem().string().rfind("car_", 0) != 0) continue;
         std::ifstream in(file.path());
         const json car = json::parse(in);
@@ -55,8 +56,10 @@ TEST(CarCameraPoints, StandOutsideTheBodyBoxOfEveryShippedCar) {
         for (const json& point : (*locations)["children"]) {
             bool outside = false;
             for (int axis = 0; axis < 3; ++axis)
-                outside = outside || std::fabs(At(point, axis) + At(*locations, axis) - centre[axis]) > half[axis];
-            EXPECT_TRUE(outside) << name << ": camera point " << point.value("name", "") << " is inside the body";
+                outside =
+                    outside || std::fabs(At(point, axis) + At(*locations, axis) - centre[axis]) > half[axis];
+            EXPECT_TRUE(outside) << name << ": camera point " << point.value("name", "")
+                                 << " is inside the body";
         }
         ++cars;
     }

@@ -27,10 +27,12 @@ public:
     std::string last;  // the other racer of the last contact
     void OnCollisionEnter(const Collision& collision) override {
         const auto* own = GetComponent<Racer_Register>();
-        if (own == nullptr || !own->IsRacerFinished || !own->RacerDetail || collision.object == nullptr) return;
+        if (own == nullptr || !own->IsRacerFinished || !own->RacerDetail || collision.object == nullptr)
+            return;
         const auto* other = collision.object->GetComponentInParent<Racer_Register>();
         if (other == nullptr || !other->RacerDetail) return;
-        if (other->IsRacerFinished && other->RacerDetail->RacerTotalTime <= own->RacerDetail->RacerTotalTime) return;
+        if (other->IsRacerFinished && other->RacerDetail->RacerTotalTime <= own->RacerDetail->RacerTotalTime)
+            return;
         ++contacts;
         last = other->RacerDetail->RacerName;
     }
@@ -53,8 +55,9 @@ TEST_P(ParkedCars, NoFinishedCarIsHitByALaterFinisher) {
     auto engine = std::make_unique<Engine>(test::ShippedHeadlessConfig(kFrame, GetParam().seed));
     engine->AddModule(std::make_unique<PhysicsModule>());
     std::string error;
-    for (const char* set : {"_RaceManager/Race_Manager.HumanRacerPrefab=null", "_RaceManager/Race_Manager.RacePlayers=8",
-                            "_RaceManager/Race_Manager.RaceLaps=1"}) {
+    for (const char* set :
+         {"_RaceManager/Race_Manager.HumanRacerPrefab=null", "_RaceManager/Race_Manager.RacePlayers=8",
+          "_RaceManager/Race_Manager.RaceLaps=1"}) {
         ASSERT_TRUE(engine->AddFieldOverride(set, error)) << error;
     }
     ASSERT_TRUE(engine->LoadSceneNow(GetParam().scene));
@@ -69,8 +72,8 @@ TEST_P(ParkedCars, NoFinishedCarIsHitByALaterFinisher) {
     ASSERT_TRUE(manager->IsRaceFinished);
     for (const FinishedContactCounter* counter : counters) {
         const auto* racer = counter->GetComponent<Racer_Register>();
-        EXPECT_EQ(counter->contacts, 0) << racer->RacerDetail->RacerName << " was hit after finishing, last by "
-                                        << counter->last;
+        EXPECT_EQ(counter->contacts, 0)
+            << racer->RacerDetail->RacerName << " was hit after finishing, last by " << counter->last;
     }
 }
 

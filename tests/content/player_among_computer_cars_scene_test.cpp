@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PlayerAmongComputerCars,
 
 // Still fails: with seed 1 a computer car closes on the flat-out player from the side lane at about
 // 7 s and touches its tail while pulling in behind it.
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillHit, PlayerAmongComputerCars, ::testing::Values(GridCase{Start::FlatOut, 1}),
-                         GridCaseName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_StillHit, PlayerAmongComputerCars,
+                         ::testing::Values(GridCase{Start::FlatOut, 1}), GridCaseName);
 
 }  // namespace
 }  // namespace vtr

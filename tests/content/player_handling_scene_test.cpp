@@ -24,8 +24,8 @@
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
 #include "race/race_manager.h"
-#include "vehicle/car_engine.h"
 #include "tests/race/race_test_support.h"
+#include "vehicle/car_engine.h"
 
 namespace vtr {
 namespace {
@@ -35,15 +35,15 @@ constexpr float kTapSpeed = 70.0f;      // km/h when the arrow goes down
 constexpr float kWatch = 1.2f;          // s from the arrow going down to the measurement
 
 struct SteerCase {
-    const char* car;  // template
+    const char* car;    // template
     float holdSeconds;  // the left arrow held for
 };
 
 struct Outcome {
-    float sideways = 0.0f;      // m off the line the car was on when the arrow went down
-    float heading = 0.0f;       // degrees turned by then
-    float maxSlip = 0.0f;       // degrees between heading and travel, the most
-    float speedKmh = 0.0f;      // at the end
+    float sideways = 0.0f;  // m off the line the car was on when the arrow went down
+    float heading = 0.0f;   // degrees turned by then
+    float maxSlip = 0.0f;   // degrees between heading and travel, the most
+    float speedKmh = 0.0f;  // at the end
 };
 
 class PlayerHandling : public ::testing::TestWithParam<SteerCase> {
@@ -84,7 +84,8 @@ protected:
         if (body == nullptr) return out;
         const Node& node = body->GetObject().GetNode();
         InputState::Current().KeyEvent(KeyCode::UpArrow, true);
-        for (int i = 0; i < 60 * 30 && body->Velocity().Magnitude() * 3.6f < kTapSpeed; ++i) engine_->RunFrames(1);
+        for (int i = 0; i < 60 * 30 && body->Velocity().Magnitude() * 3.6f < kTapSpeed; ++i)
+            engine_->RunFrames(1);
         EXPECT_GE(body->Velocity().Magnitude() * 3.6f, kTapSpeed) << "never reached the speed";
         const Vector3 start = node.Position();
         Vector3 along = node.Forward();
@@ -105,14 +106,15 @@ protected:
             Vector3 velocity = body->Velocity();
             velocity.y = 0.0f;
             if (velocity.Magnitude() > 3.0f) {
-                const float slip = std::acos(std::clamp(Vector3::Dot(Vector3::Normalize(forward),
-                                                                     Vector3::Normalize(velocity)), -1.0f, 1.0f));
+                const float slip = std::acos(std::clamp(
+                    Vector3::Dot(Vector3::Normalize(forward), Vector3::Normalize(velocity)), -1.0f, 1.0f));
                 out.maxSlip = std::max(out.maxSlip, slip * Mathf::Rad2Deg);
             }
             if (static_cast<float>(i + 1) * kFrame <= kWatch + 1e-4f) {
                 out.sideways = -Vector3::Dot(node.Position() - start, side);
-                out.heading = std::acos(std::clamp(Vector3::Dot(Vector3::Normalize(forward), along), -1.0f, 1.0f)) *
-                              Mathf::Rad2Deg;
+                out.heading =
+                    std::acos(std::clamp(Vector3::Dot(Vector3::Normalize(forward), along), -1.0f, 1.0f)) *
+                    Mathf::Rad2Deg;
             }
         }
         out.speedKmh = body->Velocity().Magnitude() * 3.6f;
@@ -163,7 +165,8 @@ TEST_P(PlayerHandling, HoldingTheBrakeAtRestBacksUpAtAManoeuvringPace) {
     float topKmh = 0.0f;
     for (int i = 0; i < 60 * 5; ++i) {
         engine_->RunFrames(1);
-        topKmh = std::max(topKmh, -Vector3::Dot(body->Velocity(), body->GetObject().GetNode().Forward()) * 3.6f);
+        topKmh =
+            std::max(topKmh, -Vector3::Dot(body->Velocity(), body->GetObject().GetNode().Forward()) * 3.6f);
     }
     EXPECT_GE(topKmh, 25.0f) << car;
     EXPECT_LE(topKmh, 40.0f) << car;

@@ -22,7 +22,8 @@ constexpr float kProbeLift = 0.3f;  // m above a car's origin the probe runs, th
 TrackBarriers::TrackBarriers() {
     const Race_Manager* manager = FindObjectOfType<Race_Manager>();
     const Object* barriers = FindObject("Scenery/BarrierColliders");
-    if (manager == nullptr || !manager->Waypoints || barriers == nullptr || barriers->GetNode().Children().empty())
+    if (manager == nullptr || !manager->Waypoints || barriers == nullptr ||
+        barriers->GetNode().Children().empty())
         return;
     for (const Node* node : ContainerOrder(manager->Waypoints.Get())) line_.push_back(node->Position());
     const auto* waypoints = manager->Waypoints->GetComponent<WayPointManager>();

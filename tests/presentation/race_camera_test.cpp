@@ -211,13 +211,15 @@ TEST_P(RaceCameraSideViews, LookOutFromBesideTheCar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, RaceCameraSideViews,
-                         ::testing::Values(ViewCase{{"CameraLeft"}, -90.0f}, ViewCase{{"CameraRight"}, 90.0f}));
+                         ::testing::Values(ViewCase{{"CameraLeft"}, -90.0f},
+                                           ViewCase{{"CameraRight"}, 90.0f}));
 
 TEST_F(RaceCameraTest, ChaseViewStaysInFrontOfWhatStandsBehindTheCar) {
     // A wall across the chase line, 5 m behind the target.
     LoadCars([](json& scene) {
         scene["objects"].push_back(
-            {{"name", "Wall"}, {"position", {0, 2, -5}},
+            {{"name", "Wall"},
+             {"position", {0, 2, -5}},
              {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {10, 6, 0.5}}}}}}}});
     });
     Frames(300);

@@ -266,7 +266,8 @@ TEST_P(FullField, PlacementAndResultsShowThePlayersRowInsideTheScreen) {
     ExpectAllOnScreen(Recorder(), static_cast<float>(c.width), static_cast<float>(c.height));
     ExpectPlayerShownAndMarked(kRaceUI.resultsId);
     // Every racer that fits is listed; all of them when the screen is tall enough.
-    const float scale = StandardRaceHud::LayoutScale(static_cast<float>(c.width), static_cast<float>(c.height));
+    const float scale =
+        StandardRaceHud::LayoutScale(static_cast<float>(c.width), static_cast<float>(c.height));
     const size_t shown = Column(kRaceUI.resultsId, 65.0f * scale).size();
     if (60.0f + 40.0f * c.racers + 10.0f <= c.height / scale - 20.0f) {
         EXPECT_EQ(shown, static_cast<size_t>(c.racers));
@@ -276,7 +277,7 @@ TEST_P(FullField, PlacementAndResultsShowThePlayersRowInsideTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FullField,
-                         ::testing::Values(FieldCase{960, 640, 8, 8},   // the last of eight
+                         ::testing::Values(FieldCase{960, 640, 8, 8},  // the last of eight
                                            FieldCase{1280, 720, 8, 8}, FieldCase{640, 480, 8, 1},
                                            FieldCase{960, 640, 16, 16},  // more than fit: the rows scroll
                                            FieldCase{960, 640, 16, 9}, FieldCase{640, 480, 16, 12},
@@ -292,8 +293,8 @@ class HudScale : public HudScene, public ::testing::WithParamInterface<ScaleCase
 
 TEST_P(HudScale, ShrinksBelowTheDesignSizeOnly) {
     const ScaleCase& c = GetParam();
-    EXPECT_NEAR(StandardRaceHud::LayoutScale(static_cast<float>(c.width), static_cast<float>(c.height)), c.scale,
-                1e-4f);
+    EXPECT_NEAR(StandardRaceHud::LayoutScale(static_cast<float>(c.width), static_cast<float>(c.height)),
+                c.scale, 1e-4f);
     Screen::SetSize(c.width, c.height);
     LoadRace("Race_UI");
     Frame();
@@ -306,7 +307,7 @@ TEST_P(HudScale, ShrinksBelowTheDesignSizeOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudScale,
                          ::testing::Values(ScaleCase{960, 640, 1.0f}, ScaleCase{1920, 1080, 1.0f},
-                                           ScaleCase{640, 480, 0.70711f},   // √(2/3 · 3/4)
+                                           ScaleCase{640, 480, 0.70711f},  // √(2/3 · 3/4)
                                            ScaleCase{800, 600, 0.88388f},  // √(5/6 · 15/16)
                                            ScaleCase{480, 320, 0.5f}));
 
