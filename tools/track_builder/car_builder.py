@@ -38,7 +38,10 @@ SHARED_MATERIALS = {
     "taillamp": ("Lamp", [0.85, 0.05, 0.05], None),
     "reverselamp": ("Lamp", [0.95, 0.95, 0.95], None),
     "backfire": ("Unlit", [1.0, 0.55, 0.1], None),
+    "contact_shadow": ("Transparent", [1, 1, 1], "textures/cars/contact_shadow"),
 }
+CONTACT_SHADOW_LIFT = 0.03  # m above the ground under a car at rest
+CONTACT_SHADOW_SPREAD = (1.4, 1.25)  # the patch's size across and along, in the body box's
 
 
 def deep_merge(base, extra):
@@ -177,6 +180,13 @@ def template(name, car_name, car, shape, meshes, controller):
             obj("Lamps", children=lamp_nodes),
         ]),
         obj("Wheels", children=wheels),
+        # A soft dark patch on the ground under the car, its shadow where the quality level draws
+        # no shadow map (primitive:quad is a 1 m square facing back; turned, it faces up).
+        obj("ContactShadow", position=(0.0, CONTACT_SHADOW_LIFT, 0.0), rotation=(90.0, 0.0, 0.0),
+            scale=(width * CONTACT_SHADOW_SPREAD[0], length * CONTACT_SHADOW_SPREAD[1], 1.0), components=[
+                comp("MeshFilter", {"mesh": "primitive:quad"}),
+                comp("MeshRenderer", {"materials": [MATERIALS + "/contact_shadow"], "castShadows": False,
+                                      "receiveShadows": False})]),
         # The drivers' sensor rays start here: at the middle of the body's box, so that they meet the
         # boxes of the cars ahead square on (at the boxes' lower edge a slight pitch let them pass under).
         obj("_DistancePoint", position=(0.0, sensor_height, 0.0)),
@@ -221,6 +231,7 @@ def main(argv):
     out = output.Writer(args.resources, check=args.check)
     out.data("textures/cars/wheel_blur.png", textures.png_bytes(64, 64, textures.wheel_blur))
     out.data("textures/cars/wheel.png", textures.png_bytes(16, 16, textures.two_tone((23, 23, 26), (199, 201, 209))))
+    out.data("textures/cars/contact_shadow.png", textures.png_bytes(32, 32, textures.contact_shadow))
     for name, (shader, colour, texture) in SHARED_MATERIALS.items():
         out.text(MATERIALS + "/" + name + ".json", material_json(shader, colour, texture, [1, 1]))
     shape_meshes = {}
