@@ -40,6 +40,7 @@ constexpr float kWaypointReachSpread = 3.0f;  // m of random spread on the reach
 constexpr float kStuckSpeed = 1.0f;           // km/h
 constexpr float kCrawlKmh = 15.0f;            // below this the steer term never brakes
 constexpr float kCrawlThrottle = 0.3f;        // the least throttle there
+constexpr float kPassClosest = 1.0f;          // m to a standing racer ahead at which passing stops
 // A finished car parks this far inside the road's edge (its half width and a little), steering to
 // it with this gain on the sine of the angle to the spot.
 constexpr float kParkingEdgeMargin = 1.5f;  // m
@@ -265,9 +266,26 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
     }
     if (ahead > kStopReversingAhead) ReverseLockedbyObstacle = false;
 
+    // Never towards the tail of a racer close ahead.
+    if (!AIReversing && CloseRivalSide != 0.0f && VtrSteer * CloseRivalSide > 0.0f) VtrSteer = 0.0f;
+
+    // Round a racer standing in the way: out at full lock while the sensor sees it, then on along
+    // the new heading for a moment, at a crawl.
+    if (AIPassingStopped && !AIReversing) {
+        PassHoldTime -= Time::FrameTime();
+        if (PassHoldTime <= 0.0f) {
+            AIPassingStopped = false;
+        } else {
+            VtrSteer = ForwardSensorDistance < ForwardSensorDistanceOriginal ? PassSide : 0.0f;
+        }
+    }
+
     // 5. Throttle, speed zones and the brain's braking.
     if (std::fabs(VtrSteer) >= kThrottleCutSteer) {
         VtrThrottle = 0.0f;
+    } else if (AIPassingStopped && !AIReversing) {
+        VtrThrottle = ForwardSensorDistance > kPassClosest ? kCrawlThrottle : -1.0f;
+        IsBraking = VtrThrottle < 0.0f;
     } else {
         if (AIReversing) {
             VtrThrottle = -1.0f;  // full brake amount: the controller drives it backwards in reverse
@@ -293,7 +311,7 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
             ApplyBrakeFactor(AIHardBrakeFactor);
             IsBraking = true;
         }
-        if (AIClosingBraking) {
+        if (AIClosingBraking && !(AIPassingStopped && ForwardSensorDistance > kPassClosest)) {
             VtrThrottle = -1.0f;
             IsBraking = true;
         }

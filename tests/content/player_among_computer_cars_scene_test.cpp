@@ -1,6 +1,7 @@
 // The keyboard player on the shipped circuit's grid among the race's computer cars, over several
 // seeds: the drivers see the player's car as they see each other. A player flat out from the start
-// is not run into from behind; a player who waits on the grid is not pushed down the road.
+// is not run into from behind; a player who waits on the grid is driven round, not pushed down the
+// road.
 
 #include <gtest/gtest.h>
 
@@ -110,10 +111,10 @@ TEST_P(PlayerAmongComputerCars, NoComputerCarRunsIntoThePlayer) {
     RunUntilRaceTime(10.0f);
     const float moved = Vector3::Distance(player_->GetNode().Position(), grid);
     EXPECT_LT(moved, 2.0f) << "the waiting player was pushed; first hit at " << counter_->firstAt << " s";
-    // The cars of the other grid lane have gone by.
+    // Every computer car has gone by, the one behind in the same grid lane too: the player is last.
     const auto* registration = player_->GetComponent<Racer_Register>();
     ASSERT_NE(registration, nullptr);
-    EXPECT_GT(registration->RacerStanding, 1);
+    EXPECT_EQ(registration->RacerStanding, static_cast<int32_t>(manager_->ListRacers.size()));
 }
 
 std::string GridCaseName(const ::testing::TestParamInfo<GridCase>& info) {
@@ -122,10 +123,12 @@ std::string GridCaseName(const ::testing::TestParamInfo<GridCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PlayerAmongComputerCars,
-                         ::testing::Values(GridCase{Start::FlatOut, 3}, GridCase{Start::FlatOut, 5},
-                                           GridCase{Start::FlatOut, 7}, GridCase{Start::Waits, 1},
+                         ::testing::Values(GridCase{Start::FlatOut, 2}, GridCase{Start::FlatOut, 3},
+                                           GridCase{Start::FlatOut, 4}, GridCase{Start::FlatOut, 5},
+                                           GridCase{Start::FlatOut, 7}, GridCase{Start::FlatOut, 9},
+                                           GridCase{Start::Waits, 1}, GridCase{Start::Waits, 2},
                                            GridCase{Start::Waits, 3}, GridCase{Start::Waits, 5},
-                                           GridCase{Start::Waits, 7}),
+                                           GridCase{Start::Waits, 7}, GridCase{Start::Waits, 9}),
                          GridCaseName);
 
 // Still fails: with seed 1 a computer car closes on the flat-out player from the side lane at about
