@@ -205,6 +205,25 @@ TEST_F(SceneBrainRadar, APlayersCarAheadCountsAsARival) {
     EXPECT_FALSE(brain->AIClosingBraking);
 }
 
+TEST_F(SceneBrainRadar, ARacerStandingAheadIsRoundedOnTheSideAwayFromItsMiddle) {
+    // Standing 14 m ahead, a little right of the car's line: the way round is on the left.
+    Object& player = Box("Player", ai, {0.4f, 0.5f, 14.0f}, {1.6f, 0.6f, 4.2f});
+    player.AddComponent<Vtr_Racer_AI_Awareness>();
+    Cycle();
+    EXPECT_TRUE(brain->AIPassingStopped);
+    EXPECT_EQ(brain->PassSide, -1.0f);
+    EXPECT_GT(brain->PassHoldTime, 0.0f);
+    EXPECT_EQ(brain->CloseRivalSide, 0.0f) << "14 m is not close";
+    Destroy(player);
+    Steps(1);
+    // Close ahead on the right: the driver is not to steer right.
+    Object& near = Box("Near", ai, {0.4f, 0.5f, 6.0f}, {1.6f, 0.6f, 4.2f});
+    near.AddComponent<Vtr_Racer_AI_Awareness>();
+    brain->ForwardSensorDistance = brain->ForwardSensorDistanceOriginal;
+    Cycle();
+    EXPECT_EQ(brain->CloseRivalSide, 1.0f);
+}
+
 TEST_F(SceneBrainRadar, ObstacleAheadIsPassedOnTheFreeSideEveryOtherCycle) {
     brain->AICurrentRoadPosition = eAIRoadPosition::Right;
     // Blocked on the left at the side sensor's reach.
