@@ -1,5 +1,7 @@
 #include "control/ai_race_phase.h"
 
+#include <algorithm>
+
 #include "control/ivtr_car_controller.h"
 #include "platform/base/random.h"
 #include "platform/core/component.h"
@@ -40,21 +42,25 @@ void SetAiGear(VtrCar_Engine& engine, int32_t gear) {
 }
 
 AiRacePhase ApplyAiRacePhase(const Race_Manager& raceManager, const Racer_Register* raceRegister,
-                             IVtrCarController& car, AiCommands commands, bool parkingBrakes) {
+                             IVtrCarController& car, AiCommands commands, bool parkingBrakes,
+                             float speedKmh) {
     const AiRacePhase phase = CurrentAiRacePhase(raceManager, raceRegister);
     switch (phase) {
         case AiRacePhase::Racing:
             commands.handbrake = 0.0f;
             commands.automatic = true;
             break;
-        case AiRacePhase::Parking:
-            commands.steer = 0.0f;
-            if (parkingBrakes) commands.brake = kParkingBrake;
+        case AiRacePhase::Parking: {
+            const bool rolling = speedKmh > kParkingRollSpeed;
+            // Rolling, the driver may still brake harder (for a car stopped ahead).
+            if (parkingBrakes)
+                commands.brake = rolling ? std::max(commands.brake, kParkingRollBrake) : kParkingBrake;
             commands.throttle = 0.0f;
-            commands.handbrake = kParkingHandbrake;
+            commands.handbrake = rolling ? 0.0f : kParkingHandbrake;
             commands.automatic = true;
             car.SetGear(kNeutralGear);
             break;
+        }
         case AiRacePhase::Destroyed:
             commands.steer = Random::Global().RangeFloatInclusive(-1.0f, 1.0f);
             commands.throttle = 0.0f;

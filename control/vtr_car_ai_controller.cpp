@@ -104,7 +104,7 @@ void VtrCar_AIController::ApplyDrive(float Throttle, float Brake, bool HandBrake
 
     // The engine's throttle is written here, at the driver's step; the rest reaches it per frame.
     const AiCommands commands{throttle, brake, steer, handbrake, setup->EngineData.Automatic};
-    ApplyAiRacePhase(*raceManager, RaceRegister.Get(), *this, commands, false);
+    ApplyAiRacePhase(*raceManager, RaceRegister.Get(), *this, commands, false, engine->SpeedAsKM);
     ApplyAiReverse(*this, *engine, isReversing, isPreviouslyReversed, brakeAmount, commands);
     engine->throttle = throttle;
     if (isBraking) engine->brake = Mathf::Clamp01(brake);

@@ -59,7 +59,8 @@ void VtrCar_C2_AI::ApplyDrive(float Throttle, float Brake, bool HandBrake) {
     throttle = Mathf::Clamp(FiniteOrZero(Throttle), kMinDriverThrottle, kMaxDriverThrottle);
 
     const AiCommands commands{throttle, brake, steer, handbrake, setup->EngineData.Automatic};
-    if (ApplyAiRacePhase(*raceManager, RaceRegister.Get(), *this, commands, true) == AiRacePhase::Racing &&
+    if (ApplyAiRacePhase(*raceManager, RaceRegister.Get(), *this, commands, true, CarEngine->SpeedAsKM) ==
+            AiRacePhase::Racing &&
         !IsFirstGearShifted) {
         CarEngine->CurrentGear = kFirstGear;
         IsFirstGearShifted = true;

@@ -65,6 +65,11 @@ void AI_Brain::Fields(FieldVisitor& f) {
     f("AIHardBrakeFactor", AIHardBrakeFactor);
     f("AISoftBraking", AISoftBraking);
     f("AIHardBraking", AIHardBraking);
+    f("AIClosingBraking", AIClosingBraking);
+    f("AIPassingStopped", AIPassingStopped);
+    f("PassSide", PassSide);
+    f("PassHoldTime", PassHoldTime);
+    f("CloseRivalSide", CloseRivalSide);
     f("ForwardSensorDistance", ForwardSensorDistance);
     f("ForwardSensorDistanceOriginal", ForwardSensorDistanceOriginal);
     f("ForwardSensorAngle", ForwardSensorAngle);

@@ -69,6 +69,18 @@ public:
     float AIHardBrakeFactor = -0.3f;  // throttle multiplier for hard braking
     bool AISoftBraking = false;
     bool AIHardBraking = false;
+    // The racer ahead is so close for the speed at which the gap closes that only a full stop
+    // keeps this car off it; the driver then brakes in full whatever its skill.
+    bool AIClosingBraking = false;
+    // The racer ahead stands (a player waiting on the grid, a car stopped in the way): the driver
+    // crawls out past it on the side PassSide (+1 right, −1 left) instead of waiting behind it,
+    // and holds its heading for PassHoldTime once the sensor no longer sees it.
+    bool AIPassingStopped = false;
+    float PassSide = 0.0f;
+    float PassHoldTime = 0.0f;  // s left
+    // A racer stands close ahead on this side (+1 right, −1 left; 0 none): the driver does not
+    // steer towards it, so as not to close the gap sideways into its tail.
+    float CloseRivalSide = 0.0f;
     float ForwardSensorDistance = 15.0f;  // m, current forward sensor length
     float ForwardSensorDistanceOriginal = 0.0f;
     float ForwardSensorAngle = 7.0f;       // degrees

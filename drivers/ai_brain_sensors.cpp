@@ -24,6 +24,17 @@ namespace {
 
 constexpr float kFrontRayOffset = 0.1f;  // m beside the distance point
 constexpr float kSideRayOffset = 0.5f;   // m beside the distance point
+// A full stop is asked for when the racer ahead is nearer than this gap plus the distance the gap
+// closes in kClosingBrakeTime. The time covers a radar period (the sensors look once a period)
+// and a car's braking from a racing pace to the rival's.
+constexpr float kStandoffGap = 3.0f;       // m
+constexpr float kClosingBrakeTime = 1.6f;  // s
+constexpr float kMetresPerSecondPerKmh = 1.0f / 3.6f;
+// A racer ahead slower than this counts as standing, and within this reach it is driven round.
+constexpr float kStandingRacerKmh = 3.0f;
+constexpr float kPassStandingReach = 15.0f;  // m
+constexpr float kPassHold = 1.5f;            // s the heading is held after the sensor lost it
+constexpr float kCloseRivalReach = 8.0f;     // m ahead within which a racer is not steered towards
 
 std::optional<RaycastHit> Cast(const Vector3& origin, const Vector3& direction, float distance,
                                LayerMask mask) {
@@ -80,11 +91,28 @@ void AI_Brain::CalculateEscaping() {
     if (ahead) {
         // The sensor shortens to the racer ahead until the way is clear.
         ForwardSensorDistance = ahead->distance;
-        const Node& hitNode = ahead->GetNode();
-        const Object& holder =
-            hitNode.Parent() != nullptr ? hitNode.Parent()->GetObject() : hitNode.GetObject();
-        const AI_Brain* other = holder.GetComponent<AI_Brain>();
-        if (other != nullptr && VehicleSpeed - other->VehicleSpeed > 0.0f) {
+        // Any racer counts, the player's car (seen through its awareness component) as much as
+        // another computer car: a driver that saw only brains ran into the player from behind.
+        Object& holder = GetParent(ahead->GetNode());
+        const IVtrRacer* other = &holder != &GetObject() ? holder.GetComponent<IVtrRacer>() : nullptr;
+        const float closing =
+            other != nullptr ? (VehicleSpeed - other->Speed()) * kMetresPerSecondPerKmh : 0.0f;
+        AIClosingBraking = other != nullptr && closing >= 0.0f &&
+                           ahead->distance < kStandoffGap + closing * kClosingBrakeTime;
+        CloseRivalSide = 0.0f;
+        if (other != nullptr && ahead->distance < kCloseRivalReach) {
+            CloseRivalSide = point->InverseTransformPoint(other->Position()).x > 0.0f ? 1.0f : -1.0f;
+        }
+        if (other != nullptr && other->Speed() < kStandingRacerKmh && ahead->distance < kPassStandingReach) {
+            // Round it on the side away from its middle.
+            if (!AIPassingStopped) {
+                const Vector3 at = point->InverseTransformPoint(other->Position());
+                PassSide = at.x > 0.0f ? -1.0f : 1.0f;
+            }
+            AIPassingStopped = true;
+            PassHoldTime = kPassHold;
+        }
+        if (other != nullptr && VehicleSpeed - other->Speed() > 0.0f) {
             PredictedCollisionTime = PredictNearestApproachTime(*other);
             if (!DecideBreaking()) {
                 LeftSensorOK =
@@ -120,6 +148,8 @@ void AI_Brain::CalculateEscaping() {
         ForwardSensorDistance = ForwardSensorDistanceOriginal;
         AISoftBraking = false;
         AIHardBraking = false;
+        AIClosingBraking = false;
+        CloseRivalSide = 0.0f;
     }
 
     // 2. Obstacles ahead and beside. While one stays in view the sensor evaluates on every other

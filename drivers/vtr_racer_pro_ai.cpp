@@ -16,6 +16,8 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/math/mathf.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
@@ -33,6 +35,15 @@ using namespace WaypointDriving;
 
 constexpr float kCrawlKmh = 15.0f;      // below this the steer term never brakes
 constexpr float kCrawlThrottle = 0.3f;  // the least throttle there
+constexpr float kPassClosest = 1.0f;    // m to a standing racer ahead at which passing stops
+// A finished car parks this far inside the road's edge (its half width and a little), steering to
+// it with this gain on the sine of the angle to the spot.
+constexpr float kParkingEdgeMargin = 1.5f;  // m
+constexpr float kParkingSteerGain = 2.0f;
+constexpr float kParkingBesideLength = 6.0f;       // m behind the car that count as beside it
+constexpr float kParkingLookAhead = 40.0f;         // m ahead a parking car looks for others
+constexpr float kParkingCarWidth = 2.5f;           // m across that a car needs
+constexpr size_t kExpectedParkingNeighbours = 32;  // colliders in the look-round, room kept for them
 
 const WayPointItem& DefaultWaypointItem() {
     // Never destroyed: a component outlives nothing at program exit.
@@ -110,6 +121,7 @@ void Vtr_Racer_Pro_AI::OnStart() {
     if (Race_Manager* raceManager = RaceManager.Get()) waypointContainer = raceManager->Waypoints;
     GetWaypoints();
     missingItemWarned_.assign(waypoints.size(), 0);
+    parkingNearby_.reserve(kExpectedParkingNeighbours);
     body_ = GetComponent<Rigidbody>();
     if (RaceManager && waypoints.empty()) {
         Log::Warning("VANTOR WARNING\r\nVtr_Racer_Pro_AI on \"" + GetObject().Name() +
@@ -227,9 +239,26 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
     }
     if (ahead > kStopReversingAhead) ReverseLockedbyObstacle = false;
 
+    // Never towards the tail of a racer close ahead.
+    if (!AIReversing && CloseRivalSide != 0.0f && VtrSteer * CloseRivalSide > 0.0f) VtrSteer = 0.0f;
+
+    // Round a racer standing in the way: out at full lock while the sensor sees it, then on along
+    // the new heading for a moment, at a crawl.
+    if (AIPassingStopped && !AIReversing) {
+        PassHoldTime -= Time::FrameTime();
+        if (PassHoldTime <= 0.0f) {
+            AIPassingStopped = false;
+        } else {
+            VtrSteer = ForwardSensorDistance < ForwardSensorDistanceOriginal ? PassSide : 0.0f;
+        }
+    }
+
     // 5. Throttle, speed zones and the brain's braking.
     if (std::fabs(VtrSteer) >= kThrottleCutSteer) {
         VtrThrottle = 0.0f;
+    } else if (AIPassingStopped && !AIReversing) {
+        VtrThrottle = ForwardSensorDistance > kPassClosest ? kCrawlThrottle : -1.0f;
+        IsBraking = VtrThrottle < 0.0f;
     } else {
         if (AIReversing) {
             VtrThrottle = -1.0f;  // full brake amount: the controller drives it backwards in reverse
@@ -255,6 +284,10 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
             ApplyBrakeFactor(AIHardBrakeFactor);
             IsBraking = true;
         }
+        if (AIClosingBraking && !(AIPassingStopped && ForwardSensorDistance > kPassClosest)) {
+            VtrThrottle = -1.0f;
+            IsBraking = true;
+        }
     }
 
     // 6. Escaping an obstacle behind: full lock forwards.
@@ -263,6 +296,11 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
         isSteeringLocked = true;
         VtrThrottle = 1.0f;
     }
+
+    // After the finish the controller slows the car; the driver steers it to the road's edge.
+    const Race_Manager* manager = RaceManager.Get();
+    if (manager != nullptr && CurrentAiRacePhase(*manager, RaceRegister.Get()) == AiRacePhase::Parking)
+        PullAside(car);
 
     // 7. Waypoint progress, within a radius drawn anew each step. A closed line starts over after
     // its last waypoint; an open one (a sprint, which has no next lap) keeps heading for its last,
@@ -279,6 +317,43 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
         DebugDraw::Line(carPosition, ProbableWaypointPosition, Color::cyan);
         DebugDraw::Line(carPosition, ProbableWaypointPositionNew, Color::yellow);
     }
+}
+
+void Vtr_Racer_Pro_AI::PullAside(const Node& car) {
+    const Node& waypoint = WaypointAt(currentWaypoint);
+    const WaypointZone zone = ZoneOf(currentWaypoint);
+    // The side of the road the car finished on.
+    if (parkingSide_ == 0.0f)
+        parkingSide_ =
+            Vector3::Dot(car.Position() - waypoint.Position(), waypoint.Right()) >= 0.0f ? 1.0f : -1.0f;
+    const float wide = parkingSide_ > 0.0f ? zone.rightWide : zone.leftWide;
+    const Vector3 spot =
+        waypoint.Position() + waypoint.Right() * (parkingSide_ * std::max(0.0f, wide - kParkingEdgeMargin));
+    // Another racer between the car and the road's edge, from a little behind to well ahead (a car
+    // parked there, or one beside it over the line), keeps the car on its line until it is past.
+    const Vector3 towardsSpot = car.InverseTransformPoint(spot);
+    Physics::OverlapSphere(car.Position(), kParkingLookAhead, parkingNearby_, AIRacerDedectionLayer,
+                           QueryTriggers::Ignore);
+    for (Collider* collider : parkingNearby_) {
+        Object& other = GetParent(collider->GetNode());
+        if (&other == &GetObject() || other.GetComponent<IVtrRacer>() == nullptr) continue;
+        const Vector3 at = car.InverseTransformPoint(other.GetNode().Position());
+        const float across = at.x * parkingSide_;
+        if (across > -kParkingCarWidth && across < std::fabs(towardsSpot.x) + kParkingCarWidth &&
+            at.z > -kParkingBesideLength && at.z < kParkingLookAhead) {
+            VtrSteer = SteerFactor;
+            return;
+        }
+    }
+    const Vector3 local = car.InverseTransformPoint(spot);
+    const float distance = local.Magnitude();
+    VtrSteer = distance > kAimPointEpsilon ? Mathf::Clamp(local.x / distance * kParkingSteerGain, -1.0f, 1.0f)
+                                           : 0.0f;
+    VtrSteer += SteerFactor;
+    // A parking car never backs up.
+    AIReversing = false;
+    IsReversing = false;
+    isSteeringLocked = false;
 }
 
 bool Vtr_Racer_Pro_AI::LineIsClosed() const {

@@ -112,6 +112,9 @@ private:
     // has none.
     bool LineIsClosed() const;
     float SmoothedSteer(float n) const;
+    // Steers a finished car towards the edge of the road at the current waypoint, on the side it
+    // finished on.
+    void PullAside(const Node& car);
     // Turns a positive throttle into a brake amount by FACTOR (negative); a throttle that already
     // brakes keeps the harder of the two brakes.
     void ApplyBrakeFactor(float factor);
@@ -119,6 +122,8 @@ private:
     Ref<Rigidbody> body_;
     WaypointDriving::StuckWatch stuck_;
     bool ready_ = false;  // controller, race manager, registration and waypoints were found
+    float parkingSide_ = 0.0f;              // +1 right, −1 left of the waypoint line once parking; 0 before
+    std::vector<Collider*> parkingNearby_;  // reused by the parking look-round
     std::vector<uint8_t> missingItemWarned_;  // per waypoint: the missing WayPointItem was reported
 };
 

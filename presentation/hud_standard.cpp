@@ -1,5 +1,6 @@
 #include "presentation/hud_standard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -15,22 +16,47 @@
 #include "presentation/hud_time.h"
 #include "race/race_manager.h"
 #include "race/racer_detail.h"
+#include "touch/phone_layout_scale.h"
 
 namespace vtr {
 
 namespace {
 
-// Placement and results rows, pixels inside their windows.
+// Placement and results rows, design pixels inside their windows.
 constexpr float kRowHeight = 20.0f;
 constexpr float kPlacementFirstRow = 20.0f;
 constexpr float kResultsFirstRow = 60.0f;
 constexpr float kResultsRowStep = 40.0f;
+// Space under the last row, and between a window and the screen's edge.
+constexpr float kWindowPadding = 10.0f;
+constexpr float kScreenMargin = 10.0f;
+constexpr float kPlacementWidth = 250.0f;  // the name column ends at 240
+constexpr float kResultsWidth = 460.0f;    // room for three lap times
+// The player's row in the placement and results lists.
+constexpr Color kPlayerRowColour{1.0f, 0.82f, 0.2f, 1.0f};
 // Where the countdown, "GO!" and "MISSING TEXTURE!" texts sit in their windows.
 constexpr Rect kCountdownLabel{280.0f, 70.0f, 35.0f, 20.0f};
 
 const GuiStyle& Style(const char* name) {
     return Gui::Skin().Style(name);
 }
+
+// Tints the texts of the player's row while it lives.
+class PlayerRowMark {
+public:
+    explicit PlayerRowMark(bool isPlayer) : saved_(Gui::ContentColor()), marked_(isPlayer) {
+        if (marked_) Gui::SetContentColor(kPlayerRowColour);
+    }
+    ~PlayerRowMark() {
+        if (marked_) Gui::SetContentColor(saved_);
+    }
+    PlayerRowMark(const PlayerRowMark&) = delete;
+    PlayerRowMark& operator=(const PlayerRowMark&) = delete;
+
+private:
+    Color saved_;
+    bool marked_;
+};
 
 // "1." for the first row.
 void PositionText(size_t row, std::string& out) {
@@ -102,18 +128,49 @@ void StandardRaceHud::OnFrame() {
     }
 }
 
+float StandardRaceHud::LayoutScale(float width, float height) {
+    return std::min(1.0f, PhoneLayoutScale(width, height));
+}
+
 void StandardRaceHud::LayoutWindows() {
-    const float W = iScreenWidth;
-    const float H = iScreenHeigt;
-    windowPlacement = Rect(W - 200.0f, 20.0f, 300.0f, 300.0f);
+    scale_ = LayoutScale(iScreenWidth, iScreenHeigt);
+    // The windows are laid out on the screen as the design sees it; the GUI matrix scales them.
+    const float W = scale_ > 0.0f ? iScreenWidth / scale_ : 0.0f;
+    const float H = scale_ > 0.0f ? iScreenHeigt / scale_ : 0.0f;
+    const size_t racers = RacerList != nullptr ? RacerList->size() : 0;
+    const float rows = static_cast<float>(racers);
+    const float tallest = std::max(0.0f, H - 2.0f * kScreenMargin);
+
+    const float placementHeight = std::min(tallest, kPlacementFirstRow + kRowHeight * rows + kWindowPadding);
+    windowPlacement = Rect(W - kPlacementWidth - kScreenMargin, 20.0f, kPlacementWidth, placementHeight);
     LayoutPlacementSpeedWindow();
-    windowTime = Rect(10.0f, 20.0f, 300.0f, 215.0f);
+    windowTime = Rect(kScreenMargin, 20.0f, 300.0f, 215.0f);
     windowCountdownCharacter = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
     windowCountdownImage = Rect(W / 2.0f - 150.0f, H / 2.0f - 100.0f, 300.0f, 150.0f);
     windowGo = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
-    windowResults = Rect(W / 2.0f - 200.0f, H / 2.0f - 125.0f, 400.0f, 250.0f);
+    // The results grow with the field up to the screen's height; beyond it the rows scroll.
+    const float resultsHeight =
+        std::min(tallest, std::max(250.0f, kResultsFirstRow + kResultsRowStep * rows + kWindowPadding));
+    windowResults =
+        Rect(W / 2.0f - kResultsWidth / 2.0f, (H - resultsHeight) / 2.0f, kResultsWidth, resultsHeight);
     windowCheckPointTimer = Rect(W / 2.0f - 150.0f, 20.0f, 300.0f, 215.0f);
     windowWrong = Rect(W / 2.0f - 50.0f, 100.0f, 100.0f, 100.0f);
+}
+
+float StandardRaceHud::RowScroll(float firstRow, float rowStep, float windowHeight) const {
+    const std::vector<std::shared_ptr<Racer_Detail>>& racers = *RacerList;
+    const float contentBottom = firstRow + rowStep * static_cast<float>(racers.size()) + kWindowPadding;
+    const float hidden = contentBottom - windowHeight;
+    if (!(hidden > 0.0f)) return 0.0f;
+    for (size_t i = 0; i < racers.size(); ++i) {
+        if (!racers[i] || !racers[i]->IsPlayer) continue;
+        // The player's row near the middle of the window, as far as the list reaches, moved by
+        // whole rows so that the top row stands where the first one would.
+        const float rowMiddle = firstRow + rowStep * (static_cast<float>(i) + 0.5f);
+        const float wanted = std::clamp(rowMiddle - windowHeight / 2.0f, 0.0f, hidden);
+        return std::min(std::round(wanted / rowStep), std::ceil(hidden / rowStep)) * rowStep;
+    }
+    return 0.0f;
 }
 
 void StandardRaceHud::OnGui() {
@@ -130,6 +187,7 @@ void StandardRaceHud::OnGui() {
         }
     }
     if (UISkin) Gui::SetSkin(UISkin);
+    if (scale_ < 1.0f) Gui::ScaleAroundPivot(Vector2(scale_, scale_), Vector2(0.0f, 0.0f));
 
     if (_ShowPlacementWindow)
         windowPlacement =
@@ -200,7 +258,7 @@ std::string StandardRaceHud::FormatTime(float TimeValue, bool ShowFraction, int 
     text += FormatFixed00(parts.seconds);
     if (!ShowFraction) return text;
     text += ':';
-    text += FractionDecimals == 2 ? FormatFixed00(parts.hundredths) : FormatFixed0(parts.hundredths);
+    text += FractionDecimals == 2 ? FormatFixed00(parts.hundredths) : FormatFixed0(parts.tenths);
     return text;
 }
 
@@ -265,10 +323,13 @@ void StandardRaceHud::DrawPlacementRows(bool bySpeed) {
     const GuiStyle& time = Style("PL_Time_White");
     const GuiStyle& label = Style("PL_Label_White");
     const std::vector<std::shared_ptr<Racer_Detail>>& racers = *RacerList;
+    const float scroll = RowScroll(kPlacementFirstRow, kRowHeight, windowPlacement.height);
     for (size_t i = 0; i < racers.size(); ++i) {
         if (!racers[i]) continue;
         const Racer_Detail& racer = *racers[i];
-        const float y = kPlacementFirstRow + kRowHeight * static_cast<float>(i);
+        const float y = kPlacementFirstRow + kRowHeight * static_cast<float>(i) - scroll;
+        if (y < kPlacementFirstRow) continue;  // scrolled away
+        const PlayerRowMark mark(racer.IsPlayer);
         if (racer.RacerDestroyed) {
             text_ = "DNF";
         } else if (!bySpeed) {
@@ -298,10 +359,13 @@ void StandardRaceHud::DrawResults() {
     const GuiStyle& time = Style("PL_Time_White");
     const GuiStyle& label = Style("PL_Label_White");
     const std::vector<std::shared_ptr<Racer_Detail>>& racers = *RacerList;
+    const float scroll = RowScroll(kResultsFirstRow, kResultsRowStep, windowResults.height);
     for (size_t i = 0; i < racers.size(); ++i) {
         if (!racers[i]) continue;
         const Racer_Detail& racer = *racers[i];
-        const float y = kResultsFirstRow + kResultsRowStep * static_cast<float>(i);
+        const float y = kResultsFirstRow + kResultsRowStep * static_cast<float>(i) - scroll;
+        if (y < kResultsFirstRow) continue;  // scrolled away
+        const PlayerRowMark mark(racer.IsPlayer);
         // A racer knocked out after finishing keeps the finishing time.
         if (racer.RacerFinished) {
             text_ = FormatTime(racer.RacerTotalTime, true, 2);
@@ -314,11 +378,11 @@ void StandardRaceHud::DrawResults() {
         PositionText(i, text_);
         Gui::Label(Rect(65.0f, y, 20.0f, kRowHeight), text_, time);
         Gui::Label(Rect(90.0f, y, 150.0f, kRowHeight), racer.RacerName, label);
-        // Every lap time followed by " - ", between brackets.
+        // The lap times between brackets, separated by " - ".
         text_ = "[";
-        for (const float lap : racer.RacerLapTimes) {
-            text_ += FormatTime(lap, true, 1);
-            text_ += " - ";
+        for (size_t lap = 0; lap < racer.RacerLapTimes.size(); ++lap) {
+            if (lap > 0) text_ += " - ";
+            text_ += FormatTime(racer.RacerLapTimes[lap], true, 2);
         }
         text_ += ']';
         Gui::Label(Rect(90.0f, y + kRowHeight, 450.0f, kRowHeight), text_, label);

@@ -6,9 +6,12 @@
 // window's distance column, and Race_UI's extra placement-by-speed window.
 //
 // The HUD sits on the race manager's object and shows that manager's state; it draws nothing when
-// there is no race manager there. Sizes are fixed screen pixels (W × H the screen): every window
-// rectangle is recomputed from the screen size every frame. Every style is looked up by name in the
-// current skin, UISkin when set.
+// there is no race manager there. Sizes are design pixels: at 960 × 640 and above they are screen
+// pixels, on a smaller screen of W × H everything shrinks by s = √((W/960)·(H/640)). Every window
+// rectangle is recomputed from the screen size every frame and stays inside the screen; the
+// placement and results windows grow with the field up to the screen's height, and beyond it
+// their rows scroll to keep the player's row, which is tinted, in view. Every style is looked up
+// by name in the current skin, UISkin when set.
 
 #include <functional>
 #include <memory>
@@ -95,9 +98,13 @@ public:
     void SetShowCheckPointWindow(bool show) { _ShowCheckPointTimer = show; }
 
     // Every time of this HUD: "00:00:00" for 0 or less; "mm:ss" without the fraction; else
-    // "mm:ss:hh" with two decimals and "mm:ss:h" otherwise, where the third field is the
-    // hundredths either way, rounded (so 12.996 s reads "00:12:100"). Hours are dropped.
+    // "mm:ss:hh" (hundredths, two digits) with two decimals and "mm:ss:t" (tenths) otherwise.
+    // The fraction is cut off, never rounded up (12.996 s reads "00:12:99"). Hours are dropped.
     static std::string FormatTime(float TimeValue, bool ShowFraction, int FractionDecimals);
+
+    // The factor from design pixels to screen pixels on a screen of WIDTH × HEIGHT: 1 from 960 × 640
+    // up, smaller below.
+    static float LayoutScale(float width, float height);
 
 protected:
     // GUI window ids of the member.
@@ -135,11 +142,15 @@ private:
     void DrawResults();
     void DrawCheckPointTimer();
     void DrawWrongWay();
+    // How far the rows of a list starting at FIRSTROW, ROWSTEP apart, move up in a window of
+    // WINDOWHEIGHT so that the player's row shows; 0 when they all fit.
+    float RowScroll(float firstRow, float rowStep, float windowHeight) const;
     // "{0:0}m" of a remaining distance, never negative.
     void DistanceText(float distance, std::string& out) const;
 
     WindowIds ids_;
     NitroGauge nitroGauge_;  // the player's boost, under the race windows
+    float scale_ = 1.0f;  // design pixels to screen pixels, from the last layout
     float distanceColumnWidth_;
     // Content functions made once, so that a frame builds none.
     std::function<void(int)> placementContent_;

@@ -8,10 +8,12 @@ namespace vtr {
 bool SplitHudTime(float TimeValue, HudTimeParts& parts) {
     if (!(TimeValue > 0.0f)) return false;
     const double time = std::min(static_cast<double>(TimeValue), kMaxHudTimeSeconds);
-    const double wholeSeconds = std::floor(std::round(time * 1000.0) / 1000.0);
-    parts.minutes = std::fmod(std::floor(wholeSeconds / 60.0), 60.0);
-    parts.seconds = std::fmod(wholeSeconds, 60.0);
-    parts.hundredths = std::fmod(time * 100.0, 100.0);
+    const int64_t milliseconds = std::llround(time * 1000.0);
+    const int64_t wholeSeconds = milliseconds / 1000;
+    parts.minutes = static_cast<int32_t>((wholeSeconds / 60) % 60);
+    parts.seconds = static_cast<int32_t>(wholeSeconds % 60);
+    parts.hundredths = static_cast<int32_t>((milliseconds % 1000) / 10);
+    parts.tenths = parts.hundredths / 10;
     return true;
 }
 

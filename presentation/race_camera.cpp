@@ -1,5 +1,7 @@
 #include "presentation/race_camera.h"
 
+#include <algorithm>
+
 #include "platform/base/log.h"
 #include "platform/core/fields.h"
 #include "platform/core/node.h"
@@ -8,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "presentation/vtr_camera_position_helper.h"
@@ -23,6 +26,14 @@ constexpr float kKmhPerMps = 3.6f;
 constexpr float kStandingSpeedKmh = 3.0f;
 // The high-speed shake moves this fraction of the way to its goal each pass.
 constexpr float kHighSpeedShakeFollow = 0.005f;
+// The chase view stands this far in front of whatever lies between it and the target (a wall, a
+// gantry post, the car behind), and never nearer the target than kClosestChase.
+constexpr float kChaseClearance = 0.4f;  // m
+constexpr float kClosestChase = 1.5f;    // m
+// The side views look out from beside the car: this far from the target sideways (outside the
+// widest car's body) and this high above it.
+constexpr float kSideViewOffset = 1.6f;  // m
+constexpr float kSideViewHeight = 0.2f;  // m
 
 }  // namespace
 
@@ -212,16 +223,55 @@ void Race_Camera::FollowTarget(const Node& followed) {
     const float dt = Time::FrameTime();
     Node& self = GetNode();
     const Vector3 targetPosition = followed.Position();
+    if (!isStartupAnimationEnabled && (s.CameraAngle == 90.0f || s.CameraAngle == -90.0f)) {
+        LookSideways(followed, s.CameraAngle > 0.0f ? 1.0f : -1.0f);
+        return;
+    }
     const float wantedRotationAngle = followed.EulerAngles().y + s.CameraAngle;
     const float wantedHeight = targetPosition.y + s.Height;
+    // The damping runs on the camera's own heading and on the height the chase wants, not on a
+    // height lowered by the clearance below.
+    const float previousHeight = chaseHeightValid_ ? chaseHeight_ : self.Position().y;
     const float rotationAngle =
         Mathf::LerpAngle(self.EulerAngles().y, wantedRotationAngle, s.RotationDamping * dt);
-    const float height = Mathf::Lerp(self.Position().y, wantedHeight, s.HeightDamping * dt);
+    const float height = Mathf::Lerp(previousHeight, wantedHeight, s.HeightDamping * dt);
+    chaseHeight_ = height;
+    chaseHeightValid_ = true;
     const Quaternion heading = Quaternion::Euler(0.0f, rotationAngle, 0.0f);
     Vector3 position = targetPosition - heading * Vector3::forward * s.Distance;
     position.y = height;
-    self.SetPosition(position);
+    self.SetPosition(KeepClear(targetPosition, position));
     self.LookAt(targetPosition);
+}
+
+Vector3 Race_Camera::KeepClear(const Vector3& from, const Vector3& wanted) {
+    const Vector3 line = wanted - from;
+    const float length = line.Magnitude();
+    if (!(length > kClosestChase)) return wanted;
+    const Vector3 direction = line / length;
+    Physics::RaycastAll(from, direction, length + kChaseClearance, clearanceHits_,
+                        Physics::DefaultRaycastLayers(), QueryTriggers::Ignore);
+    const Node* car = CarRoot();
+    float nearest = length + kChaseClearance;
+    for (const RaycastHit& hit : clearanceHits_) {
+        const Node* root = &hit.GetNode();
+        while (root->Parent() != nullptr) root = root->Parent();
+        if (root == car) continue;  // the followed car's own box
+        nearest = std::min(nearest, hit.distance);
+    }
+    if (nearest >= length + kChaseClearance) return wanted;
+    return from + direction * std::max(kClosestChase, nearest - kChaseClearance);
+}
+
+void Race_Camera::LookSideways(const Node& followed, float side) {
+    Node& self = GetNode();
+    Vector3 out = followed.Right() * side;
+    out.y = 0.0f;
+    out = Vector3::Normalize(out);
+    self.SetPosition(followed.Position() + out * kSideViewOffset + Vector3::up * kSideViewHeight);
+    self.SetRotation(Quaternion::LookRotation(out));
+    // Back in the chase view the height is damped from where the camera stands again.
+    chaseHeightValid_ = false;
 }
 
 void Race_Camera::HighSpeedShake() {
@@ -295,6 +345,7 @@ void Race_Camera::SetChaseViewAngle() {
 
 void Race_Camera::AttachTo(const Vtr_CameraPositionHelper& point) {
     PositionChanging = true;
+    chaseHeightValid_ = false;
     Node& self = GetNode();
     self.SetParent(&point.GetNode(), false);
     self.SetLocalPosition(Vector3::zero);

@@ -21,6 +21,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/math/animation_curve.h"
+#include "platform/physics/physics.h"
 #include "race/ivtr_camera.h"
 
 namespace vtr {
@@ -146,7 +147,13 @@ public:
 private:
     void CameraPass();
     void UpdateFieldOfView();
+    // The chase view behind the target; the left and right views (CameraAngle −90 and 90 outside
+    // the start-up framing) look out sideways from beside the car instead.
     void FollowTarget(const Node& followed);
+    void LookSideways(const Node& followed, float side);
+    // WANTED, or the point on the line from FROM (the target) towards it that stands clear in
+    // front of the first thing on the way other than the followed car.
+    Vector3 KeepClear(const Vector3& from, const Vector3& wanted);
     void HighSpeedShake();
     void StartShake();
     void ChangeTarget();
@@ -160,6 +167,10 @@ private:
     // Shakes draw from a generator of their own, so that the camera never changes the race's
     // random sequence.
     Rng shakeRandom_;
+    // The chase view's damped height, before the clearance lowers the camera along its line.
+    float chaseHeight_ = 0.0f;
+    bool chaseHeightValid_ = false;
+    std::vector<RaycastHit> clearanceHits_;  // reused, so that a pass allocates nothing
 };
 
 }  // namespace vtr

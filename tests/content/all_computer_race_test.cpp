@@ -7,6 +7,9 @@
 // lap plus the laps to come) has not come down by kHeadway metres in kStuckWindow seconds while
 // it was racing. That catches a car pinned against a wall as much as a car whose progress along
 // the distance points stopped counting.
+//
+// At every step every car stays inside the barriers: the horizontal line from the nearest point of
+// the waypoint line to the car's centre crosses no barrier collider.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,7 @@
 #include "race/race_manager.h"
 #include "race/racer_detail.h"
 #include "race/racer_register.h"
+#include "tests/content/track_barriers.h"
 #include "tests/race/race_test_support.h"
 
 namespace vtr {
@@ -117,6 +121,8 @@ protected:
             watched_.push_back({car, car->RacerDetail->RacerDistance, 0.0f});
         }
         ASSERT_GE(watched_.size(), 2u);
+        barriers_ = std::make_unique<test::TrackBarriers>();
+        ASSERT_TRUE(barriers_->Valid()) << "no waypoints or barrier colliders";
     }
 
     // Runs the race until it is over; fails at the first racer that makes no headway.
@@ -127,6 +133,8 @@ protected:
             const float now = manager_->TimeTotal;
             for (Watched& racer : watched_) {
                 const Racer_Register& car = *racer.car;
+                ASSERT_FALSE(barriers_->Outside(car.GetNode().Position()))
+                    << "outside the barrier at " << now << " s of race clock: " << Describe(car, *manager_);
                 if (car.IsRacerFinished || car.IsRacerDestroyed) continue;
                 const float distance = car.RacerDetail->RacerDistance;
                 if (distance < racer.bestDistance - kHeadway) {
@@ -149,6 +157,7 @@ protected:
     std::unique_ptr<Engine> engine_;
     Race_Manager* manager_ = nullptr;
     std::vector<Watched> watched_;
+    std::unique_ptr<test::TrackBarriers> barriers_;
 };
 
 TEST_P(AllComputerRace, EndsInTimeWithStandingsThatAgreeWithTheRecords) {

@@ -1,5 +1,7 @@
 // The shipped tracks' barriers hold a car that hits them flat out: a computer car sent at 85 m/s
-// into the barrier at 30° at points all round each track ends on the road side of it.
+// into the barrier at 30° at points all round each track ends on the road side of it. A car sliding
+// into them at a shallow angle scrapes along them, losing speed, and neither climbs them nor ends
+// beyond them.
 
 #include <gtest/gtest.h>
 
@@ -22,18 +24,23 @@
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
 #include "race/race_manager.h"
+#include "tests/content/track_barriers.h"
 #include "tests/race/race_test_support.h"
 #include "track/container_order.h"
 
 namespace vtr {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;  // s
-constexpr float kImpactSpeed = 85.0f;   // m/s
-constexpr float kImpactAngle = 30.0f;   // degrees between the car's path and the barrier
-constexpr int kImpacts = 8;             // per track, spread along it
-constexpr float kRunUp = 8.0f;          // m from the road face to the car's path start
-constexpr float kAllowedPast = 0.5f;    // m the car's centre may end past the road face (it bounces off)
+constexpr float kFrame = 1.0f / 60.0f;      // s
+constexpr float kImpactSpeed = 85.0f;       // m/s
+constexpr float kImpactAngle = 30.0f;       // degrees between the car's path and the barrier
+constexpr int kImpacts = 8;                 // per track, spread along it
+constexpr float kRunUp = 8.0f;              // m from the road face to the car's path start
+constexpr float kAllowedPast = 0.5f;        // m the car's centre may end past the road face (it bounces off)
+constexpr float kGlancingSpeedLeft = 0.9f;  // the most of its speed a car keeps half a second into a scrape
+constexpr float kGlancingRunUp = 25.0f;     // m of path before a glancing hit
+constexpr float kMostTilt = 45.0f;          // degrees a car may lean as it bounces off (a car that
+                                            // climbs the barrier stands on its side)
 
 struct Face {
     Vector3 point;    // on the road face, at the box's middle
@@ -83,52 +90,110 @@ protected:
     std::unique_ptr<Engine> engine_;
 };
 
-TEST_P(BarrierImpact, ACarAt85MetresPerSecondStaysOnTheRoadSide) {
+// The road faces of kImpacts barrier boxes spread round the current track: the middle of each
+// eighth of the box list, where left and right barriers alternate, and the faces do too.
+std::vector<Face> ImpactFaces(std::vector<std::string>& names) {
+    std::vector<Face> faces;
     const Object* colliders = FindObject("Scenery/BarrierColliders");
-    ASSERT_NE(colliders, nullptr);
+    if (colliders == nullptr) return faces;
     std::vector<const BoxCollider*> boxes;
     for (const Node* child : colliders->GetNode().Children()) {
         if (const auto* box = child->GetObject().GetComponent<BoxCollider>()) boxes.push_back(box);
     }
-    ASSERT_GT(boxes.size(), 100u);
+    if (boxes.size() <= 100u) return faces;
     const Race_Manager* manager = FindObjectOfType<Race_Manager>();
-    ASSERT_NE(manager, nullptr);
     const std::vector<Node*> waypoints = ContainerOrder(manager->Waypoints.Get());
+    for (int k = 0; k < kImpacts; ++k) {
+        size_t index = boxes.size() * static_cast<size_t>(2 * k + 1) / (2 * kImpacts);
+        if (index % 2 != static_cast<size_t>(k % 2)) ++index;
+        faces.push_back(RoadFace(*boxes[index], waypoints));
+        names.push_back(boxes[index]->GetObject().Name());
+    }
+    return faces;
+}
+
+// An undriven computer car at START, heading along HEADING at SPEED m/s.
+Object& SendCar(const Template& car, const Vector3& start, const Vector3& heading, float speed) {
+    Object& test = Instantiate(car, start, Quaternion::LookRotation(heading));
+    // Nobody drives it: it rolls into the barrier as it was sent.
+    test.GetComponent<Vtr_Racer_Pro_AI>()->SetEnabled(false);
+    test.GetComponent<VtrCar_C2_AI>()->SetEnabled(false);
+    test.GetComponent<Rigidbody>()->SetVelocity(heading * speed);
+    return test;
+}
+
+TEST_P(BarrierImpact, ACarAt85MetresPerSecondStaysOnTheRoadSide) {
+    std::vector<std::string> names;
+    const std::vector<Face> faces = ImpactFaces(names);
+    ASSERT_EQ(faces.size(), static_cast<size_t>(kImpacts)) << "no barrier colliders";
     const std::shared_ptr<Template> car = LoadTemplate("templates/car_ai_red");
     ASSERT_TRUE(car);
 
     int held = 0;
     std::string escapes;
-    for (int k = 0; k < kImpacts; ++k) {
-        // The middle of each eighth of the list; left and right barriers alternate in it, and
-        // the impacts do too.
-        size_t index = boxes.size() * static_cast<size_t>(2 * k + 1) / (2 * kImpacts);
-        if (index % 2 != static_cast<size_t>(k % 2)) ++index;
-        const BoxCollider& box = *boxes[index];
-        const Face face = RoadFace(box, waypoints);
+    for (size_t k = 0; k < faces.size(); ++k) {
+        const Face& face = faces[k];
         const float angle = kImpactAngle * Mathf::Deg2Rad;
         const Vector3 heading = face.along * std::cos(angle) + face.outward * std::sin(angle);
         // kRunUp from the face, and as far back along it as the path needs to reach it.
         const Vector3 start = face.point - face.outward * kRunUp - face.along * (kRunUp / std::tan(angle)) +
                               Vector3(0.0f, 0.6f, 0.0f);
-        Object& test = Instantiate(*car, start, Quaternion::LookRotation(heading));
-        // Nobody drives it: it rolls into the barrier as it was sent.
-        test.GetComponent<Vtr_Racer_Pro_AI>()->SetEnabled(false);
-        test.GetComponent<VtrCar_C2_AI>()->SetEnabled(false);
-        Rigidbody* body = test.GetComponent<Rigidbody>();
-        ASSERT_NE(body, nullptr);
-        body->SetVelocity(heading * kImpactSpeed);
+        Object& test = SendCar(*car, start, heading, kImpactSpeed);
         engine_->RunFrames(60);
         const float past = Vector3::Dot(test.GetNode().Position() - face.point, face.outward);
         if (past < kAllowedPast) {
             ++held;
         } else {
-            escapes += "\n  box " + box.GetObject().Name() + ": " + std::to_string(past) + " m past the face";
+            escapes += "\n  box " + names[k] + ": " + std::to_string(past) + " m past the face";
         }
         Destroy(test);
         engine_->RunFrames(1);
     }
     EXPECT_EQ(held, kImpacts) << "cars went through the barrier:" << escapes;
+}
+
+// A car running wide into the barrier at a shallow angle, as through a corner, scrapes along it:
+// it stays inside the barriers and upright, and the scrape costs it speed.
+TEST_P(BarrierImpact, AGlancingHitScrapesAlongTheBarrierAndCostsSpeed) {
+    std::vector<std::string> names;
+    const std::vector<Face> faces = ImpactFaces(names);
+    ASSERT_EQ(faces.size(), static_cast<size_t>(kImpacts)) << "no barrier colliders";
+    const std::shared_ptr<Template> car = LoadTemplate("templates/car_ai_red");
+    ASSERT_TRUE(car);
+    const test::TrackBarriers barriers;
+    ASSERT_TRUE(barriers.Valid());
+    for (const float angleDegrees : {10.0f, 20.0f}) {
+        for (const float speed : {20.0f, 40.0f}) {
+            for (size_t k = 0; k < faces.size(); ++k) {
+                const Face& face = faces[k];
+                const float angle = angleDegrees * Mathf::Deg2Rad;
+                const Vector3 heading = face.along * std::cos(angle) + face.outward * std::sin(angle);
+                // Settled on its wheels before it reaches the face.
+                const float runUp = kGlancingRunUp * std::sin(angle);
+                const Vector3 start = face.point - face.outward * runUp -
+                                      face.along * (runUp / std::tan(angle)) + Vector3(0.0f, 0.6f, 0.0f);
+                Object& test = SendCar(*car, start, heading, speed);
+                const Rigidbody& body = *test.GetComponent<Rigidbody>();
+                const std::string hit = std::to_string(static_cast<int>(angleDegrees)) + " degrees at " +
+                                        std::to_string(static_cast<int>(speed)) + " m/s, box " + names[k];
+                bool outside = false;
+                const int toFace = static_cast<int>(kGlancingRunUp / speed / kFrame);
+                float lowestUp = 1.0f;  // the up axis's height, the least after the hit
+                for (int frame = 0; frame < toFace + 30; ++frame) {
+                    engine_->RunFrames(1);
+                    outside = outside || barriers.Outside(test.GetNode().Position());
+                    if (frame >= toFace) lowestUp = std::min(lowestUp, test.GetNode().Up().y);
+                }
+                EXPECT_FALSE(outside) << "beyond the barrier: " << hit;
+                EXPECT_GT(lowestUp, std::cos(kMostTilt * Mathf::Deg2Rad)) << "tipped up the barrier: " << hit;
+                // Half a second of rolling alone costs an undriven car a few per cent.
+                EXPECT_LT(body.Velocity().Magnitude(), speed * kGlancingSpeedLeft)
+                    << "no speed lost: " << hit;
+                Destroy(test);
+                engine_->RunFrames(1);
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, BarrierImpact, ::testing::Values("Demo-Circuit", "Demo-Sprint"),

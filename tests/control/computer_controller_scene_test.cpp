@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "control/ai_race_phase.h"
 #include "control/vtr_car_ai_controller.h"
 #include "control/vtr_car_c2_ai.h"
 #include "control/vtr_car_c2_controller_base.h"
@@ -97,21 +98,29 @@ TEST_F(SceneComputerController, RacingEngagesFirstGearOnceThenFollowsTheDriver) 
     EXPECT_GT(car.engine->CurrentGear, 2) << "the automatic gearbox shifts up";
 }
 
-TEST_F(SceneComputerController, AfterTheFinishTheCarIsParked) {
+TEST_F(SceneComputerController, AfterTheFinishTheCarRollsAsideAndParks) {
     const AiCar car = LoadOneCar(0);
     Drive(car, 1.0f, 0.0f, 0.0f, 150);
     ASSERT_GT(car.SpeedKmh(), 40.0f);
     car.registration->RacerDetail->RacerFinished = true;
     Steps(1);  // the registration takes the finish over in its frame step
-    Drive(car, 1.0f, 0.0f, 0.6f, 1);
+    // Still fast: braking without the handbrake, the driver steering it aside (the steer reaches
+    // the engine with the next drive command).
+    Drive(car, 1.0f, 0.0f, 0.6f, 2);
     EXPECT_EQ(car.engine->CurrentGear, 1);
     EXPECT_EQ(car.controller->gear, 1);
     EXPECT_EQ(car.engine->throttle, 0.0f);
-    EXPECT_FLOAT_EQ(car.engine->brake, 0.5f);
-    EXPECT_FLOAT_EQ(car.engine->handbrake, 0.5f);
-    EXPECT_EQ(car.engine->steer, 0.0f);
+    EXPECT_FLOAT_EQ(car.engine->brake, kParkingRollBrake);
+    EXPECT_EQ(car.engine->handbrake, 0.0f);
+    EXPECT_FLOAT_EQ(car.engine->steer, 0.6f);
+    // A harder brake of the driver's (for a car stopped ahead) stands.
+    Drive(car, 0.0f, 1.0f, 0.6f, 1);
+    EXPECT_FLOAT_EQ(car.engine->brake, 1.0f);
+    // Slow: parked, with both brakes.
     Drive(car, 1.0f, 0.0f, 0.6f, 400);
     EXPECT_LT(car.SpeedKmh(), 1.0f);
+    EXPECT_FLOAT_EQ(car.engine->brake, kParkingBrake);
+    EXPECT_FLOAT_EQ(car.engine->handbrake, kParkingHandbrake);
 }
 
 TEST_F(SceneComputerController, ContinuingAfterTheFinishKeepsDriving) {

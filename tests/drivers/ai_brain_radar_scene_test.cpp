@@ -182,18 +182,46 @@ TEST_F(SceneBrainRadar, UnconfidentDriverBrakesHardWhenClose) {
     EXPECT_TRUE(brain->AIHardBraking);
 }
 
-TEST_F(SceneBrainRadar, RacerWithoutBrainAheadOnlyShortensTheSensor) {
+TEST_F(SceneBrainRadar, APlayersCarAheadCountsAsARival) {
+    // The player's car, at rest 11 m ahead, seen through its awareness component.
     Object& player = Box("Player", ai, {0.0f, 0.5f, 11.0f}, {1.6f, 0.6f, 4.2f});
     player.AddComponent<Vtr_Racer_AI_Awareness>();
+    brain->VehicleSpeed = 0.0f;
     Cycle();
     EXPECT_LT(brain->ForwardSensorDistance, brain->ForwardSensorDistanceOriginal);
-    EXPECT_FALSE(brain->AISoftBraking);
+    EXPECT_FALSE(brain->AIClosingBraking) << "both at rest, well apart";
     EXPECT_FALSE(brain->AIWillEscape);
-    // Once the way is clear the sensor returns to its own length.
+    // Closing on it at 40 km/h: the way round is planned and, that close, a full stop asked for.
+    brain->VehicleSpeed = 40.0f;
+    brain->ForwardSensorDistance = brain->ForwardSensorDistanceOriginal;
+    Cycle();
+    EXPECT_TRUE(brain->AIWillEscape);
+    EXPECT_TRUE(brain->AIClosingBraking);
+    // Once the way is clear the sensor returns to its own length and the stop is called off.
     Destroy(player);
     Steps(1);
     Cycle();
     EXPECT_EQ(brain->ForwardSensorDistance, brain->ForwardSensorDistanceOriginal);
+    EXPECT_FALSE(brain->AIClosingBraking);
+}
+
+TEST_F(SceneBrainRadar, ARacerStandingAheadIsRoundedOnTheSideAwayFromItsMiddle) {
+    // Standing 14 m ahead, a little right of the car's line: the way round is on the left.
+    Object& player = Box("Player", ai, {0.4f, 0.5f, 14.0f}, {1.6f, 0.6f, 4.2f});
+    player.AddComponent<Vtr_Racer_AI_Awareness>();
+    Cycle();
+    EXPECT_TRUE(brain->AIPassingStopped);
+    EXPECT_EQ(brain->PassSide, -1.0f);
+    EXPECT_GT(brain->PassHoldTime, 0.0f);
+    EXPECT_EQ(brain->CloseRivalSide, 0.0f) << "14 m is not close";
+    Destroy(player);
+    Steps(1);
+    // Close ahead on the right: the driver is not to steer right.
+    Object& near = Box("Near", ai, {0.4f, 0.5f, 6.0f}, {1.6f, 0.6f, 4.2f});
+    near.AddComponent<Vtr_Racer_AI_Awareness>();
+    brain->ForwardSensorDistance = brain->ForwardSensorDistanceOriginal;
+    Cycle();
+    EXPECT_EQ(brain->CloseRivalSide, 1.0f);
 }
 
 TEST_F(SceneBrainRadar, ObstacleAheadIsPassedOnTheFreeSideEveryOtherCycle) {

@@ -30,11 +30,15 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Times, HudTimeFormat,
-    ::testing::Values(TimeCase{65.05f, true, 2, "01:05:05"},  // the third field is hundredths either way
-                      TimeCase{65.05f, true, 1, "01:05:5"}, TimeCase{65.5f, false, 2, "01:05"},
-                      TimeCase{3725.5f, true, 2, "02:05:50"},   // hours are dropped
-                      TimeCase{12.996f, true, 2, "00:12:100"},  // a remainder of 99.5 or more rounds up
-                      TimeCase{0.0f, false, 2, "00:00:00"},     // nothing yet, in every form
+    ::testing::Values(TimeCase{65.05f, true, 2, "01:05:05"},  // hundredths, two digits
+                      TimeCase{75.03f, true, 2, "01:15:03"},
+                      TimeCase{65.05f, true, 1, "01:05:0"},  // one decimal: tenths
+                      TimeCase{65.98f, true, 1, "01:05:9"}, TimeCase{65.5f, false, 2, "01:05"},
+                      TimeCase{3725.5f, true, 2, "02:05:50"},  // hours are dropped
+                      // The fraction is cut off, never rounded into the next second.
+                      TimeCase{12.996f, true, 2, "00:12:99"}, TimeCase{54.1f, true, 2, "00:54:10"},
+                      TimeCase{59.999f, true, 2, "00:59:99"}, TimeCase{0.004f, true, 2, "00:00:00"},
+                      TimeCase{0.0f, false, 2, "00:00:00"},  // nothing yet, in every form
                       TimeCase{-3.0f, true, 1, "00:00:00"}, TimeCase{kNaN, true, 2, "00:00:00"},
                       TimeCase{-kInf, true, 2, "00:00:00"},
                       // Huge and infinite times read as the longest time the clock shows.

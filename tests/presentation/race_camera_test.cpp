@@ -191,6 +191,49 @@ INSTANTIATE_TEST_SUITE_P(Buttons, RaceCameraViews,
                                                     90.0f},  // the later one wins
                                            ViewCase{{"CameraRight", "CameraBack"}, 180.0f}));
 
+class RaceCameraSideViews : public RaceCameraViews {};
+
+TEST_P(RaceCameraSideViews, LookOutFromBesideTheCar) {
+    const float side = GetParam().angle;
+    LoadCars();
+    Frames(300);
+    for (const char* button : GetParam().held) Hold(button, true);
+    Frames(2);
+    // Beside the car, outside its 1.8 m wide box, looking away from it along its right axis.
+    const Vector3 target = NodeAt("Car/_CameraTarget").Position();
+    const Vector3 offset = CamNode().Position() - target;
+    EXPECT_GT(offset.x * (side / 90.0f), 0.9f);
+    EXPECT_LT(offset.Magnitude(), 2.5f);
+    ExpectNear(CamNode().Forward(), Vector3(side / 90.0f, 0, 0), 1e-3f);
+    for (const char* button : GetParam().held) Hold(button, false);
+    Frames(300);
+    ExpectNear(CamNode().Position(), Vector3(0, 4, -9), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, RaceCameraSideViews,
+                         ::testing::Values(ViewCase{{"CameraLeft"}, -90.0f},
+                                           ViewCase{{"CameraRight"}, 90.0f}));
+
+TEST_F(RaceCameraTest, ChaseViewStaysInFrontOfWhatStandsBehindTheCar) {
+    // A wall across the chase line, 5 m behind the target.
+    LoadCars([](json& scene) {
+        scene["objects"].push_back(
+            {{"name", "Wall"},
+             {"position", {0, 2, -5}},
+             {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {10, 6, 0.5}}}}}}}});
+    });
+    Frames(300);
+    const Vector3 target = NodeAt("Car/_CameraTarget").Position();
+    const Vector3 camera = CamNode().Position();
+    EXPECT_GT(camera.z, -5.0f + 0.25f) << "the camera is in or behind the wall";
+    EXPECT_LT(camera.z, target.z);
+    ExpectNear(CamNode().Forward(), Vector3::Normalize(target - camera), 1e-3f);
+    // The wall goes: the camera falls back to its distance.
+    Destroy(*FindObject("Wall"));
+    Frames(300);
+    ExpectNear(CamNode().Position(), Vector3(0, 4, -9), 0.05f);
+}
+
 TEST_F(RaceCameraTest, ShowBackViewLastsOneFrame) {
     LoadCars();
     Cam().ShowBackView();

@@ -80,13 +80,14 @@ TEST_P(HudMembers, PlacementListsTheRaceOrderWithDistances) {
     const int id = member.placementId;
     ASSERT_NE(Window(id), nullptr);
     EXPECT_EQ(Window(id)->style, "PlacementWindowStyle");
-    ExpectRect(Window(id)->rect, Rect(kScreenWidth - 200.0f, 20.0f, 300.0f, 300.0f));
+    // Inside the screen's right edge, as tall as the four rows.
+    ExpectRect(Window(id)->rect, Rect(kScreenWidth - 260.0f, 20.0f, 250.0f, 110.0f));
     EXPECT_EQ(Column(id, 10.0f), (Texts{"120m", "301m", "0m", "DNF"}));
     EXPECT_EQ(Column(id, 65.0f), (Texts{"1.", "2.", "3.", "4."}));
     EXPECT_EQ(Column(id, 90.0f), (Texts{"Mara", "Ostin", "Vell", "Kito"}));
     const GuiRecordedItem& first = Item("120m");
     EXPECT_EQ(first.style, "PL_Time_White");
-    ExpectRect(first.rect, Rect(kScreenWidth - 200.0f + 10.0f, 40.0f, member.distanceColumnWidth, 20.0f));
+    ExpectRect(first.rect, Rect(kScreenWidth - 260.0f + 10.0f, 40.0f, member.distanceColumnWidth, 20.0f));
     EXPECT_EQ(Item("DNF").rect.y, 100.0f);
     EXPECT_EQ(Item("Kito").style, "PL_Label_White");
 }
@@ -120,7 +121,7 @@ TEST_P(HudMembers, CheckpointTimerShowsTheTimeLeftWhenSwitchedOn) {
     Hud().SetShowCheckPointWindow(true);
     Frame();
     EXPECT_EQ(Item("Next Checkpoint").windowId, member.checkPointId);
-    const GuiRecordedItem& left = Item("00:07:25");
+    const GuiRecordedItem& left = Item("00:07:2");  // tenths
     EXPECT_EQ(left.style, "CountDownText");
     ExpectRect(Window(member.checkPointId)->rect, Rect(kScreenWidth / 2.0f - 150.0f, 20.0f, 300.0f, 215.0f));
 }
@@ -180,13 +181,135 @@ TEST_P(HudMembers, ResultsListEveryRacerInOrderWithTotalAndLapTimes) {
     EXPECT_EQ(Window(id)->text, "RACE RESULTS");
     EXPECT_EQ(Window(id)->style, "ResultsWindowStyle");
     ExpectRect(Window(id)->rect,
-               Rect(kScreenWidth / 2.0f - 200.0f, kScreenHeight / 2.0f - 125.0f, 400.0f, 250.0f));
+               Rect(kScreenWidth / 2.0f - 230.0f, kScreenHeight / 2.0f - 125.0f, 460.0f, 250.0f));
     EXPECT_EQ(Column(id, 10.0f), (Texts{"01:35:25", "01:41:00", "DNF", "250m"}));
     EXPECT_EQ(Column(id, 65.0f), (Texts{"1.", "2.", "3.", "4."}));
-    EXPECT_EQ(Column(id, 90.0f), (Texts{"Mara", "[00:30:50 - 00:31:25 - 00:33:50 - ]", "Ostin",
-                                        "[00:33:0 - ]", "Vell", "[]", "Kito", "[]"}));
+    EXPECT_EQ(Column(id, 90.0f), (Texts{"Mara", "[00:30:50 - 00:31:25 - 00:33:50]", "Ostin", "[00:33:00]",
+                                        "Vell", "[]", "Kito", "[]"}));
     EXPECT_FLOAT_EQ(Item("Mara").rect.y, kScreenHeight / 2.0f - 125.0f + 60.0f);
 }
+
+// Every item of the last pass, windows included, lies inside a screen of WIDTH × HEIGHT.
+void ExpectAllOnScreen(const GuiRecorder& recorder, float width, float height) {
+    for (const GuiRecordedItem& item : recorder.Items()) {
+        if (item.kind != GuiItemKind::Window) continue;
+        EXPECT_GE(item.rect.x, 0.0f) << item.windowId;
+        EXPECT_GE(item.rect.y, 0.0f) << item.windowId;
+        EXPECT_LE(item.rect.x + item.rect.width, width + 1e-3f) << item.windowId;
+        EXPECT_LE(item.rect.y + item.rect.height, height + 1e-3f) << item.windowId;
+    }
+}
+
+struct FieldCase {
+    int width;
+    int height;
+    int racers;
+    int playerPlace;  // 1-based
+};
+
+class FullField : public HudScene, public ::testing::WithParamInterface<FieldCase> {
+protected:
+    void SetUp() override {
+        HudScene::SetUp();
+        const FieldCase& c = GetParam();
+        Screen::SetSize(c.width, c.height);
+    }
+    void TearDown() override {
+        Screen::SetSize(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+        HudScene::TearDown();
+    }
+    void AddField() {
+        const FieldCase& c = GetParam();
+        for (int place = 1; place <= c.racers; ++place) {
+            Racer_Detail& racer = AddRacer("Racer " + std::to_string(place), 100.0f * place);
+            racer.IsPlayer = place == c.playerPlace;
+            racer.RacerFinished = true;
+            racer.RacerTotalTime = 90.0f + place;
+        }
+    }
+    // The player's name item in window ID; fails when it is not drawn there.
+    const GuiRecordedItem* PlayerName(int id) {
+        const std::string name = "Racer " + std::to_string(GetParam().playerPlace);
+        for (const GuiRecordedItem* item : InWindow(id)) {
+            if (item->text == name) return item;
+        }
+        ADD_FAILURE() << name << " is not in window " << id;
+        return nullptr;
+    }
+    void ExpectPlayerShownAndMarked(int id) {
+        const GuiRecordedItem* window = Window(id);
+        ASSERT_NE(window, nullptr);
+        const GuiRecordedItem* player = PlayerName(id);
+        ASSERT_NE(player, nullptr);
+        EXPECT_GE(player->rect.y, window->rect.y);
+        EXPECT_LE(player->rect.y + player->rect.height, window->rect.y + window->rect.height + 1e-3f);
+        // The player's row is tinted, the others keep the style's colour.
+        for (const GuiRecordedItem* item : InWindow(id)) {
+            if (item->kind != GuiItemKind::Label || item->text.rfind("Racer ", 0) != 0) continue;
+            if (item != player) {
+                EXPECT_NE(item->color, player->color) << item->text;
+            }
+        }
+    }
+};
+
+TEST_P(FullField, PlacementAndResultsShowThePlayersRowInsideTheScreen) {
+    const FieldCase& c = GetParam();
+    LoadRace("Race_UI");
+    AddField();
+    Frame();
+    ExpectAllOnScreen(Recorder(), static_cast<float>(c.width), static_cast<float>(c.height));
+    ExpectPlayerShownAndMarked(kRaceUI.placementId);
+
+    Hud().RaceFinished("Circuit");
+    Frame();
+    ExpectAllOnScreen(Recorder(), static_cast<float>(c.width), static_cast<float>(c.height));
+    ExpectPlayerShownAndMarked(kRaceUI.resultsId);
+    // Every racer that fits is listed; all of them when the screen is tall enough.
+    const float scale =
+        StandardRaceHud::LayoutScale(static_cast<float>(c.width), static_cast<float>(c.height));
+    const size_t shown = Column(kRaceUI.resultsId, 65.0f * scale).size();
+    if (60.0f + 40.0f * c.racers + 10.0f <= c.height / scale - 20.0f) {
+        EXPECT_EQ(shown, static_cast<size_t>(c.racers));
+    } else {
+        EXPECT_LT(shown, static_cast<size_t>(c.racers));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FullField,
+                         ::testing::Values(FieldCase{960, 640, 8, 8},  // the last of eight
+                                           FieldCase{1280, 720, 8, 8}, FieldCase{640, 480, 8, 1},
+                                           FieldCase{960, 640, 16, 16},  // more than fit: the rows scroll
+                                           FieldCase{960, 640, 16, 9}, FieldCase{640, 480, 16, 12},
+                                           FieldCase{480, 320, 16, 16}));
+
+struct ScaleCase {
+    int width;
+    int height;
+    float scale;
+};
+
+class HudScale : public HudScene, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(HudScale, ShrinksBelowTheDesignSizeOnly) {
+    const ScaleCase& c = GetParam();
+    EXPECT_NEAR(StandardRaceHud::LayoutScale(static_cast<float>(c.width), static_cast<float>(c.height)),
+                c.scale, 1e-4f);
+    Screen::SetSize(c.width, c.height);
+    LoadRace("Race_UI");
+    Frame();
+    Screen::SetSize(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+    // The lap window keeps its design size times the scale, on screen.
+    ASSERT_NE(Window(kRaceUI.timeId), nullptr);
+    EXPECT_NEAR(Window(kRaceUI.timeId)->rect.width, 300.0f * c.scale, 1e-2f);
+    EXPECT_NEAR(Window(kRaceUI.timeId)->rect.height, 215.0f * c.scale, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudScale,
+                         ::testing::Values(ScaleCase{960, 640, 1.0f}, ScaleCase{1920, 1080, 1.0f},
+                                           ScaleCase{640, 480, 0.70711f},  // √(2/3 · 3/4)
+                                           ScaleCase{800, 600, 0.88388f},  // √(5/6 · 15/16)
+                                           ScaleCase{480, 320, 0.5f}));
 
 const json kLights = {{"CountdownWindowStyle", "Images"},
                       {"StartRedTexture", "textures/hud/start_red"},

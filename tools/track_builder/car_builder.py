@@ -39,7 +39,10 @@ SHARED_MATERIALS = {
     "taillamp": ("Lamp", [0.85, 0.05, 0.05], None),
     "reverselamp": ("Lamp", [0.95, 0.95, 0.95], None),
     "backfire": ("Unlit", [1.0, 0.55, 0.1], None),
+    "contact_shadow": ("Transparent", [1, 1, 1], "textures/cars/contact_shadow"),
 }
+CONTACT_SHADOW_LIFT = 0.03  # m above the ground under a car at rest
+CONTACT_SHADOW_SPREAD = (1.4, 1.25)  # the patch's size across and along, in the body box's
 
 
 def deep_merge(base, extra):
@@ -84,6 +87,9 @@ def write_shape_meshes(out, shape_name, shape):
 def drawn(name, mesh, material, position=None, rotation=None, scale=None, active=None):
     return obj(name, position=position, rotation=rotation, scale=scale, active=active, components=[
         comp("MeshFilter", {"mesh": mesh}), comp("MeshRenderer", {"materials": [material]})])
+
+
+CAMERA_CLEARANCE = 0.12  # m between an on-board camera point and the body's box, more than the near plane
 
 
 def camera_point(name, position, pitch, back=False):
@@ -196,6 +202,8 @@ def template(name, car_name, car, shape, meshes, controller, hand_over=(), race=
         components += copy.deepcopy(list(hand_over))
     if role == "player":
         components += chassis_aids(car.get("aids", {}))
+    sensor_height = bottom + height / 2
+    box_top = bottom + height
     children = [
         obj("_CenterOfMass", position=com),
         obj("Collider", layer=layer, position=(0.0, bottom + height / 2, 0.0), components=[
@@ -206,13 +214,24 @@ def template(name, car_name, car, shape, meshes, controller, hand_over=(), race=
             obj("Lamps", children=lamp_nodes),
         ]),
         obj("Wheels", children=wheels),
-        obj("_DistancePoint", position=(0.0, 0.5, 0.0)),
+        # A soft dark patch on the ground under the car, its shadow where the quality level draws
+        # no shadow map (primitive:quad is a 1 m square facing back; turned, it faces up).
+        obj("ContactShadow", position=(0.0, CONTACT_SHADOW_LIFT, 0.0), rotation=(90.0, 0.0, 0.0),
+            scale=(width * CONTACT_SHADOW_SPREAD[0], length * CONTACT_SHADOW_SPREAD[1], 1.0), components=[
+                comp("MeshFilter", {"mesh": "primitive:quad"}),
+                comp("MeshRenderer", {"materials": [MATERIALS + "/contact_shadow"], "castShadows": False,
+                                      "receiveShadows": False})]),
+        # The drivers' sensor rays start here: at the middle of the body's box, so that they meet the
+        # boxes of the cars ahead square on (at the boxes' lower edge a slight pitch let them pass under).
+        obj("_DistancePoint", position=(0.0, sensor_height, 0.0)),
         obj("_CameraTarget", position=(0.0, 1.0, 0.0)),
         obj("_CameraLocations", children=[
             camera_point("BackCamera", (0.0, 2.1, tail_z - 4.2), 8.0, back=True),
-            camera_point("BumperCamera", (0.0, 0.62, shape["body"][-1][0] + 0.05), 0.0),
-            camera_point("HoodCamera", (0.0, shape["body"][-1][3] + 0.45, shape["glass"][-1][0] + 0.3), 2.0),
-            camera_point("CockpitCamera", (-0.36, shape["glass"][1][4] - 0.28, -0.15), 2.0),
+            # Every point stands outside the body's box (the camera sees no inside of the car):
+            # at the front bumper, over the bonnet's rear edge, and over the tail of the roof.
+            camera_point("BumperCamera", (0.0, 0.62, shape["body"][-1][0] + CAMERA_CLEARANCE), 0.0),
+            camera_point("HoodCamera", (0.0, box_top + CAMERA_CLEARANCE, shape["glass"][-1][0] + 0.3), 2.0),
+            camera_point("RoofCamera", (0.0, box_top + 0.6, tail_z + 0.4), 6.0),
         ]),
         # Racer_Tags turns the tag to face the screen (and hides the player's own).
         obj("_RacerTag", position=(0.0, tag_height, 0.0), components=[comp("Racer_Tags")], children=[
@@ -223,7 +242,7 @@ def template(name, car_name, car, shape, meshes, controller, hand_over=(), race=
         ]),
         # The origin of the drivers' rear sensor: just inside the tail, so that its ray covers the
         # first metre behind the car (the car's own box does not count for a ray starting inside it).
-        obj("_ReversePoint", position=(0.0, 0.5, tail_z + 0.05)),
+        obj("_ReversePoint", position=(0.0, sensor_height, tail_z + 0.05)),
         drawn("ExhaustBackfire", "primitive:sphere", MATERIALS + "/backfire", position=(half_track * 0.5, 0.3, tail_z - 0.12),
               scale=(0.16, 0.16, 0.3), active=False),
     ]
@@ -247,6 +266,7 @@ def main(argv):
     out = output.Writer(args.resources, check=args.check)
     out.data("textures/cars/wheel_blur.png", textures.png_bytes(64, 64, textures.wheel_blur))
     out.data("textures/cars/wheel.png", textures.png_bytes(16, 16, textures.two_tone((23, 23, 26), (199, 201, 209))))
+    out.data("textures/cars/contact_shadow.png", textures.png_bytes(32, 32, textures.contact_shadow))
     for name, (shader, colour, texture) in SHARED_MATERIALS.items():
         out.text(MATERIALS + "/" + name + ".json", material_json(shader, colour, texture, [1, 1]))
     shape_meshes = {}

@@ -136,6 +136,15 @@ def wheel_blur(x, y):
     return (v, v, v + 4, 255)
 
 
+def contact_shadow(x, y):
+    """A car's contact shadow, 32 x 32: black, darkest under the car and fading out round its
+    outline (a rounded rectangle) towards the image's edges."""
+    dx, dy = abs(x - 15.5) / 16, abs(y - 15.5) / 16
+    ox, oy = max(0.0, dx - 0.5), max(0.0, dy - 0.65)  # beyond the dark middle
+    d = math.sqrt(ox * ox + oy * oy) / 0.45
+    return (0, 0, 0, round(170 * (1.0 - _smooth(min(1.0, d)))))
+
+
 def car_atlas(paint, trim, glass):
     """A car's 16 x 16 colour atlas: paint top left, trim top right, glass bottom left (blocks of
     8 x 8, so mipmaps keep them apart down to 2 x 2)."""

@@ -140,8 +140,16 @@ uniform sampler2D uLayer[4];
 float SunVisibility() {
 #ifdef SHADOWS
     // Beside the map the border (depth 1) reads lit; beyond its far plane the depth is clamped.
-    // One lookup: linear filtering of the depth comparison already blends the 2 × 2 nearest texels.
-    return texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0) - 0.0015));
+    // Four lookups on the corners of a texel-and-a-half square, each already blending its 2 × 2
+    // nearest texels through the linear comparison: the edge fades over about three texels
+    // instead of stepping from texel to texel.
+    vec2 step = 0.75 / vec2(textureSize(uShadowMap, 0));
+    float depth = min(vShadow.z, 1.0) - 0.0015;
+    float lit = texture(uShadowMap, vec3(vShadow.xy + vec2(-step.x, -step.y), depth));
+    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(step.x, -step.y), depth));
+    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(-step.x, step.y), depth));
+    lit += texture(uShadowMap, vec3(vShadow.xy + vec2(step.x, step.y), depth));
+    return lit * 0.25;
 #else
     return 1.0;
 #endif
