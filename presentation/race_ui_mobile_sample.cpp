@@ -455,7 +455,7 @@ std::string RaceUIMobileSample::FormatTime(float TimeValue, bool ShowFraction, i
     text += FormatFixed00(parts.seconds);
     text += '.';
     // The hundredths never round up into the next second: 12.996 s reads 00:12.99.
-    const double hundredths = std::min(parts.hundredths, 99.0);
+    const int32_t hundredths = parts.hundredths;
     text += FractionDecimals == 2 ? FormatFixed00(hundredths) : FormatFixed0(hundredths);
     return text;
 }
