@@ -18,7 +18,7 @@
 namespace vtr {
 
 class GuiSkin;
-class GuiStyle;
+struct GuiStyle;
 class Material;
 class Object;
 class Texture;
