@@ -390,9 +390,11 @@ void StandardRaceHud::DrawResults() {
 }
 
 void StandardRaceHud::DrawCheckPointTimer() {
-    Gui::Label(Rect(85.0f, 30.0f, 335.0f, kRowHeight), "Next Checkpoint", Style("PL_Label_White"));
-    Gui::Label(Rect(0.0f, 60.0f, 335.0f, kRowHeight), FormatTime(_RaceManager->TimeNextCheckPoint, true, 1),
-               Style("CountDownText"));
+    // Centred in the window; the countdown's 96 px digits would not fit its 300 px.
+    const float width = windowCheckPointTimer.width;
+    Gui::Label(Rect(85.0f, 30.0f, width - 85.0f, kRowHeight), "Next Checkpoint", Style("PL_Label_White"));
+    Gui::Label(Rect(0.0f, 60.0f, width, 90.0f), FormatTime(_RaceManager->TimeNextCheckPoint, true, 1),
+               Style("CheckPointTimerText"));
 }
 
 void StandardRaceHud::DrawWrongWay() {

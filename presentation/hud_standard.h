@@ -55,8 +55,10 @@ public:
     bool _ShowImageCountdown = false;
     int32_t ImageCountdownDelay = 1;  // timer steps the lights stay up after the countdown
     bool StartHideTimerForImageCoutdown = false;
-    Rect windowResults;
+    Rect windowResults;  // design pixels; on screen × LayoutScaleNow()
     bool _ShowResults = false;
+    // Design pixels to screen pixels in the last layout (below 960 × 640 the HUD shrinks).
+    float LayoutScaleNow() const { return scale_; }
     Rect windowCheckPointTimer;
     bool _ShowCheckPointTimer = false;
     Rect windowWrong;

@@ -1,5 +1,7 @@
 #include "presentation/race_end_choice.h"
 
+#include <algorithm>
+
 #include "frontend/scene_reload.h"
 #include "platform/core/fields.h"
 #include "platform/core/screen.h"
@@ -14,9 +16,12 @@ namespace vtr {
 VTR_COMPONENT(RaceEndChoice);
 
 namespace {
-constexpr float kButtonWidth = 200.0f;
+constexpr float kButtonWidth = 160.0f;
 constexpr float kButtonHeight = 50.0f;
 constexpr float kBottomMargin = 20.0f;
+constexpr float kBelowResults = 12.0f;  // px between the results window and the buttons
+// Over the gauges, which stay on screen under the results.
+constexpr int kButtonDepth = -10;
 }  // namespace
 
 void RaceEndChoice::Fields(FieldVisitor& f) {
@@ -51,7 +56,12 @@ void RaceEndChoice::OnGui() {
     const GuiStyle* found = Gui::Skin().FindStyle("BigButton");
     const GuiStyle& style = found != nullptr ? *found : Gui::Skin().Button();
     const float W = static_cast<float>(Screen::Width());
-    const float y = static_cast<float>(Screen::Height()) - kButtonHeight - kBottomMargin;
+    const StandardRaceHud& hud = *GetComponent<StandardRaceHud>();
+    const Rect& results = hud.windowResults;
+    // Right under the results window, or at the bottom of the screen when that is closer.
+    const float y = std::min(static_cast<float>(Screen::Height()) - kButtonHeight - kBottomMargin,
+                             (results.y + results.height) * hud.LayoutScaleNow() + kBelowResults);
+    Gui::SetDepth(kButtonDepth);
     if (Gui::Button(Rect{W / 2.0f - kButtonWidth - 10.0f, y, kButtonWidth, kButtonHeight}, "Retry", style)) Retry();
     if (Gui::Button(Rect{W / 2.0f + 10.0f, y, kButtonWidth, kButtonHeight}, "Continue", style)) Continue();
 }

@@ -20,7 +20,7 @@ TEST(RaceHudSkin, DefinesEveryStyleOfTheStandardHud) {
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(log.CountAt(LogLevel::Warning), 0);
     for (const char* name : {"PlacementWindowStyle", "LapWindowStyle", "CountDownWindowStyle",
-                             "TransparentWindow", "ResultsWindowStyle", "CountDownText", "PL_LapLabel_Gray",
+                             "TransparentWindow", "ResultsWindowStyle", "CountDownText", "CheckPointTimerText", "PL_LapLabel_Gray",
                              "PL_LapLabelBig_White", "PL_Time_White", "PL_Label_White"}) {
         EXPECT_NE(skin->FindStyle(name), nullptr) << name;
     }

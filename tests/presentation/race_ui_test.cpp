@@ -122,7 +122,9 @@ TEST_P(HudMembers, CheckpointTimerShowsTheTimeLeftWhenSwitchedOn) {
     Frame();
     EXPECT_EQ(Item("Next Checkpoint").windowId, member.checkPointId);
     const GuiRecordedItem& left = Item("00:07:2");  // tenths
-    EXPECT_EQ(left.style, "CountDownText");
+    // Digits that fit the window (the countdown's 96 px ones would reach past both its sides).
+    EXPECT_EQ(left.style, "CheckPointTimerText");
+    EXPECT_LE(left.rect.width, 300.0f);
     ExpectRect(Window(member.checkPointId)->rect, Rect(kScreenWidth / 2.0f - 150.0f, 20.0f, 300.0f, 215.0f));
 }
 
