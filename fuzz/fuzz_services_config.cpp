@@ -96,6 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "a rejected file changed settings");
         return 0;
     }
+    // An object of other keys only: one line saying so, and the defaults.
+    const json& object = *parsed.value;
+    if (!object.contains("adverts") && !object.contains("leaderboard") && !object.contains("links") &&
+        !object.contains("share")) {
+        VTR_FUZZ_EXPECT(log.Entries().size() == 1, lines);
+        VTR_FUZZ_EXPECT(log.Entries()[0].text.ends_with("; using the built-in defaults"), lines);
+        VTR_FUZZ_EXPECT(config.primaryBannerId == ServicesConfig().primaryBannerId && config.boards.empty(),
+                        "a file without sections changed settings");
+        return 0;
+    }
     // One line per rejected value, naming its path: the same line twice means a value was
     // reported twice.
     std::set<std::string> distinct;
