@@ -13,8 +13,8 @@
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
 #include "platform/runtime/backends.h"
-#include "platform/runtime/crash_report.h"
 #include "platform/runtime/command_line.h"
+#include "platform/runtime/crash_report.h"
 #include "platform/runtime/override_objects.h"
 #include "platform/runtime/run_log.h"
 #include "platform/runtime/version.h"
@@ -46,7 +46,8 @@ fs::path ExecutableDir() {
 fs::path InstalledDataDir() {
     const fs::path data = ExecutableDir() / VANTOR_INSTALLED_DATA_FROM_BIN;
     std::error_code error;
-    return fs::is_regular_file(data / "resources" / "project.json", error) ? data.lexically_normal() : fs::path();
+    return fs::is_regular_file(data / "resources" / "project.json", error) ? data.lexically_normal()
+                                                                           : fs::path();
 }
 
 fs::path DefaultResourcesDir(const fs::path& installed) {
