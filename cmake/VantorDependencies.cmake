@@ -12,6 +12,9 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# The crash report's symbolised backtrace (backward.hpp reads the debug information through libdw).
+find_file(BACKWARD_HEADER backward.hpp REQUIRED)
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 
 if(VANTOR_BUILD_TESTS)
   find_package(GTest REQUIRED)

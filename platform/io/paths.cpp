@@ -73,6 +73,10 @@ std::filesystem::path ResourcesDir() {
     return std::filesystem::current_path(error) / "resources";
 }
 
+std::filesystem::path ScreenshotDir() {
+    return DataDir() / "screenshots";
+}
+
 void SetConfigDir(const std::filesystem::path& dir) {
     State().config = dir;
 }

@@ -4,6 +4,7 @@
 //   config     $XDG_CONFIG_HOME/vantor  or ~/.config/vantor       (settings; created 0700)
 //   data       $XDG_DATA_HOME/vantor    or ~/.local/share/vantor  (created 0755)
 //   state      $XDG_STATE_HOME/vantor   or ~/.local/state/vantor  (logs; created 0700)
+//   screenshots  <data>/screenshots (F12)
 //   resources  the "resources" folder beside the executable, else ./resources
 // The runtime overrides the config folder (--settings-dir) and the resources folder (--resources).
 
@@ -15,6 +16,7 @@ std::filesystem::path ConfigDir();
 std::filesystem::path DataDir();
 std::filesystem::path StateDir();
 std::filesystem::path ResourcesDir();
+std::filesystem::path ScreenshotDir();
 
 // An empty path removes the override.
 void SetConfigDir(const std::filesystem::path& dir);

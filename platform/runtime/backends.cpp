@@ -40,7 +40,7 @@ public:
 
     void RefreshInput() override {
         if (!Input::GetKeyDown(KeyCode::F12)) return;
-        const std::filesystem::path folder = Paths::DataDir() / "screenshots";
+        const std::filesystem::path folder = Paths::ScreenshotDir();
         if (!Paths::CreateDirectories(folder)) {
             Log::Warning("Cannot create the screenshot folder " + folder.string());
             return;

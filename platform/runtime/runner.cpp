@@ -14,9 +14,11 @@
 #include "platform/io/settings.h"
 #include "platform/runtime/backends.h"
 #include "platform/runtime/command_line.h"
+#include "platform/runtime/crash_report.h"
 #include "platform/runtime/override_objects.h"
 #include "platform/runtime/run_log.h"
 #include "platform/runtime/version.h"
+#include "platform/services/leaderboard_store.h"
 
 namespace vtr {
 namespace fs = std::filesystem;
@@ -33,12 +35,32 @@ bool DisplayPresent() {
     return false;
 }
 
-fs::path DefaultResourcesDir() {
-    // An installed game keeps its resources beside the executable; a build tree uses the sources'.
+fs::path ExecutableDir() {
     std::error_code error;
-    const fs::path beside = fs::read_symlink("/proc/self/exe", error).parent_path() / "resources";
-    if (!error && fs::is_regular_file(beside / "project.json", error)) return beside;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : exe.parent_path();
+}
+
+// An installed game (GNU layout: <prefix>/bin/vantor) keeps its data in <prefix>/share/vantor:
+// the resources and, apart, the generated resources the build made. Empty when not installed.
+fs::path InstalledDataDir() {
+    const fs::path data = ExecutableDir() / VANTOR_INSTALLED_DATA_FROM_BIN;
+    std::error_code error;
+    return fs::is_regular_file(data / "resources" / "project.json", error) ? data.lexically_normal()
+                                                                           : fs::path();
+}
+
+fs::path DefaultResourcesDir(const fs::path& installed) {
+    if (!installed.empty()) return installed / "resources";
+    // A game copied with its resources beside it; else a build tree, which uses the sources'.
+    const fs::path beside = ExecutableDir() / "resources";
+    std::error_code error;
+    if (fs::is_regular_file(beside / "project.json", error)) return beside;
     return fs::path(VANTOR_SOURCE_RESOURCES_DIR);
+}
+
+std::string PathText(const fs::path& path) {
+    return path.empty() ? std::string("(none)") : path.string();
 }
 
 // A windowed game, or a headless one played by an input script, starts on the start screen
@@ -68,10 +90,15 @@ int RunApplication(int argc, char** argv) {
 
     Log::SetStderrEnabled(true);
     if (!options.settingsDir.empty()) Paths::SetConfigDir(options.settingsDir);
-    const fs::path resources = options.resourcesDir.empty() ? DefaultResourcesDir() : fs::path(options.resourcesDir);
+    const fs::path installed = InstalledDataDir();
+    const fs::path resources =
+        options.resourcesDir.empty() ? DefaultResourcesDir(installed) : fs::path(options.resourcesDir);
     Paths::SetResourcesDir(resources);
     Resources::SetRoot(resources);
+    if (!installed.empty()) Resources::SetGeneratedRoot(installed / "generated-resources");
     const fs::path logFile = OpenRunLog(options.logFile);
+    Paths::EnsureStateDir();
+    CrashReport::Install(Paths::StateDir(), logFile);
 
     options.headless = options.headlessForced || !DisplayPresent();
     if (options.headless && !options.headlessForced) Log::Info("No display found: running headless");
@@ -81,10 +108,14 @@ int RunApplication(int argc, char** argv) {
     Random::SetSeed(seed);
 
     LogFacts(std::string("Vantor Racing ") + kVersion + " (" + kBuildType + ")", LibraryVersions());
-    LogFacts("Paths", {{"config", Paths::ConfigDir().string()},
-                       {"data", Paths::DataDir().string()},
+    LogFacts("Paths", {{"settings", (Paths::ConfigDir() / std::string(Settings::kFileName)).string()},
+                       {"leaderboard", (Paths::DataDir() / std::string(kLeaderboardFileName)).string()},
+                       {"screenshots", Paths::ScreenshotDir().string()},
+                       {"log", logFile.empty() ? std::string("(stderr only)") : logFile.string()},
+                       {"crash report", CrashReport::FileIn(Paths::StateDir()).string()},
                        {"resources", resources.string()},
-                       {"log", logFile.empty() ? std::string("(stderr only)") : logFile.string()}});
+                       {"generated resources", PathText(Resources::GeneratedRoot())}});
+    CrashReport::AnnouncePrevious(Paths::StateDir());
     LogFacts("Run", {{"mode", options.headless ? "headless" : "windowed"}, {"seed", std::to_string(seed)}});
 
     Settings::Open(Paths::ConfigDir());

@@ -197,10 +197,12 @@ std::vector<std::string> LogEntries(const std::string& output) {
     return entries;
 }
 
-// The messages that mention NAME, repeats included.
+// The messages that mention NAME, repeats included; the list of paths every log begins with
+// (which names the settings file) is not a message about the file.
 std::vector<std::string> MessagesNaming(const std::string& output, const std::string& name) {
     std::vector<std::string> found;
     for (const std::string& entry : LogEntries(output)) {
+        if (entry.starts_with("info: Paths\n")) continue;
         if (entry.find(name) != std::string::npos) found.push_back(entry);
     }
     return found;
