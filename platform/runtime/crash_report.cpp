@@ -37,6 +37,7 @@ struct HandlerState {
 };
 HandlerState gState;
 volatile sig_atomic_t gHandling = 0;
+volatile sig_atomic_t gFirstSignal = 0;  // the fault being reported
 
 // The handler's own stack, so that a stack overflow can still be reported.
 alignas(16) char gAlternateStack[256 * 1024];
@@ -123,12 +124,15 @@ void Die(int signal) {
 
 void OnFatalSignal(int signal, siginfo_t* info, void* context) {
     if (gHandling) {
-        // A fault while reporting: keep what the report has and end the way the first fault would.
+        // A fault while reporting (symbolising allocates, and a signal sent from outside may have
+        // come in the middle of an allocation): keep what the report has and end the way the first
+        // fault would.
         CopyReportToLog();
-        Die(signal);
+        Die(gFirstSignal);
         return;
     }
     gHandling = 1;
+    gFirstSignal = signal;
 
     const int report = ::open(gState.reportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int flag = ::open(gState.unannouncedPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
