@@ -132,9 +132,8 @@ void VtrCar_C2_ControllerControllerBase::SmoothInputs() {
     const ControllerSmoothing::SteerTimes times{steerSpeed, steerReleaseSpeed, steerSpeedOnVel,
                                                 steerReleaseSpeedOnVel, steerCorrectionFactor};
     if (!smoothSteering) {
-        const float wanted =
-            Mathf::Clamp(steerInput, -1.0f, 1.0f) *
-            ControllerSmoothing::AnalogueSteerLimit(speed, analogueHalfLockSpeed);
+        const float wanted = Mathf::Clamp(steerInput, -1.0f, 1.0f) *
+                             ControllerSmoothing::AnalogueSteerLimit(speed, analogueHalfLockSpeed);
         steer = analogueSteerRate ? ControllerSmoothing::StepSteer(steer, wanted, target, speed, times, dt)
                                   : wanted;
     } else {

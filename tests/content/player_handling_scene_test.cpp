@@ -284,26 +284,27 @@ std::string CaseName(const ::testing::TestParamInfo<PlayerCar>& info) {
 // Every car of the car screen with the keyboard, the pad and the phone's two ways of steering.
 INSTANTIATE_TEST_SUITE_P(
     Cars, PlayerHandling,
-    ::testing::Values(PlayerCar{"car_hatch", Steering::Keys}, PlayerCar{"car_sports", Steering::Keys},
-                      PlayerCar{"car_muscle", Steering::Keys}, PlayerCar{"car_hatch_pad", Steering::Stick},
-                      PlayerCar{"car_sports_pad", Steering::Stick}, PlayerCar{"car_muscle_pad", Steering::Stick},
-                      PlayerCar{"car_hatch_phone", Steering::Tilt}, PlayerCar{"car_sports_phone", Steering::Tilt},
-                      PlayerCar{"car_muscle_phone", Steering::Tilt},
-                      PlayerCar{"car_hatch_phone", Steering::Wheel},
-                      PlayerCar{"car_sports_phone", Steering::Wheel},
-                      PlayerCar{"car_muscle_phone", Steering::Wheel}),
+    ::testing::Values(
+        PlayerCar{"car_hatch", Steering::Keys}, PlayerCar{"car_sports", Steering::Keys},
+        PlayerCar{"car_muscle", Steering::Keys}, PlayerCar{"car_hatch_pad", Steering::Stick},
+        PlayerCar{"car_sports_pad", Steering::Stick}, PlayerCar{"car_muscle_pad", Steering::Stick},
+        PlayerCar{"car_hatch_phone", Steering::Tilt}, PlayerCar{"car_sports_phone", Steering::Tilt},
+        PlayerCar{"car_muscle_phone", Steering::Tilt}, PlayerCar{"car_hatch_phone", Steering::Wheel},
+        PlayerCar{"car_sports_phone", Steering::Wheel}, PlayerCar{"car_muscle_phone", Steering::Wheel}),
     CaseName);
 
 // The pad and the phone hold full input where a keyboard player taps.
-INSTANTIATE_TEST_SUITE_P(
-    Cars, AnalogueSteering,
-    ::testing::Values(PlayerCar{"car_hatch_pad", Steering::Stick}, PlayerCar{"car_sports_pad", Steering::Stick},
-                      PlayerCar{"car_muscle_pad", Steering::Stick}, PlayerCar{"car_hatch_phone", Steering::Tilt},
-                      PlayerCar{"car_sports_phone", Steering::Tilt}, PlayerCar{"car_muscle_phone", Steering::Tilt},
-                      PlayerCar{"car_hatch_phone", Steering::Wheel},
-                      PlayerCar{"car_sports_phone", Steering::Wheel},
-                      PlayerCar{"car_muscle_phone", Steering::Wheel}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Cars, AnalogueSteering,
+                         ::testing::Values(PlayerCar{"car_hatch_pad", Steering::Stick},
+                                           PlayerCar{"car_sports_pad", Steering::Stick},
+                                           PlayerCar{"car_muscle_pad", Steering::Stick},
+                                           PlayerCar{"car_hatch_phone", Steering::Tilt},
+                                           PlayerCar{"car_sports_phone", Steering::Tilt},
+                                           PlayerCar{"car_muscle_phone", Steering::Tilt},
+                                           PlayerCar{"car_hatch_phone", Steering::Wheel},
+                                           PlayerCar{"car_sports_phone", Steering::Wheel},
+                                           PlayerCar{"car_muscle_phone", Steering::Wheel}),
+                         CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Cars, PlayerReversing,
                          ::testing::Values(PlayerCar{"car_hatch", Steering::Keys},
