@@ -31,6 +31,7 @@
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
 #include "race/race_manager.h"
+#include "tests/content/track_barriers.h"
 #include "tests/race/race_test_support.h"
 #include "touch/vtr_tapcraft_touch_items.h"
 #include "vehicle/car_engine.h"
@@ -56,21 +57,21 @@ struct SteerCase {
     float holdSeconds;  // full left held for
 };
 
-// Full left steering on the player's control, or letting go of it.
-void SteerFullLeft(Steering steering, bool held) {
+// Full steering to SIDE (−1 left, +1 right) on the player's control, or letting go of it.
+void SteerFull(Steering steering, float side, bool held) {
     InputState& in = InputState::Current();
     switch (steering) {
         case Steering::Keys:
-            in.KeyEvent(KeyCode::LeftArrow, held);
+            in.KeyEvent(side < 0.0f ? KeyCode::LeftArrow : KeyCode::RightArrow, held);
             break;
         case Steering::Stick:
-            in.PadAxisEvent(PadAxis::LeftX, held ? -1.0f : 0.0f);
+            in.PadAxisEvent(PadAxis::LeftX, held ? side : 0.0f);
             break;
         case Steering::Tilt:
-            in.KeyEvent(KeyCode::Comma, held);
+            in.KeyEvent(side < 0.0f ? KeyCode::Comma : KeyCode::Period, held);
             break;
         case Steering::Wheel: {
-            // The wheel points at the thumb: level to the left of its centre and below, at its lock.
+            // The wheel points at the thumb: level beside its centre and below, at its lock.
             constexpr int64_t kThumb = 4;
             const auto* wheel = FindObjectOfType<VtrTapcraft::TouchWheel>();
             if (wheel == nullptr) {
@@ -79,7 +80,7 @@ void SteerFullLeft(Steering steering, bool held) {
             }
             const Vector2 centre = GuiToScreenPoint(
                 Vector2(wheel->AlignLeft, wheel->AlignTop) + wheel->WheelSize * 0.5f, Screen::Height());
-            const float angle = -wheel->MaxAngle * Mathf::Deg2Rad;
+            const float angle = side * wheel->MaxAngle * Mathf::Deg2Rad;
             const Vector2 thumb = centre + Vector2(std::sin(angle), std::cos(angle)) * 60.0f;
             if (held)
                 in.FingerDown(kThumb, thumb);
@@ -94,10 +95,11 @@ bool OnPhone(Steering steering) {
     return steering == Steering::Tilt || steering == Steering::Wheel;
 }
 
-// Full throttle: Up (the pad controller reads it too) or a thumb on the phone's throttle button.
-void HoldThrottle(Steering steering) {
+// Full throttle, or lifting off it: Up (the pad controller reads it too) or a thumb on the phone's
+// throttle button.
+void Throttle(Steering steering, bool held) {
     if (!OnPhone(steering)) {
-        InputState::Current().KeyEvent(KeyCode::UpArrow, true);
+        InputState::Current().KeyEvent(KeyCode::UpArrow, held);
         return;
     }
     constexpr int64_t kThumb = 1;
@@ -108,7 +110,10 @@ void HoldThrottle(Steering steering) {
         ADD_FAILURE() << "no throttle button";
         return;
     }
-    InputState::Current().FingerDown(kThumb, texture->ScreenRect().center());
+    if (held)
+        InputState::Current().FingerDown(kThumb, texture->ScreenRect().center());
+    else
+        InputState::Current().FingerUp(kThumb, texture->ScreenRect().center());
 }
 
 struct Outcome {
@@ -165,7 +170,7 @@ protected:
         Rigidbody* body = LoadPlayerCar(c.player.car);
         if (body == nullptr) return out;
         const Node& node = body->GetObject().GetNode();
-        HoldThrottle(c.player.steering);
+        Throttle(c.player.steering, true);
         for (int i = 0; i < 60 * 30 && body->Velocity().Magnitude() * 3.6f < kTapSpeed; ++i)
             engine_->RunFrames(1);
         EXPECT_GE(body->Velocity().Magnitude() * 3.6f, kTapSpeed) << "never reached the speed";
@@ -174,12 +179,12 @@ protected:
         along.y = 0.0f;
         along = Vector3::Normalize(along);
         const Vector3 side = Vector3::Cross(Vector3::up, along);
-        SteerFullLeft(c.player.steering, true);
+        SteerFull(c.player.steering, -1.0f, true);
         bool held = true;
         const int frames = static_cast<int>(std::max(kWatch, c.holdSeconds + 0.2f) / kFrame + 0.5f);
         for (int i = 0; i < frames; ++i) {
             if (held && static_cast<float>(i) * kFrame >= c.holdSeconds) {
-                SteerFullLeft(c.player.steering, false);
+                SteerFull(c.player.steering, -1.0f, false);
                 held = false;
             }
             engine_->RunFrames(1);
@@ -233,6 +238,54 @@ TEST_P(PlayerHandling, ATapChangesLaneAndAHoldTurnsWithoutASpin) {
     EXPECT_LT(hold.heading, 45.0f) << car << ": a held arrow turns the car round";
     EXPECT_LT(hold.maxSlip, 6.0f) << car << ": the car slides";
     EXPECT_GT(hold.speedKmh, 60.0f) << car;
+}
+
+TEST_P(PlayerHandling, ASecondsFullInputTurnsIntoTheFirstCorner) {
+    // Down the start straight at the first corner's speed, then a second of full right where the
+    // road starts to sweep right (zones of 169 down to 128 km/h): the car turns in with the road,
+    // on its tyres, and stays inside the barriers. Measured 0.2 s after the input is let go.
+    constexpr float kTurnInZ = 365.0f;   // m along the straight
+    constexpr float kEntryKmh = 130.0f;  // the corner's slowest zone
+    const char* car = GetParam().car;
+    Rigidbody* body = LoadPlayerCar(car);
+    ASSERT_NE(body, nullptr);
+    const test::TrackBarriers barriers;
+    ASSERT_TRUE(barriers.Valid());
+    const Node& node = body->GetObject().GetNode();
+    // On and off the throttle round the corner's speed, as a player holds it there.
+    bool throttle = false;
+    for (int i = 0; i < 60 * 40 && node.Position().z < kTurnInZ; ++i) {
+        const bool wanted = body->Velocity().Magnitude() * 3.6f < kEntryKmh;
+        if (wanted != throttle) Throttle(GetParam().steering, wanted);
+        throttle = wanted;
+        engine_->RunFrames(1);
+    }
+    ASSERT_GE(node.Position().z, kTurnInZ) << car << " never reached the corner";
+    ASSERT_NEAR(body->Velocity().Magnitude() * 3.6f, kEntryKmh, 8.0f)
+        << car << " came to the corner at another pace";
+    const Vector3 entryHeading = node.Forward();
+    SteerFull(GetParam().steering, 1.0f, true);
+    float maxSlip = 0.0f;
+    bool outside = false;
+    for (int i = 0; i < 60 + 12; ++i) {
+        if (i == 60) SteerFull(GetParam().steering, 1.0f, false);
+        engine_->RunFrames(1);
+        Vector3 forward = node.Forward();
+        forward.y = 0.0f;
+        Vector3 velocity = body->Velocity();
+        velocity.y = 0.0f;
+        const float slip = std::acos(
+            std::clamp(Vector3::Dot(Vector3::Normalize(forward), Vector3::Normalize(velocity)), -1.0f, 1.0f));
+        maxSlip = std::max(maxSlip, slip * Mathf::Rad2Deg);
+        outside = outside || barriers.Outside(node.Position());
+    }
+    const float turned =
+        std::acos(std::clamp(Vector3::Dot(Vector3::Normalize(node.Forward()), entryHeading), -1.0f, 1.0f)) *
+        Mathf::Rad2Deg;
+    EXPECT_FALSE(outside) << car << " went through the barrier";
+    EXPECT_LT(maxSlip, 6.0f) << car << ": the car slides";
+    // The road turns by about 7° under the car over that time.
+    EXPECT_GT(turned, 8.0f) << car << ": it does not turn with the road";
 }
 
 // The pad's and the phone's cars, whose analogue steering a player holds fully over.
