@@ -42,6 +42,13 @@ float StepSteer(float steer, float input, float target, float speed, const Steer
     return next;
 }
 
+float AnalogueSteerLimit(float speed, float halfLockSpeed) {
+    if (!(halfLockSpeed > 0.0f) || !(speed > 0.0f)) return 1.0f;
+    const float ratio = speed / halfLockSpeed;
+    const float limit = 1.0f / (1.0f + ratio * ratio);
+    return std::isfinite(limit) ? limit : 0.0f;
+}
+
 void StepPedals(float& throttle, float& brake, bool throttlePressed, bool brakePressed, bool slipping,
                 const PedalTimes& times, float dt) {
     const float release =

@@ -30,9 +30,16 @@ struct SteerTimes {
     float steerCorrectionFactor = 4.0f;   // speed-up towards the slip-correction target
 };
 
-// STEER after one frame of DT seconds towards INPUT (already snapped to −1, 0 or +1), at SPEED m/s,
-// with the slip-correction TARGET. Never passes INPUT.
+// STEER after one frame of DT seconds towards INPUT (−1 … +1: snapped to −1, 0 or +1 for smoothed
+// steering, as it is for analogue steering), at SPEED m/s, with the slip-correction TARGET. Never
+// passes INPUT.
 float StepSteer(float steer, float input, float target, float speed, const SteerTimes& times, float dt);
+
+// The largest steer (0 … 1) analogue steering may ask for at SPEED m/s: 1 / (1 + (SPEED /
+// HALFLOCKSPEED)²), half the lock at HALFLOCKSPEED. The grip a turn needs grows with the speed
+// squared, so a tilt or stick pushed fully over asks for about the same sideways pull at any
+// speed. 1 for a HALFLOCKSPEED of 0 or less (no limit).
+float AnalogueSteerLimit(float speed, float halfLockSpeed);
 
 struct PedalTimes {
     float throttleSpeed = 0.5f;              // s, throttle 0 → 1 (and brake at low slip)

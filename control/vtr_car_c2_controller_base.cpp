@@ -9,6 +9,7 @@
 #include "platform/core/node.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/math/mathf.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
 #include "vehicle/car_engine.h"
@@ -69,6 +70,8 @@ void VtrCar_C2_ControllerControllerBase::Fields(FieldVisitor& f) {
     f("reverseLightOldState", reverseLightOldState);
     f("smoothThrottle", smoothThrottle);
     f("smoothSteering", smoothSteering);
+    f("analogueSteerRate", analogueSteerRate);
+    f("analogueHalfLockSpeed", analogueHalfLockSpeed);
 }
 
 void VtrCar_C2_ControllerControllerBase::OnStart() {
@@ -126,14 +129,17 @@ void VtrCar_C2_ControllerControllerBase::SmoothInputs() {
     const float lock = firstWheel != nullptr ? firstWheel->maxSteeringAngle : 0.0f;
     const float target = ControllerSmoothing::SlipCorrectionTarget(velocity, GetNode().Forward(), lock);
 
+    const ControllerSmoothing::SteerTimes times{steerSpeed, steerReleaseSpeed, steerSpeedOnVel,
+                                                steerReleaseSpeedOnVel, steerCorrectionFactor};
     if (!smoothSteering) {
-        steer = steerInput;
+        const float wanted = Mathf::Clamp(steerInput, -1.0f, 1.0f) *
+                             ControllerSmoothing::AnalogueSteerLimit(speed, analogueHalfLockSpeed);
+        steer = analogueSteerRate ? ControllerSmoothing::StepSteer(steer, wanted, target, speed, times, dt)
+                                  : wanted;
     } else {
         // Smoothed steering is three-valued: analogue input counts as full lock.
         if (steerInput < 0.0f) steerInput = -1.0f;
         if (steerInput > 0.0f) steerInput = 1.0f;
-        const ControllerSmoothing::SteerTimes times{steerSpeed, steerReleaseSpeed, steerSpeedOnVel,
-                                                    steerReleaseSpeedOnVel, steerCorrectionFactor};
         steer = ControllerSmoothing::StepSteer(steer, steerInput, target, speed, times, dt);
     }
 

@@ -9,6 +9,9 @@
 // frame runs DoUpdate (subclasses replace the frame step with their own, ending in DoUpdate).
 // Runs at the controller slot of vehicle/step_order.h, before the engine.
 //
+// Unsmoothed steering is analogue: it keeps the size of its input, optionally at the steering
+// rates and within a lock that shrinks with speed.
+//
 // Units: speeds m/s inside the smoothing, times in seconds; throttle, brake, handbrake 0 … 1,
 // steer −1 (left) … +1 (right).
 
@@ -76,6 +79,13 @@ public:
 
     bool smoothThrottle = true;  // smooth the pedals (else use throttleInput as it is)
     bool smoothSteering = true;  // smooth the steering (else use steerInput as it is)
+    // Unsmoothed (analogue: tilt, the touch wheel, a stick) steering: with analogueSteerRate the
+    // steer follows steerInput at the steer and release times above, so a tilt flicked over turns
+    // the wheels as a held key does and a wheel springing back lets them go as fast; its size is
+    // held to 1 / (1 + (speed / analogueHalfLockSpeed)²) of the lock (0: no limit), so full input
+    // at speed asks for about as much lock as the tyres can take.
+    bool analogueSteerRate = false;
+    float analogueHalfLockSpeed = 0.0f;  // m/s at which full analogue input asks for half the lock
 
     void Fields(FieldVisitor& f) override;
     void OnStart() override;

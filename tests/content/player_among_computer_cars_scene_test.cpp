@@ -122,19 +122,14 @@ std::string GridCaseName(const ::testing::TestParamInfo<GridCase>& info) {
            std::to_string(info.param.seed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PlayerAmongComputerCars,
-                         ::testing::Values(GridCase{Start::FlatOut, 2}, GridCase{Start::FlatOut, 3},
-                                           GridCase{Start::FlatOut, 4}, GridCase{Start::FlatOut, 5},
-                                           GridCase{Start::FlatOut, 7}, GridCase{Start::FlatOut, 9},
-                                           GridCase{Start::Waits, 1}, GridCase{Start::Waits, 2},
-                                           GridCase{Start::Waits, 3}, GridCase{Start::Waits, 5},
-                                           GridCase{Start::Waits, 7}, GridCase{Start::Waits, 9}),
-                         GridCaseName);
-
-// Still fails: with seed 1 a computer car closes on the flat-out player from the side lane at about
-// 7 s and touches its tail while pulling in behind it.
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillHit, PlayerAmongComputerCars,
-                         ::testing::Values(GridCase{Start::FlatOut, 1}), GridCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, PlayerAmongComputerCars,
+    ::testing::Values(GridCase{Start::FlatOut, 1}, GridCase{Start::FlatOut, 2}, GridCase{Start::FlatOut, 3},
+                      GridCase{Start::FlatOut, 4}, GridCase{Start::FlatOut, 5}, GridCase{Start::FlatOut, 6},
+                      GridCase{Start::FlatOut, 7}, GridCase{Start::FlatOut, 8}, GridCase{Start::FlatOut, 9},
+                      GridCase{Start::Waits, 1}, GridCase{Start::Waits, 2}, GridCase{Start::Waits, 3},
+                      GridCase{Start::Waits, 5}, GridCase{Start::Waits, 7}, GridCase{Start::Waits, 9}),
+    GridCaseName);
 
 }  // namespace
 }  // namespace vtr

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "control/controller_smoothing.h"
 #include "control/ivtr_player_controller.h"
 #include "control/vtr_car_c2_controller_base.h"
 #include "control/vtr_car_c2_mobile_race.h"
@@ -164,6 +165,15 @@ public:
 
 protected:
     static InputState& In() { return InputState::Current(); }
+    // The analogue input (stick, wheel, tilt) that asks for STEER: the controller lets less lock
+    // through the faster the car goes, so the hands push further over, as a player does.
+    float AnalogueInput(float steer) const {
+        const Rigidbody* body = controller_->GetObject().GetComponent<Rigidbody>();
+        const float speed = body != nullptr ? body->Velocity().Magnitude() : 0.0f;
+        const float limit =
+            ControllerSmoothing::AnalogueSteerLimit(speed, controller_->analogueHalfLockSpeed);
+        return limit > 0.0f ? Mathf::Clamp(steer / limit, -1.0f, 1.0f) : 0.0f;
+    }
     VtrCar_C2_ControllerControllerBase* controller_ = nullptr;
 };
 
@@ -210,9 +220,9 @@ public:
     void Work(const ScriptedSteering::Intent& intent, bool) override {
         In().PadAxisEvent(PadAxis::RightTrigger, intent.brake ? 0.0f : 1.0f);
         In().PadAxisEvent(PadAxis::LeftTrigger, intent.brake ? 1.0f : 0.0f);
-        const float size = std::fabs(intent.steer);
-        In().PadAxisEvent(PadAxis::LeftX,
-                          size > 0.0f ? std::copysign(0.15f + 0.85f * size, intent.steer) : 0.0f);
+        const float steer = AnalogueInput(intent.steer);
+        const float size = std::fabs(steer);
+        In().PadAxisEvent(PadAxis::LeftX, size > 0.0f ? std::copysign(0.15f + 0.85f * size, steer) : 0.0f);
     }
     bool CanReset() const override { return false; }
 };
@@ -269,7 +279,7 @@ protected:
             *Manager().GetNode().Find("Wheel")->GetObject().GetComponent<VtrTapcraft::TouchWheel>();
         const Vector2 centre = GuiToScreenPoint(
             Vector2(wheel.AlignLeft, wheel.AlignTop) + wheel.WheelSize * 0.5f, Screen::Height());
-        const float angle = steer * wheel.MaxAngle * Mathf::Deg2Rad;
+        const float angle = AnalogueInput(steer) * wheel.MaxAngle * Mathf::Deg2Rad;
         const Vector2 thumb = centre + Vector2(std::sin(angle), std::cos(angle)) * 60.0f;
         if (!down_)
             In().FingerDown(kWheelFinger, thumb);
@@ -289,7 +299,7 @@ class TiltKeyHands : public TouchHands {
 protected:
     void Steer(float steer) override {
         const auto& mobile = static_cast<const VtrCar_C2_MobileRace&>(*controller_);
-        const float wanted = steer / (mobile.SteeringSensitivity * 0.5f);  // g
+        const float wanted = AnalogueInput(steer) / (mobile.SteeringSensitivity * 0.5f);  // g
         const float tilt = Input::Acceleration().y;
         constexpr float kBand = 0.02f;  // g
         Hold(KeyCode::Period, tilt < wanted - kBand, right_);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -348,6 +349,36 @@ TEST_F(SceneControllerBase, AnalogueSteeringIsThreeValuedWhenSmoothed) {
     Steps(1);
     EXPECT_FLOAT_EQ(base->steer, 0.3f);
     EXPECT_FLOAT_EQ(engine->steer, 0.3f);
+}
+
+TEST_F(SceneControllerBase, RateLimitedAnalogueSteeringFollowsAWheelSpringingBack) {
+    base->smoothSteering = false;
+    base->analogueSteerRate = true;
+    // A touch wheel turned to full lock for half a second, then let go: it springs back towards
+    // the centre by a share of its angle each step and stays just off it for a while.
+    float wheel = 1.0f;
+    base->steerInput = wheel;
+    Steps(30);
+    EXPECT_GT(base->steer, 0.3f) << "the steer follows the wheel out";
+    EXPECT_LT(base->steer, 1.0f) << "at the steer rate, not at once";
+    for (int i = 0; i < 120; ++i) {
+        const float before = base->steer;
+        wheel *= 0.92f;
+        base->steerInput = wheel;
+        Steps(1);
+        // Rising while the wheel is still further over, then following it down, never beyond it.
+        EXPECT_LE(base->steer, std::max(before, wheel)) << "step " << i << " of the spring-back";
+    }
+    EXPECT_LT(base->steer, 0.01f) << "the steer is held over after the wheel came back";
+    EXPECT_EQ(engine->steer, base->steer);
+    // With a limit, full input at speed asks for less lock.
+    base->analogueHalfLockSpeed = 8.0f;
+    base->analogueSteerRate = false;
+    body->SetVelocity(body->GetObject().GetNode().Forward() * 20.0f);
+    base->steerInput = -1.0f;
+    Steps(1);
+    EXPECT_GT(base->steer, -0.25f) << "full lock at 72 km/h";
+    EXPECT_LT(base->steer, -0.05f);
 }
 
 TEST_F(SceneControllerBase, SlidingWithARearWheelListedFirstStaysFinite) {

@@ -52,6 +52,38 @@ TEST(ControllerSmoothing, SteeringTowardsTheSlipTargetIsFaster) {
     EXPECT_EQ(StepSteer(0.95f, 1.0f, 5.0f, 0.0f, times, 0.5f), 1.0f);
 }
 
+TEST(ControllerSmoothing, AnalogueSteeringStopsAtItsInput) {
+    const SteerTimes times;
+    // A stick pushed half over reaches half lock in half the steer time and stays there ...
+    EXPECT_NEAR(SecondsToReach(0.0f, 0.5f, 0.0f, 0.0f, times), 0.6f, kFrame);
+    // ... and coming back from full lock to a small input stops at that input, not at the centre.
+    float steer = 1.0f;
+    for (int i = 0; i < 200; ++i) steer = StepSteer(steer, 0.05f, 1.0f, 0.0f, times, kFrame);
+    EXPECT_EQ(steer, 0.05f);
+}
+
+TEST(ControllerSmoothing, AnalogueSteerLimitShrinksWithSpeed) {
+    struct Case {
+        float speed;          // m/s
+        float halfLockSpeed;  // m/s
+        float limit;
+    };
+    const Case cases[] = {
+        {0.0f, 8.0f, 1.0f},          // at rest the full lock
+        {8.0f, 8.0f, 0.5f},          // half of it at the half-lock speed
+        {16.0f, 8.0f, 1.0f / 5.0f},  // at twice the speed
+        {20.0f, 0.0f, 1.0f},         // no limit set
+        {20.0f, -1.0f, 1.0f},        // nor a negative one
+        {-5.0f, 8.0f, 1.0f},         // a speed below 0 counts as rest
+        {1e30f, 1e-30f, 0.0f},       // overflowing: no lock rather than a NaN
+        {NAN, 8.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(AnalogueSteerLimit(c.speed, c.halfLockSpeed), c.limit)
+            << c.speed << " m/s, half lock at " << c.halfLockSpeed;
+    }
+}
+
 TEST(ControllerSmoothing, ZeroTimeConstantsChangeAtOnceEvenWhenPaused) {
     SteerTimes instant;
     instant.steerSpeed = 0.0f;
