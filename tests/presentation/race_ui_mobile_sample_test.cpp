@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/io/resources.h"
 #include "platform/physics/rigidbody.h"
 #include "presentation/race_ui_mobile_sample.h"
+#include "race/race_results.h"
 #include "tests/presentation/hud_scene_support.h"
 #include "vehicle/vtr_car_ui_speed_push.h"
 
@@ -58,9 +60,30 @@ TEST(MobileHudSpeedGrid, FastestFirstTiesInListOrderAndTheSharedListUntouched) {
     RaceUIMobileSample::SpeedGridOrder(list, false, rows);
     names.clear();
     for (const Racer_Detail* racer : rows) names.push_back(racer->RacerName);
-    EXPECT_EQ(names, (std::vector<std::string>{"A", "D", "B", "C"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "D", "C"})) << "B and D tie at 180: list order";
     EXPECT_EQ(list[0]->RacerName, "A");
     EXPECT_EQ(list[3]->RacerName, "D");
+}
+
+TEST(MobileHudSpeedGrid, OrdersAsTheResultsTableDoesInBothModes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::shared_ptr<Racer_Detail>> list{SpeedRacer("A", {90, 90}), SpeedRacer("B", {nan}),
+                                                          SpeedRacer("C", {180}), SpeedRacer("D", {120, 60}),
+                                                          SpeedRacer("E", {})};
+    for (const bool byHighest : {true, false}) {
+        RaceResults results;
+        results.raceType = RaceTypeEnum::Speedtrap;
+        results.speedTrapBySum = !byHighest;
+        for (const auto& racer : list) results.racers.push_back({racer.get(), ""});
+        RankResults(results);
+        std::vector<Racer_Detail*> rows;
+        RaceUIMobileSample::SpeedGridOrder(list, byHighest, rows);
+        ASSERT_EQ(rows.size(), results.racers.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]->RacerName, results.racers[i].record->RacerName) << "row " << i << " " << byHighest;
+        }
+        if (!byHighest) EXPECT_EQ(rows.back()->RacerName, "B") << "a sum gone bad ranks last";
+    }
 }
 
 TEST(MobileHudSkin, DefinesEveryStyleOfThePhoneHud) {
