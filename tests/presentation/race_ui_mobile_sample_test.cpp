@@ -82,7 +82,9 @@ TEST(MobileHudSpeedGrid, OrdersAsTheResultsTableDoesInBothModes) {
         for (size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i]->RacerName, results.racers[i].record->RacerName) << "row " << i << " " << byHighest;
         }
-        if (!byHighest) EXPECT_EQ(rows.back()->RacerName, "B") << "a sum gone bad ranks last";
+        if (!byHighest) {
+            EXPECT_EQ(rows.back()->RacerName, "B") << "a sum gone bad ranks last";
+        }
     }
 }
 
