@@ -42,8 +42,8 @@ void NitroGauge::Draw(const Rect& frame) {
     Gui::SetColor(nitro->Boosting() ? kBoosting : kCharged);
     const float inset = kInset * frame.height / kHeight;
     const float inner = frame.width - 2.0f * inset;
-    Gui::DrawTexture(Rect(frame.x + inset, frame.y + inset, inner * nitro->Fill(), frame.height - 2.0f * inset),
-                     fill_);
+    Gui::DrawTexture(
+        Rect(frame.x + inset, frame.y + inset, inner * nitro->Fill(), frame.height - 2.0f * inset), fill_);
     Gui::SetColor(before);
     Gui::Label(frame, "NITRO");
 }

@@ -9,7 +9,8 @@
 // (taking over a countdown already under way) and switches the standard one off; on a desktop it
 // switches itself off (the crash hand-over still works). On a phone it also shows the nitro gauge
 // under the left panel, the speed-trap score under the lap in a speed trap, and moves the minimap
-// and the progress bar of its object clear of the touch controls. A race without a services gateway (started with --scene) shows the same screens.
+// and the progress bar of its object clear of the touch controls. A race without a services gateway (started
+// with --scene) shows the same screens.
 
 #include <functional>
 #include <memory>
@@ -132,12 +133,13 @@ private:
     void DrawResultsGrid();
     void DrawSpeedResultsGrid();
     void DrawGridHeaders(const char* third, const char* fourth);
-    void DrawRow(int number, float y, const Racer_Detail& racer, const std::string& third, const std::string& fourth);
+    void DrawRow(int number, float y, const Racer_Detail& racer, const std::string& third,
+                 const std::string& fourth);
     void Retry();
     void Continue();
 
     std::vector<std::function<void(int)>> contents_;
-    NitroGauge nitroGauge_;  // the player's boost, under the left panel
+    NitroGauge nitroGauge_;                 // the player's boost, under the left panel
     std::vector<Racer_Detail*> speedRows_;  // reused from pass to pass
     std::string text_;
 };

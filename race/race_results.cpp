@@ -91,7 +91,8 @@ float SpeedTrapScore(const Racer_Detail& racer, bool bySum) {
 }
 
 bool SpeedTrapAhead(const Racer_Detail& a, const Racer_Detail& b, bool bySum) {
-    return Before(-static_cast<double>(SpeedTrapScore(a, bySum)), -static_cast<double>(SpeedTrapScore(b, bySum)));
+    return Before(-static_cast<double>(SpeedTrapScore(a, bySum)),
+                  -static_cast<double>(SpeedTrapScore(b, bySum)));
 }
 
 std::string_view RacerStatus(const RaceResults& results, const Racer_Detail& racer) {

@@ -73,7 +73,8 @@ protected:
     std::vector<Named> Overlays() {
         std::vector<Named> found;
         for (const GuiRecordedItem& item : Recorder().Items()) {
-            if (item.kind == GuiItemKind::Window && item.style == "MapWindow") found.push_back({"minimap", item.rect});
+            if (item.kind == GuiItemKind::Window && item.style == "MapWindow")
+                found.push_back({"minimap", item.rect});
             if (item.style == "ProgressBG") found.push_back({"progress bar", item.rect});
             if (item.text == "NITRO") found.push_back({"nitro gauge", item.rect});
             if (EndsWith(item.texture, "_dial")) found.push_back({item.texture, item.rect});
@@ -83,7 +84,9 @@ protected:
     std::vector<Named> TouchItems() {
         std::vector<Named> found;
         for (const GuiRecordedItem& item : Recorder().Items()) {
-            if (item.layer == 0) found.push_back({item.texture, item.rect});
+            // The buttons are screen textures; the wheel is drawn by its item in the GUI pass.
+            if (item.layer == 0 || item.texture.rfind("touch/", 0) == 0)
+                found.push_back({item.texture, item.rect});
         }
         return found;
     }
@@ -91,7 +94,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Phones, PhoneLayout, ::testing::Values(Screen_{960, 640}, Screen_{1920, 1080}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 TEST_P(PhoneLayout, OverlaysClearOfTheTouchItemsAndOfEachOther) {
@@ -117,7 +121,8 @@ TEST_P(PhoneLayout, OverlaysClearOfTheTouchItemsAndOfEachOther) {
                 EXPECT_FALSE(Overlap(o, item.rect)) << overlays[i].what << " over touch item " << item.what;
             }
             for (size_t j = i + 1; j < overlays.size(); ++j) {
-                EXPECT_FALSE(Overlap(o, overlays[j].rect)) << overlays[i].what << " over " << overlays[j].what;
+                EXPECT_FALSE(Overlap(o, overlays[j].rect))
+                    << overlays[i].what << " over " << overlays[j].what;
             }
         }
     }
