@@ -1,6 +1,6 @@
 // The phone HUD's layout in the shipped race scenes: on a 960 × 640 and a 1920 × 1080 phone the
 // minimap, the progress bar, the nitro gauge and the speedometer dials stay clear of every touch
-// item and of one another, and the countdown's race-type line clear of the countdown and the
+// item (the nitro button among them, with its image) and of one another, and the countdown's race-type line clear of the countdown and the
 // overlays; on a desktop the scene's own places stay.
 
 #include <gtest/gtest.h>
@@ -106,6 +106,9 @@ TEST_P(PhoneLayout, OverlaysClearOfTheTouchItemsAndOfEachOther) {
         const std::vector<Named> overlays = Overlays();
         const std::vector<Named> touch = TouchItems();
         ASSERT_GE(touch.size(), 8u) << Recorder().Describe();
+        EXPECT_TRUE(std::any_of(touch.begin(), touch.end(),
+                                [](const Named& item) { return item.what == "textures/hud/nitro_button"; }))
+            << "the nitro button shows";
         std::vector<std::string> kinds;
         for (const Named& overlay : overlays) kinds.push_back(overlay.what);
         for (const char* expected : {"minimap", "progress bar", "nitro gauge"}) {
