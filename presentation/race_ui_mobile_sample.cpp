@@ -64,6 +64,9 @@ constexpr float kGridRowStep = 40.0f;
 // shift buttons; the minimap's right edge at 83 % of the width, left of the nitro and throttle
 // buttons, under the right panel; the progress bar upright along the right edge, right of those
 // buttons, centred in height.
+constexpr float kTopRowBottom = 0.14f;  // of the height: where the top row of touch buttons ends
+constexpr float kTimerBoxTop = 30.0f;   // the checkpoint timer's box inside its window
+constexpr float kTimerGap = 6.0f;
 constexpr float kNitroLeft = 55.0f;
 constexpr float kNitroTop = 185.0f;
 constexpr float kRowStep = 50.0f;
@@ -193,7 +196,9 @@ void RaceUIMobileSample::Layout() {
     windowCountdownImage = Rect(W / 2.0f - 150.0f, H / 2.0f - 100.0f, 300.0f, 150.0f);
     windowGo = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
     windowResultsPlacement = windowResultsGrid = windowSpeedResultsGrid = Rect(1.0f, 50.0f, W, H - H / 6.0f);
-    windowCheckPointTimer = Rect(W / 2.0f - 150.0f, 50.0f, 300.0f, 215.0f);
+    // The timer's box goes under the top row of touch buttons when the row reaches below y 80.
+    const float timerTop = std::max(50.0f, kTopRowBottom * H + kTimerGap * s - kTimerBoxTop);
+    windowCheckPointTimer = Rect(W / 2.0f - 150.0f, timerTop, 300.0f, 215.0f);
     windowWrong = Rect(W / 2.0f - 50.0f, 100.0f, 100.0f, 100.0f);
     PlaceOverlays(W, H, s);
 }

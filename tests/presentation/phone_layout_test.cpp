@@ -1,7 +1,8 @@
 // The phone HUD's layout in the shipped race scenes: on a 960 × 640 and a 1920 × 1080 phone the
-// minimap, the progress bar, the nitro gauge and the speedometer dials stay clear of every touch
-// item (the nitro button among them, with its image) and of one another, and the countdown's race-type line clear of the countdown and the
-// overlays; on a desktop the scene's own places stay.
+// minimap, the progress bar, the nitro gauge, the speedometer dials, the checkpoint timer of a time
+// attack and the score of a speed trap stay clear of every touch
+// item (the nitro button among them, with its image) and of one another, and the countdown's race-type line
+// clear of the countdown and the overlays; on a desktop the scene's own places stay.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "frontend/choose_car.h"
 #include "platform/core/object.h"
@@ -23,11 +26,19 @@
 namespace vtr::test {
 namespace {
 
-std::string ShippedScene(const char* file) {
+std::string ShippedScene(const char* file, const char* raceType = nullptr) {
     std::ifstream in(ShippedResources() / "scenes" / file);
     std::stringstream text;
     text << in.rdbuf();
-    return text.str();
+    if (raceType == nullptr) return text.str();
+    nlohmann::json scene = nlohmann::json::parse(text.str());
+    for (nlohmann::json& object : scene["objects"]) {
+        if (object["name"] != "_RaceManager") continue;
+        for (nlohmann::json& component : object["components"]) {
+            if (component["type"] == "Race_Manager") component["fields"]["RaceType"] = raceType;
+        }
+    }
+    return scene.dump();
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -59,8 +70,8 @@ protected:
         ChooseCar::steeringControlIndex = 0;
         Screen::SetSize(960, 640);
     }
-    void LoadPhoneRace(const char* file) {
-        Load(ShippedScene(file));
+    void LoadPhoneRace(const char* file, const char* raceType = nullptr) {
+        Load(ShippedScene(file, raceType));
         Screen::SetSize(GetParam().width, GetParam().height);
     }
 
@@ -78,6 +89,10 @@ protected:
             if (item.style == "ProgressBG") found.push_back({"progress bar", item.rect});
             if (item.text == "NITRO") found.push_back({"nitro gauge", item.rect});
             if (EndsWith(item.texture, "_dial")) found.push_back({item.texture, item.rect});
+            if (item.text == "Next Checkpoint") found.push_back({"checkpoint timer", item.rect});
+            if (item.text.rfind("Top ", 0) == 0 || item.text.rfind("Total ", 0) == 0) {
+                found.push_back({"speed-trap score", item.rect});
+            }
         }
         return found;
     }
@@ -99,22 +114,28 @@ INSTANTIATE_TEST_SUITE_P(Phones, PhoneLayout, ::testing::Values(Screen_{960, 640
                          });
 
 TEST_P(PhoneLayout, OverlaysClearOfTheTouchItemsAndOfEachOther) {
-    for (const char* file : {"demo_circuit.json", "demo_sprint.json"}) {
-        SCOPED_TRACE(file);
-        LoadPhoneRace(file);
+    struct Race {
+        const char* file;
+        const char* type;
+        const char* shown;  // the race type's own overlay
+    };
+    for (const Race race : {Race{"demo_circuit.json", "TimeAttack", "checkpoint timer"},
+                            Race{"demo_sprint.json", "Speedtrap", "speed-trap score"}}) {
+        SCOPED_TRACE(race.file);
+        LoadPhoneRace(race.file, race.type);
         Frames(60 * 8);  // past the countdown: the player's car and its gauges are there
         const std::vector<Named> overlays = Overlays();
         const std::vector<Named> touch = TouchItems();
         ASSERT_GE(touch.size(), 8u) << Recorder().Describe();
-        EXPECT_TRUE(std::any_of(touch.begin(), touch.end(),
-                                [](const Named& item) { return item.what == "textures/hud/nitro_button"; }))
-            << "the nitro button shows";
+        EXPECT_TRUE(std::any_of(touch.begin(), touch.end(), [](const Named& item) {
+            return item.what == "textures/hud/nitro_button";
+        })) << "the nitro button shows";
         std::vector<std::string> kinds;
         for (const Named& overlay : overlays) kinds.push_back(overlay.what);
-        for (const char* expected : {"minimap", "progress bar", "nitro gauge"}) {
+        for (const char* expected : {"minimap", "progress bar", "nitro gauge", race.shown}) {
             EXPECT_NE(std::find(kinds.begin(), kinds.end(), expected), kinds.end()) << expected;
         }
-        EXPECT_GE(overlays.size(), 5u) << "two speedometer dials";
+        EXPECT_GE(overlays.size(), 6u) << "two speedometer dials";
         for (size_t i = 0; i < overlays.size(); ++i) {
             const Rect& o = overlays[i].rect;
             EXPECT_TRUE(o.x >= 0 && o.y >= 0 && o.x + o.width <= GetParam().width + 0.5f &&
