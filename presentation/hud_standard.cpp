@@ -213,7 +213,10 @@ void StandardRaceHud::OnGui() {
     }
     if (_ShowWrongWay)
         windowWrong = DrawWindow(ids_.wrongWay, windowWrong, wrongWayContent_, "TransparentWindow", "");
-    if (!_ShowResults) nitroGauge_.Draw(iScreenWidth, iScreenHeigt);
+    // Drawn in design pixels like the windows: the GUI matrix shrinks it on a small screen.
+    const float design = scale_ > 0.0f && scale_ < 1.0f ? scale_ : 1.0f;
+    if (!_ShowResults)
+        nitroGauge_.Draw(NitroGauge::BottomCentre(iScreenWidth / design, iScreenHeigt / design, 1.0f));
 }
 
 Rect StandardRaceHud::DrawWindow(int id, const Rect& rect, const std::function<void(int)>& content,

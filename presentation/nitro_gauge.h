@@ -1,11 +1,13 @@
 #pragma once
-// The nitro gauge of the player's car on a HUD: a bar labelled "NITRO" at the bottom centre of the
-// screen, filled by what is left of the boost, bright while boosting. A HUD calls Draw in its GUI
-// pass; the player's car (tagged "Player") is looked up until found, about once a second.
+// The nitro gauge of the player's car on a HUD: a bar labelled "NITRO", filled by what is left of
+// the boost, bright while boosting. A HUD places it (the standard HUD at the bottom centre of the
+// screen, the phone HUD under its speed panel) and calls Draw in its GUI pass; the player's car
+// (tagged "Player") is looked up until found, about once a second.
 
 #include <memory>
 
 #include "platform/core/ref.h"
+#include "platform/math/rect.h"
 
 namespace vtr {
 
@@ -14,8 +16,17 @@ class VtrCar_Nitro;
 
 class NitroGauge {
 public:
-    // Draws the gauge on a W × H screen (pixels); nothing without a player's car with a nitro.
-    void Draw(float W, float H);
+    // The gauge's size in pixels at a layout scale of 1.
+    static constexpr float kWidth = 220.0f;
+    static constexpr float kHeight = 26.0f;
+
+    // The gauge's frame at the bottom centre of a W × H screen, sized and lifted off the bottom
+    // edge by SCALE.
+    static Rect BottomCentre(float W, float H, float scale);
+
+    // Draws the gauge in FRAME (screen pixels; its inset follows the frame's height); nothing
+    // without a player's car with a nitro.
+    void Draw(const Rect& frame);
 
     // The nitro shown, found on the way (nullptr until then).
     const VtrCar_Nitro* Shown() const { return nitro_.Get(); }

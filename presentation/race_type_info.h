@@ -3,7 +3,8 @@
 // during the countdown which race this is and how it is won. It sits on the race manager's object
 // beside the HUD and reads the race type on start, so a type chosen for one run (--set) counts:
 // a time attack shows the checkpoint timer, a speed-trap race ranks by speed in the placement
-// window. The lines live in the text resource "race_types", one per RaceTypeEnum member name.
+// window (the phone HUD follows the race type by itself: its checkpoint timer and speed-trap
+// score). The lines live in the text resource "race_types", one per RaceTypeEnum member name.
 
 #include <memory>
 #include <string>

@@ -19,7 +19,10 @@
 #include "platform/services/services.h"
 #include "presentation/hud_standard.h"
 #include "presentation/hud_time.h"
+#include "presentation/race_minimap.h"
+#include "presentation/race_progress.h"
 #include "race/race_manager.h"
+#include "race/race_results.h"
 #include "race/racer_detail.h"
 #include "touch/phone_layout_scale.h"
 
@@ -29,13 +32,48 @@ VTR_COMPONENT(RaceUIMobileSample);
 
 namespace {
 
-enum WindowId { kRight = 0, kLeft = 1, kCountdown = 2, kGo = 3, kResults = 4, kCheckPoint = 5, kWrongWay = 6 };
-enum Content { kRightPanel, kLeftPanel, kTextCountdown, kLights, kGoText, kPodium, kGrid, kSpeedGrid, kTimer, kWrong };
+enum WindowId {
+    kRight = 0,
+    kLeft = 1,
+    kCountdown = 2,
+    kGo = 3,
+    kResults = 4,
+    kCheckPoint = 5,
+    kWrongWay = 6
+};
+enum Content {
+    kRightPanel,
+    kLeftPanel,
+    kTextCountdown,
+    kLights,
+    kGoText,
+    kPodium,
+    kGrid,
+    kSpeedGrid,
+    kTimer,
+    kWrong
+};
 
 constexpr Rect kCountdownLabel{280.0f, 70.0f, 35.0f, 20.0f};
 constexpr float kGridFirstRow = 100.0f;
 constexpr float kGridRowStep = 40.0f;
 
+// Where the phone layout puts the race overlays, clear of the touch controls and of the countdown's
+// race-type line at H/2 + 44 (design pixels of 960 × 640, times s, unless said otherwise): the nitro
+// gauge under the left panel's boxes (the last box of a speed trap is one row lower), above the
+// shift buttons; the minimap's right edge at 83 % of the width, left of the nitro and throttle
+// buttons, under the right panel; the progress bar upright along the right edge, right of those
+// buttons, centred in height.
+constexpr float kTopRowBottom = 0.14f;  // of the height: where the top row of touch buttons ends
+constexpr float kTimerBoxTop = 30.0f;   // the checkpoint timer's box inside its window
+constexpr float kTimerGap = 6.0f;
+constexpr float kNitroLeft = 55.0f;
+constexpr float kNitroTop = 185.0f;
+constexpr float kRowStep = 50.0f;
+constexpr float kMapRightEdge = 0.83f;  // of the screen's width
+constexpr float kMapTop = 188.0f;
+constexpr float kProgressRightGap = 4.0f;
+constexpr float kProgressExtra = 40.0f;  // screen pixels beyond the bar, for its end icons
 const GuiStyle& Style(const char* name) {
     return Gui::Skin().Style(name);
 }
@@ -55,11 +93,15 @@ std::string Kmh(float speed) {
 }  // namespace
 
 RaceUIMobileSample::RaceUIMobileSample() {
-    contents_ = {[this](int) { DrawRightPanel(); },    [this](int) { DrawLeftPanel(); },
-                 [this](int) { DrawTextCountdown(); }, [this](int) { DrawStartLights(); },
+    contents_ = {[this](int) { DrawRightPanel(); },
+                 [this](int) { DrawLeftPanel(); },
+                 [this](int) { DrawTextCountdown(); },
+                 [this](int) { DrawStartLights(); },
                  [](int) { Gui::Label(kCountdownLabel, "GO!", Style("CountDownText")); },
-                 [this](int) { DrawPodium(); },        [this](int) { DrawResultsGrid(); },
-                 [this](int) { DrawSpeedResultsGrid(); }, [this](int) { DrawCheckPointTimer(); },
+                 [this](int) { DrawPodium(); },
+                 [this](int) { DrawResultsGrid(); },
+                 [this](int) { DrawSpeedResultsGrid(); },
+                 [this](int) { DrawCheckPointTimer(); },
                  [this](int) { DrawWrongWay(); }};
 }
 
@@ -109,8 +151,19 @@ void RaceUIMobileSample::OnStart() {
         return;
     }
     // The phone's HUD: the race manager tells this one, and the standard HUD stays dark.
-    if (manager != nullptr) manager->GameUIComponent = static_cast<IVtrUI*>(this);
+    if (manager != nullptr) {
+        manager->GameUIComponent = static_cast<IVtrUI*>(this);
+        TakeOverCountdown(*manager);
+    }
     for (StandardRaceHud* hud : GetObject().GetComponents<StandardRaceHud>()) hud->SetEnabled(false);
+}
+
+void RaceUIMobileSample::TakeOverCountdown(const Race_Manager& manager) {
+    // The race manager armed its countdown on the HUD it found first, before this one took over:
+    // without taking it over the phone would never show it.
+    if (!manager.isCounting) return;
+    SetShowCountdownWindow(true);
+    SetCurrentCount(static_cast<float>(manager.CurrentCount));
 }
 
 void RaceUIMobileSample::OnFrame() {
@@ -143,8 +196,28 @@ void RaceUIMobileSample::Layout() {
     windowCountdownImage = Rect(W / 2.0f - 150.0f, H / 2.0f - 100.0f, 300.0f, 150.0f);
     windowGo = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
     windowResultsPlacement = windowResultsGrid = windowSpeedResultsGrid = Rect(1.0f, 50.0f, W, H - H / 6.0f);
-    windowCheckPointTimer = Rect(W / 2.0f - 150.0f, 50.0f, 300.0f, 215.0f);
+    // The timer's box goes under the top row of touch buttons when the row reaches below y 80.
+    const float timerTop = std::max(50.0f, kTopRowBottom * H + kTimerGap * s - kTimerBoxTop);
+    windowCheckPointTimer = Rect(W / 2.0f - 150.0f, timerTop, 300.0f, 215.0f);
     windowWrong = Rect(W / 2.0f - 50.0f, 100.0f, 100.0f, 100.0f);
+    PlaceOverlays(W, H, s);
+}
+
+void RaceUIMobileSample::PlaceOverlays(float W, float H, float s) {
+    if (Race_MiniMap* map = GetComponent<Race_MiniMap>()) {
+        map->MapPosition = Vector2(kMapRightEdge * W - map->MapSize, kMapTop * s);
+    }
+    if (Race_Progress* progress = GetComponent<Race_Progress>()) {
+        if (progress->ControlRotation == eProgressRotation::Horizontal) {
+            // The scene's bar lies along the top: stood up, its thickness becomes the width.
+            progress->ControlWidth = progress->ControlHeight;
+            progress->ControlRotation = eProgressRotation::Vertical;
+        }
+        progress->ControlPlacement = eProgressPlacement::RightBottom;
+        progress->ControlHeight = progress->ProgressBarSize + kProgressExtra;
+        progress->ControlRightOffset = kProgressRightGap * s;
+        progress->ControlBottomOffset = (H - progress->ControlHeight) / 2.0f;
+    }
 }
 
 bool RaceUIMobileSample::SpeedTrapRace() const {
@@ -244,6 +317,11 @@ void RaceUIMobileSample::OnGui() {
     if (_showResultsGrid || _showSpeedResultsGrid) Activate(uiControls, false);
     if (_ShowCheckPointTimer) window(kCheckPoint, windowCheckPointTimer, kTimer, "LapWindowStyle", "");
     if (_ShowWrongWay) window(kWrongWay, windowWrong, kWrong, "TransparentWindow", "");
+    if (!ResultsShown()) {
+        const float s = scale;
+        const float top = kNitroTop + (SpeedTrapRace() ? kRowStep : 0.0f);
+        nitroGauge_.Draw(Rect(kNitroLeft * s, top * s, NitroGauge::kWidth * s, NitroGauge::kHeight * s));
+    }
 }
 
 void RaceUIMobileSample::DrawLeftPanel() {
@@ -259,6 +337,18 @@ void RaceUIMobileSample::DrawLeftPanel() {
     DrawIfSet(Rect(65 * s, 85 * s, 39 * s, 39 * s), UI_Lap, ScaleMode::ScaleToFit);
     text_ = std::to_string(_RaceManager->RaceActiveLap) + "/" + std::to_string(_RaceManager->RaceLaps);
     Gui::Label(Rect(104 * s, 92 * s, 120 * s, 30 * s), text_, big);
+    if (SpeedTrapRace()) DrawSpeedScore();
+}
+
+void RaceUIMobileSample::DrawSpeedScore() {
+    // A speed trap ranks by this figure: the position above counts it, so the player sees it too.
+    const float s = scale;
+    const bool highest = _RaceManager->SpeedTrapMode == eSpeedTrapMode::HighestSpeed;
+    Gui::Box(Rect(65 * s, 135 * s, 200 * s, 40 * s), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65 * s, 135 * s, 39 * s, 39 * s), UI_Speed, ScaleMode::ScaleToFit);
+    text_ = highest ? "Top " : "Total ";
+    text_ += PlayerDetails ? Kmh(SpeedTrapScore(*PlayerDetails, !highest)) : std::string("-");
+    Gui::Label(Rect(104 * s, 142 * s, 160 * s, 30 * s), text_, Style("PL_LapLabelBig_White"));
 }
 
 void RaceUIMobileSample::DrawRightPanel() {
@@ -282,7 +372,7 @@ void RaceUIMobileSample::DrawCheckPointTimer() {
 
 void RaceUIMobileSample::DrawTextCountdown() {
     text_ = currentCount == static_cast<float>(_RaceManager->TimerCountdownFrom) ? std::string("Ready!")
-                                                                                  : FloatText(currentCount);
+                                                                                 : FloatText(currentCount);
     if (text_ == "0") {
         _ShowCharacterCountdown = false;
         isGoShowing = true;
@@ -333,8 +423,8 @@ void RaceUIMobileSample::DrawPodium() {
     if (SpeedTrapRace()) {
         const bool highest = _RaceManager->SpeedTrapMode == eSpeedTrapMode::HighestSpeed;
         Gui::Label(Rect(200, 300, 200, 20), highest ? "Top Speed" : "Total Speed", big);
-        Gui::Label(Rect(w - 400, 300, 180, 20), Kmh(highest ? player.RacerHighestSpeed() : player.RacerSumOfSpeeds()),
-                   big);
+        Gui::Label(Rect(w - 400, 300, 180, 20),
+                   Kmh(highest ? player.RacerHighestSpeed() : player.RacerSumOfSpeeds()), big);
     } else {
         Gui::Label(Rect(200, 300, 180, 20), "Time", big);
         Gui::Label(Rect(w - 400, 300, 180, 20), FormatTime(player.RacerTotalTime, true, 2), big);
@@ -389,7 +479,8 @@ void RaceUIMobileSample::DrawResultsGrid() {
     const float h = windowResultsGrid.height;
     const float s = scale;
     if (Gui::Button(Rect(30 * s, h - 50 * s, 200 * s, 50 * s), "Retry", Style("BigButton"))) Retry();
-    if (Gui::Button(Rect(w - 230 * s, h - 50 * s, 200 * s, 50 * s), "Continue", Style("BigButton"))) Continue();
+    if (Gui::Button(Rect(w - 230 * s, h - 50 * s, 200 * s, 50 * s), "Continue", Style("BigButton")))
+        Continue();
     const float iconY = h - 82 * s;
     if (likeIcon ? Gui::Button(Rect(w / 2 - 82 * s, iconY, 80 * s, 80 * s), likeIcon)
                  : Gui::Button(Rect(w / 2 - 82 * s, iconY, 80 * s, 80 * s), "Like")) {
@@ -408,18 +499,15 @@ void RaceUIMobileSample::DrawResultsGrid() {
     }
 }
 
-void RaceUIMobileSample::SpeedGridOrder(const std::vector<std::shared_ptr<Racer_Detail>>& list, bool byHighest,
-                                        std::vector<Racer_Detail*>& rows) {
+void RaceUIMobileSample::SpeedGridOrder(const std::vector<std::shared_ptr<Racer_Detail>>& list,
+                                        bool byHighest, std::vector<Racer_Detail*>& rows) {
     rows.clear();
     for (const std::shared_ptr<Racer_Detail>& racer : list) {
         if (racer) rows.push_back(racer.get());
     }
-    const auto speed = [byHighest](const Racer_Detail* racer) {
-        return byHighest ? racer->RacerHighestSpeed() : racer->RacerSumOfSpeeds();
-    };
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const Racer_Detail* a, const Racer_Detail* b) { return speed(a) < speed(b); });
-    std::reverse(rows.begin(), rows.end());
+    std::stable_sort(rows.begin(), rows.end(), [byHighest](const Racer_Detail* a, const Racer_Detail* b) {
+        return SpeedTrapAhead(*a, *b, !byHighest);
+    });
 }
 
 void RaceUIMobileSample::DrawSpeedResultsGrid() {
@@ -428,7 +516,8 @@ void RaceUIMobileSample::DrawSpeedResultsGrid() {
     float y = kGridFirstRow;
     int number = 1;
     for (const Racer_Detail* racer : speedRows_) {
-        text_ = !racer->RacerFinished && racer->RacerDestroyed ? std::string("DNF") : Kmh(racer->RacerSumOfSpeeds());
+        text_ = !racer->RacerFinished && racer->RacerDestroyed ? std::string("DNF")
+                                                               : Kmh(racer->RacerSumOfSpeeds());
         DrawRow(number++, y, *racer, Kmh(racer->RacerHighestSpeed()), text_);
         y += kGridRowStep;
     }

@@ -6,8 +6,11 @@
 // s = √((W/960)·(H/640)). When the player's car crashes for good it hands over to the crash menu.
 //
 // It sits on "_RaceManager" beside the standard HUD: on a phone it becomes the race manager's HUD
-// and switches the standard one off; on a desktop it switches itself off (the crash hand-over
-// still works). A race without a services gateway (started with --scene) shows the same screens.
+// (taking over a countdown already under way) and switches the standard one off; on a desktop it
+// switches itself off (the crash hand-over still works). On a phone it also shows the nitro gauge
+// under the left panel, the speed-trap score under the lap in a speed trap, and moves the minimap
+// and the progress bar of its object clear of the touch controls. A race without a services gateway (started
+// with --scene) shows the same screens.
 
 #include <functional>
 #include <memory>
@@ -18,6 +21,7 @@
 #include "platform/core/ref.h"
 #include "platform/math/rect.h"
 #include "presentation/hud_countdown.h"
+#include "presentation/nitro_gauge.h"
 #include "race/ivtr_ui.h"
 
 namespace vtr {
@@ -105,8 +109,9 @@ public:
     // This HUD's times: "00:00:00" (with the fraction) or "00:00" for 0 or less; "mm.ss" without
     // the fraction; "mm:ss.hh" with two decimals, else "mm:ss.h". Hundredths of 99 or more read 99.
     static std::string FormatTime(float TimeValue, bool ShowFraction, int FractionDecimals);
-    // The racers of LIST in the speed grid's row order, fastest first (a stable sort of a copy, so
-    // LIST keeps its order): by highest speed with BYHIGHEST, else by the sum of speeds.
+    // The racers of LIST in the speed grid's row order, the results' speed-trap order: fastest first,
+    // equal scores in LIST's order (a sorted copy: LIST keeps its order); by highest speed with
+    // BYHIGHEST, else by the sum of speeds.
     static void SpeedGridOrder(const std::vector<std::shared_ptr<Racer_Detail>>& list, bool byHighest,
                                std::vector<Racer_Detail*>& rows);
 
@@ -114,7 +119,11 @@ private:
     bool SpeedTrapRace() const;
     void ShowGridForRaceType();
     void Layout();
+    void PlaceOverlays(float W, float H, float s);
+    void TakeOverCountdown(const Race_Manager& manager);
     void DrawLeftPanel();
+    void DrawSpeedScore();
+    bool ResultsShown() const { return _ShowResultPlacement || _showResultsGrid || _showSpeedResultsGrid; }
     void DrawRightPanel();
     void DrawCheckPointTimer();
     void DrawTextCountdown();
@@ -124,11 +133,13 @@ private:
     void DrawResultsGrid();
     void DrawSpeedResultsGrid();
     void DrawGridHeaders(const char* third, const char* fourth);
-    void DrawRow(int number, float y, const Racer_Detail& racer, const std::string& third, const std::string& fourth);
+    void DrawRow(int number, float y, const Racer_Detail& racer, const std::string& third,
+                 const std::string& fourth);
     void Retry();
     void Continue();
 
     std::vector<std::function<void(int)>> contents_;
+    NitroGauge nitroGauge_;                 // the player's boost, under the left panel
     std::vector<Racer_Detail*> speedRows_;  // reused from pass to pass
     std::string text_;
 };

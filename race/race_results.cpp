@@ -36,10 +36,6 @@ bool Completed(const RaceResults& results, const Racer_Detail& racer) {
            racer.RacerLapTimes.size() >= static_cast<size_t>(std::max(results.laps, 1));
 }
 
-float Score(const RaceResults& results, const Racer_Detail& racer) {
-    return results.speedTrapBySum ? racer.RacerSumOfSpeeds() : racer.RacerHighestSpeed();
-}
-
 // Seconds the completed laps took, summed as the clock ran them.
 double LapsTime(const Racer_Detail& racer) {
     double total = 0.0;
@@ -90,6 +86,15 @@ void Cell(std::string& line, std::string_view text, size_t width, bool alignRigh
 
 }  // namespace
 
+float SpeedTrapScore(const Racer_Detail& racer, bool bySum) {
+    return bySum ? racer.RacerSumOfSpeeds() : racer.RacerHighestSpeed();
+}
+
+bool SpeedTrapAhead(const Racer_Detail& a, const Racer_Detail& b, bool bySum) {
+    return Before(-static_cast<double>(SpeedTrapScore(a, bySum)),
+                  -static_cast<double>(SpeedTrapScore(b, bySum)));
+}
+
 std::string_view RacerStatus(const RaceResults& results, const Racer_Detail& racer) {
     if (racer.RacerDestroyed) return "knocked out";
     if (Completed(results, racer)) return "finished";
@@ -103,8 +108,7 @@ void RankResults(RaceResults& results) {
     if (results.raceType == RaceTypeEnum::Speedtrap) {
         std::stable_sort(results.racers.begin(), results.racers.end(),
                          [&results](const Racer& a, const Racer& b) {
-                             return Before(-static_cast<double>(Score(results, *a.record)),
-                                           -static_cast<double>(Score(results, *b.record)));
+                             return SpeedTrapAhead(*a.record, *b.record, results.speedTrapBySum);
                          });
     } else if (results.raceType == RaceTypeEnum::TimeAttack) {
         std::stable_sort(results.racers.begin(), results.racers.end(), [](const Racer& a, const Racer& b) {

@@ -51,6 +51,15 @@ struct RaceResults {
 // the clock ended, else "not finished".
 std::string_view RacerStatus(const RaceResults& results, const Racer_Detail& racer);
 
+// A speed trap's score of RACER in km/h: the sum of its checkpoint speeds with BYSUM, else the
+// highest of them.
+float SpeedTrapScore(const Racer_Detail& racer, bool bySum);
+
+// Whether A ranks ahead of B in a speed trap: the higher score first, a score gone bad (NaN) after
+// every number. A stable sort with it keeps equal racers in their race order; the results and the
+// phone's speed grid both order by it.
+bool SpeedTrapAhead(const Racer_Detail& a, const Racer_Detail& b, bool bySum);
+
 // Puts the racers in the order of what they achieved, from the race order the race manager left:
 // a speed trap by its score (highest first), a time attack by completed laps, then the time those
 // laps took, then the distance still to drive; other races keep the race order. Equal racers keep

@@ -1,9 +1,11 @@
 // The nitro gauge on the standard HUD: drawn for a player's car with a nitro, filled by what is
-// left of it, and not drawn without one or over the results.
+// left of it, not drawn without one or over the results, and at the bottom centre of a screen
+// smaller than the HUD's design.
 
 #include <gtest/gtest.h>
 
 #include "platform/core/object.h"
+#include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/gui/gui_recorder.h"
 #include "tests/presentation/hud_scene_support.h"
@@ -42,6 +44,22 @@ TEST_F(NitroGaugeHud, ShowsWhatIsLeftOfThePlayersNitro) {
     Hud().RaceFinished("Circuit");
     Frame();
     EXPECT_EQ(Recorder().Find("NITRO"), nullptr) << "hidden under the results";
+}
+
+TEST_F(NitroGaugeHud, StaysAtTheBottomCentreOfASmallScreen) {
+    Screen::SetSize(480, 320);  // the HUD shrinks its design pixels by a half
+    LoadRace("Race_UI");
+    Object& car = CreateObject("Player car");
+    car.SetTag("Player");
+    car.AddComponent<VtrCar_Nitro>();
+    Frames(61);
+    const GuiRecordedItem* frame = Recorder().Find("NITRO");
+    Screen::SetSize(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NEAR(frame->rect.x + frame->rect.width / 2.0f, 240.0f, 1.0f);
+    EXPECT_NEAR(frame->rect.width, 110.0f, 1.0f);
+    EXPECT_LE(frame->rect.y + frame->rect.height, 320.0f);
+    EXPECT_GT(frame->rect.y, 280.0f);
 }
 
 }  // namespace

@@ -1,21 +1,28 @@
 // The phone race HUD: its time texts, the speed grid's order, which end-of-race window comes up
-// for a player placed 1st, 3rd or 5th and for a race without a player, the crash hand-over and the
-// speed the player's car pushes.
+// for a player placed 1st, 3rd or 5th and for a race without a player, the crash hand-over, the
+// nitro gauge, the speed-trap score and the speed the player's car pushes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/gui/gui_skin.h"
 #include "platform/io/resources.h"
 #include "platform/physics/rigidbody.h"
 #include "presentation/race_ui_mobile_sample.h"
+#include "race/race_results.h"
 #include "tests/presentation/hud_scene_support.h"
+#include "vehicle/car_nitro.h"
 #include "vehicle/vtr_car_ui_speed_push.h"
 
 namespace vtr::test {
@@ -48,8 +55,9 @@ std::shared_ptr<Racer_Detail> SpeedRacer(const char* name, std::vector<float> sp
 }
 
 TEST(MobileHudSpeedGrid, FastestFirstTiesInListOrderAndTheSharedListUntouched) {
-    const std::vector<std::shared_ptr<Racer_Detail>> list{
-        SpeedRacer("A", {100, 120}), SpeedRacer("B", {180}), SpeedRacer("C", {60, 60}), SpeedRacer("D", {150, 30})};
+    const std::vector<std::shared_ptr<Racer_Detail>> list{SpeedRacer("A", {100, 120}), SpeedRacer("B", {180}),
+                                                          SpeedRacer("C", {60, 60}),
+                                                          SpeedRacer("D", {150, 30})};
     std::vector<Racer_Detail*> rows;
     RaceUIMobileSample::SpeedGridOrder(list, true, rows);
     std::vector<std::string> names;
@@ -58,9 +66,33 @@ TEST(MobileHudSpeedGrid, FastestFirstTiesInListOrderAndTheSharedListUntouched) {
     RaceUIMobileSample::SpeedGridOrder(list, false, rows);
     names.clear();
     for (const Racer_Detail* racer : rows) names.push_back(racer->RacerName);
-    EXPECT_EQ(names, (std::vector<std::string>{"A", "D", "B", "C"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "D", "C"})) << "B and D tie at 180: list order";
     EXPECT_EQ(list[0]->RacerName, "A");
     EXPECT_EQ(list[3]->RacerName, "D");
+}
+
+TEST(MobileHudSpeedGrid, OrdersAsTheResultsTableDoesInBothModes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::shared_ptr<Racer_Detail>> list{SpeedRacer("A", {90, 90}), SpeedRacer("B", {nan}),
+                                                          SpeedRacer("C", {180}), SpeedRacer("D", {120, 60}),
+                                                          SpeedRacer("E", {})};
+    for (const bool byHighest : {true, false}) {
+        RaceResults results;
+        results.raceType = RaceTypeEnum::Speedtrap;
+        results.speedTrapBySum = !byHighest;
+        for (const auto& racer : list) results.racers.push_back({racer.get(), ""});
+        RankResults(results);
+        std::vector<Racer_Detail*> rows;
+        RaceUIMobileSample::SpeedGridOrder(list, byHighest, rows);
+        ASSERT_EQ(rows.size(), results.racers.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]->RacerName, results.racers[i].record->RacerName)
+                << "row " << i << " " << byHighest;
+        }
+        if (!byHighest) {
+            EXPECT_EQ(rows.back()->RacerName, "B") << "a sum gone bad ranks last";
+        }
+    }
 }
 
 TEST(MobileHudSkin, DefinesEveryStyleOfThePhoneHud) {
@@ -70,11 +102,11 @@ TEST(MobileHudSkin, DefinesEveryStyleOfThePhoneHud) {
     Resources::SetRoot({});
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(log.CountAt(LogLevel::Warning), 0);
-    for (const char* name : {"PlacementWindowStyle", "LapWindowStyle", "CountDownWindowStyle", "TransparentWindow",
-                             "ResultsWindowStyle", "TransparentBox", "Speed_Value", "Speed_Text",
-                             "CheckpointTimerText", "CheckpointTimerValue", "RaceResultsGridHeaders",
-                             "RaceResultsGridItems", "BigButton", "PL_LapLabelBig_White", "PL_Label_White",
-                             "CountDownText"}) {
+    for (const char* name :
+         {"PlacementWindowStyle", "LapWindowStyle", "CountDownWindowStyle", "TransparentWindow",
+          "ResultsWindowStyle", "TransparentBox", "Speed_Value", "Speed_Text", "CheckpointTimerText",
+          "CheckpointTimerValue", "RaceResultsGridHeaders", "RaceResultsGridItems", "BigButton",
+          "PL_LapLabelBig_White", "PL_Label_White", "CountDownText"}) {
         EXPECT_NE(skin->FindStyle(name), nullptr) << name;
     }
 }
@@ -164,6 +196,84 @@ TEST_F(MobileHudTimeAttackTest, ShowsTheCheckpointTimer) {
     Application::SetPhone(false);
     EXPECT_TRUE(FindObjectOfType<RaceUIMobileSample>()->ShowCheckPointWindow());
     EXPECT_NE(Recorder().Find("Next Checkpoint"), nullptr) << Recorder().Describe();
+}
+
+class MobileHudNitro : public HudScene, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void TearDown() override {
+        Application::SetPhone(false);
+        Screen::SetSize(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+        HudScene::TearDown();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Phones, MobileHudNitro,
+                         ::testing::Values(std::pair{960, 640}, std::pair{1920, 1080}), [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
+
+TEST_P(MobileHudNitro, ShowsThePlayersNitroScaledByTheLayoutUntilTheResults) {
+    const auto [width, height] = GetParam();
+    Screen::SetSize(width, height);
+    Application::SetPhone(true);
+    LoadRace("RaceUIMobileSample", {{"UISkin", "skins/race_hud_mobile"}});
+    Object& car = CreateObject("Player car");
+    car.SetTag("Player");
+    VtrCar_Nitro& nitro = car.AddComponent<VtrCar_Nitro>();
+    Frames(61);  // the gauge looks for the player's car about once a second
+    nitro.NitroLeft = 0.0f;
+    Frame();
+    const float s = std::sqrt((static_cast<float>(width) / 960.0f) * (static_cast<float>(height) / 640.0f));
+    const GuiRecordedItem* gauge = Recorder().Find("NITRO");
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_NEAR(gauge->rect.width, 220.0f * s, 0.5f);
+    EXPECT_NEAR(gauge->rect.height, 26.0f * s, 0.5f);
+    EXPECT_LT(gauge->rect.x + gauge->rect.width, static_cast<float>(width) / 2.0f)
+        << "on the left, under the position and lap";
+    FindObjectOfType<RaceUIMobileSample>()->RaceFinished("Circuit");
+    Frame();
+    EXPECT_EQ(Recorder().Find("NITRO"), nullptr) << "hidden under the results";
+}
+
+struct ScoreCase {
+    const char* type;
+    const char* mode;
+    const char* shown;  // nullptr: no score row
+};
+
+class MobileHudSpeedScore : public HudScene, public ::testing::WithParamInterface<ScoreCase> {};
+
+INSTANTIATE_TEST_SUITE_P(RaceTypes, MobileHudSpeedScore,
+                         ::testing::Values(ScoreCase{"Speedtrap", "HighestSpeed", "Top 150 KMH"},
+                                           ScoreCase{"Speedtrap", "HighestTotalSpeed", "Total 250 KMH"},
+                                           ScoreCase{"Circuit", "HighestSpeed", nullptr}),
+                         [](const auto& info) {
+                             return std::string(info.param.type) + "_" + info.param.mode;
+                         });
+
+TEST_P(MobileHudSpeedScore, TheLeftPanelShowsTheFigureASpeedTrapRanksBy) {
+    const ScoreCase c = GetParam();
+    Application::SetPhone(true);
+    LoadRace("RaceUIMobileSample", {{"UISkin", "skins/race_hud_mobile"}},
+             {{"RaceType", c.type}, {"SpeedTrapMode", c.mode}});
+    Application::SetPhone(false);
+    Racer_Detail& player = AddRacer("Ada", 100.0f);
+    player.IsPlayer = true;
+    player.RacerSectorSpeedAndTime.emplace();
+    for (const float speed : {100.0f, 150.0f})
+        player.RacerSectorSpeedAndTime->push_back({.SectorSpeed = speed});
+    Frames(2);
+    std::vector<std::string> texts;
+    for (const GuiRecordedItem* item : InWindow(1)) texts.push_back(item->text);
+    const bool scoreRow = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+        return text.rfind("Top ", 0) == 0 || text.rfind("Total ", 0) == 0;
+    });
+    if (c.shown == nullptr) {
+        EXPECT_FALSE(scoreRow);
+    } else {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.shown), texts.end()) << Recorder().Describe();
+    }
 }
 
 TEST_F(MobileHudTest, ThePlayersCarPushesItsSpeedInKilometresPerHour) {

@@ -271,6 +271,38 @@ def _cross(size):
     return shade
 
 
+def _nitro_button(width, height):
+    """The phone's nitro button: a rounded frame round two upward chevrons, light blue on clear,
+    like the touch manager's own glyphs."""
+    colour = (0.55, 0.85, 1.0)
+    radius = height * 0.22
+
+    def frame_distance(u, v):
+        # Distance outside the rounded rectangle inset by 3 pixels (negative inside).
+        qx = abs(u - width / 2.0) - (width / 2.0 - 3.0 - radius)
+        qy = abs(v - height / 2.0) - (height / 2.0 - 3.0 - radius)
+        return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - radius
+
+    def chevron(u, v, top):
+        # A chevron of arms 0.3 × width wide, its tip at TOP (pixels), 7 pixels thick.
+        dx = abs(u - width / 2.0)
+        if dx > width * 0.3:
+            return False
+        arm = top + dx * 0.75
+        return arm <= v <= arm + 7.0
+
+    def shade(u, v):
+        d = frame_distance(u, v)
+        if d > 0.0:
+            return (0.0, 0.0, 0.0, 0.0)
+        if d > -3.0:
+            return colour + (0.9,)
+        if chevron(u, v, height * 0.2) or chevron(u, v, height * 0.47):
+            return colour + (0.95,)
+        return (0.05, 0.1, 0.16, 0.35)
+    return shade
+
+
 def paint_all(out):
     """Writes the shared HUD images through OUT (an output.Writer)."""
     def save(name, width, height, shade, samples=3):
@@ -299,6 +331,7 @@ def paint_all(out):
     save("map_player", 16, 16, _arrow(16.0, (1.0, 0.84, 0.12), (0.05, 0.05, 0.05)))
     save("map_rival", 12, 12, _arrow(12.0, (0.25, 0.6, 1.0), (0.02, 0.04, 0.1)))
     save("map_marker", 4, 4, lambda u, v: (1.0, 0.1, 0.9, 1.0))
+    save("nitro_button", 120, 96, _nitro_button(120.0, 96.0))
 
 
 # The minimap: MAP_SIZE pixels square on screen, drawn from an image of MAP_IMAGE pixels.

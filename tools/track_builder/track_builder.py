@@ -426,6 +426,8 @@ TOUCH_BUTTONS = (
     ("CameraButton", "Camera", (0.61, 0.86), (80, 80), {"OneShot": True}, True),
     (None, "Nitro", (0.84, 0.43), (100, 80), None, True),  # not the manager's: the car's nitro finds it
 )
+# The images of the items that are not the manager's (it draws its own for the others).
+TOUCH_IMAGES = {"Nitro": "textures/hud/nitro_button"}
 TOUCH_MANAGER = "_VtrTapcraftManager"
 WHEEL_AT = (0.05, 0.06)  # the wheel's own placement: x of the free width, y of the free height
 
@@ -439,7 +441,9 @@ def touch_manager_object():
         if field:
             fields[field] = TOUCH_MANAGER + "/" + name
         children.append(obj(name, position=(at[0], at[1], 0.0), active=None if shown else False, components=[
-            comp("ScreenTexture", {"pixelInset": [0, 0, size[0], size[1]]}), comp("VtrTouchButton", button)]))
+            comp("ScreenTexture", dict({"pixelInset": [0, 0, size[0], size[1]]},
+                                       **({"texture": TOUCH_IMAGES[name]} if name in TOUCH_IMAGES else {}))),
+            comp("VtrTouchButton", button)]))
     return obj(TOUCH_MANAGER, components=[comp("VtrTapcraftManager", fields)], children=children)
 
 
