@@ -136,6 +136,8 @@ private:
     std::vector<uint64_t> pathVersions_;  // world versions of the points the path was measured for
     std::vector<float> pathAfter_;        // world units along the points from each one to the last
     std::vector<float> pathYaw_;          // degrees, each point's yaw
+    const TextMesh3D* shownPlace_ = nullptr;  // the label ShowStanding last wrote, and what
+    float shownStanding_ = 0.0f;
 };
 
 }  // namespace vtr
