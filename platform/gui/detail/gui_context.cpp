@@ -154,7 +154,8 @@ const std::vector<uint32_t>& GuiContext::DrawOrder() const {
 }
 
 void SortIntoDrawOrder(std::vector<GuiDrawKey>& keys, std::vector<uint32_t>& order) {
-    std::sort(keys.begin(), keys.end(), [](const GuiDrawKey& a, const GuiDrawKey& b) { return a.key < b.key; });
+    std::sort(keys.begin(), keys.end(),
+              [](const GuiDrawKey& a, const GuiDrawKey& b) { return a.key < b.key; });
     order.resize(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
 }
