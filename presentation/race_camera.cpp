@@ -93,6 +93,9 @@ void Race_Camera::SetTargetVehicle(Node* vehicle) {
 }
 
 void Race_Camera::OnStart() {
+    // Room for more colliders than a clearance ray of a few metres crosses (the followed car's own
+    // boxes among them), so that the first pass by a crowded spot does not grow the list mid-race.
+    clearanceHits_.reserve(kClearanceHitRoom);
     if (LockFPSTo > 0) Time::SetTargetFrameRate(LockFPSTo);
     CameraComponent = GetComponent<Camera>();
     if (!target) {

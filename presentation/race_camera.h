@@ -170,6 +170,7 @@ private:
     // The chase view's damped height, before the clearance lowers the camera along its line.
     float chaseHeight_ = 0.0f;
     bool chaseHeightValid_ = false;
+    static constexpr size_t kClearanceHitRoom = 64;
     std::vector<RaycastHit> clearanceHits_;  // reused, so that a pass allocates nothing
 };
 

@@ -82,6 +82,11 @@ float Race_Progress::Covered(const Racer_Detail& racer) const {
     return perUnit * (total - racer.RacerDistance);
 }
 
+int Race_Progress::LapSeparatorCount() const {
+    const int laps = RaceManagerComponent->RaceLaps;
+    return laps > 1 && ProgressBarSize / static_cast<float>(laps) >= 1.0f ? laps - 1 : 0;
+}
+
 void Race_Progress::OnGui() {
     if (!RaceManagerComponent) return;
     if (UISkin) Gui::SetSkin(UISkin);
@@ -117,7 +122,8 @@ void Race_Progress::DrawHorizontal() {
     DrawAtOwnSize(StartPointIcon, StartPointOffset.x, StartPointOffset.y);
     DrawAtOwnSize(EndPointIcon, ProgressBarSize + EndPointOffset.x, EndPointOffset.y);
     const float laps = static_cast<float>(manager.RaceLaps);
-    for (int i = 1; i < manager.RaceLaps; ++i) {
+    const int separators = LapSeparatorCount();
+    for (int i = 1; i <= separators; ++i) {
         DrawAtOwnSize(
             LapSeperatorIcon,
             ProgressBarSize / laps * static_cast<float>(i) + ProgressOffset.x + LapSeperatorOffset.x,
@@ -185,7 +191,8 @@ void Race_Progress::DrawVertical() {
     DrawAtOwnSize(EndPointIcon, EndPointOffset.x, EndPointOffset.y);
     const float laps = static_cast<float>(manager.RaceLaps);
     const float halfIcon = RacerIcon ? static_cast<float>(RacerIcon->Height() / 2) : 0.0f;
-    for (int i = 1; i < manager.RaceLaps; ++i) {
+    const int separators = LapSeparatorCount();
+    for (int i = 1; i <= separators; ++i) {
         DrawAtOwnSize(LapSeperatorIcon, LapSeperatorOffset.x,
                       ProgressBarSize / laps * static_cast<float>(i) + LapSeperatorOffset.y -
                           ProgressOffset.x + halfIcon);

@@ -58,6 +58,9 @@ public:
     float Covered(const Racer_Detail& racer) const;
 
 private:
+    // Lap separators to draw: one between laps, none when they would stand closer than a pixel
+    // apart (a race of hundreds of laps would only paint the bar over with them).
+    int LapSeparatorCount() const;
     void DrawHorizontal();
     void DrawVertical();
     // The bar's background or the player's filled part turned upright, LENGTH long.

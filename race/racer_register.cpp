@@ -168,8 +168,15 @@ void Racer_Register::Register() {
 }
 
 void Racer_Register::ShowStanding() {
+    TextMesh3D* place = RacerTagPlace.Get();
+    if (place == nullptr) return;
+    // Written again only when the standing or the label changed: places change a few times a lap.
+    const float standing = RacerDetail->RacerStanding;
+    if (place == shownPlace_ && standing == shownStanding_) return;
     // The float's own text ("3" for a whole number); short enough to need no allocation.
-    if (TextMesh3D* place = RacerTagPlace.Get()) place->SetText(FloatText(RacerDetail->RacerStanding));
+    place->SetText(FloatText(standing));
+    shownPlace_ = place;
+    shownStanding_ = standing;
 }
 
 void Racer_Register::OnFrame() {

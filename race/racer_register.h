@@ -136,6 +136,9 @@ private:
     std::vector<uint64_t> pathVersions_;  // world versions of the points the path was measured for
     std::vector<float> pathAfter_;        // world units along the points from each one to the last
     std::vector<float> pathYaw_;          // degrees, each point's yaw
+    // The label ShowStanding last wrote, and the standing it wrote there.
+    const TextMesh3D* shownPlace_ = nullptr;
+    float shownStanding_ = 0.0f;
 };
 
 }  // namespace vtr

@@ -206,6 +206,8 @@ void AudioMixer::AssignChannels() {
     if (backend_ == nullptr) return;
     const ListenerPose listener = CurrentListener();
     backend_->SetListener(listener);
+    // A backend without channels (headless) gives no sound a place: nothing to rank.
+    if (channelBusy_.empty()) return;
 
     candidates_.clear();
     uint64_t order = 0;

@@ -4,6 +4,7 @@
 #include "platform/audio/mixdown_recorder.h"
 #include "platform/audio/openal_backend.h"
 #include "platform/audio/recording_audio_backend.h"
+#include "platform/audio/silent_audio_backend.h"
 #include "platform/base/log.h"
 #include "platform/core/time.h"
 
@@ -15,6 +16,7 @@ std::unique_ptr<AudioBackend> MakeBackend(AudioBackendKind kind) {
         if (auto device = OpenAlBackend::Open()) return device;
         Log::Warning("OpenAL has no loopback device either; audio calls are recorded, not heard");
     }
+    if (kind == AudioBackendKind::Silent) return std::make_unique<SilentAudioBackend>();
     return std::make_unique<RecordingAudioBackend>();
 }
 

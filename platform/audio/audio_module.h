@@ -5,7 +5,8 @@
 //
 //   AudioModule(AudioBackendKind::Device)     the sound card through OpenAL; with no device, a
 //                                             warning once and silent playback, never a failure
-//   AudioModule(AudioBackendKind::Recording)  headless runs and tests: silent, every call logged
+//   AudioModule(AudioBackendKind::Silent)     headless runs: silent, nothing kept
+//   AudioModule(AudioBackendKind::Recording)  tests: silent, every call logged
 //
 // Given a file to record to, the chosen backend is wrapped in a MixdownRecorder that writes the
 // mixed sound of the run there as well (mixdown_recorder.h).
@@ -21,7 +22,7 @@ class AudioBackend;
 class MixdownRecorder;
 class RecordingAudioBackend;
 
-enum class AudioBackendKind { Device, Recording };
+enum class AudioBackendKind { Device, Silent, Recording };
 
 class AudioModule : public EngineModule {
 public:

@@ -1,5 +1,5 @@
 #pragma once
-// The silent backend of headless runs and tests: no channels, nothing heard, and a log of every
+// The silent backend of tests: no channels, nothing heard, and a log of every
 // call the game made on sources and the listener (play, stop, pause, clip, volume, pitch, mute,
 // loop changes, natural ends), each with its frame number. Changes are logged only when a value
 // really changes. The log keeps the first 100,000 events of a run and then counts the rest.
@@ -7,23 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio/audio_backend.h"
+#include "platform/audio/silent_audio_backend.h"
 
 namespace vtr {
 
 class AudioSource;
 
-class RecordingAudioBackend : public AudioBackend {
+class RecordingAudioBackend : public SilentAudioBackend {
 public:
     static constexpr size_t kMaxEvents = 100000;
 
     const char* Name() const override { return "recording"; }
-    int ChannelCount() const override { return 0; }
-    void StartChannel(int, const std::shared_ptr<AudioClip>&, float, const ChannelParams&) override {}
-    void StopChannel(int) override {}
-    void UpdateChannel(int, const ChannelParams&) override {}
-    void SetPaused(bool) override {}
-    void SetListener(const ListenerPose&) override {}
     bool Records() const override { return true; }
     void Record(const AudioEvent& event) override;
 

@@ -55,7 +55,7 @@ bool HasText(GuiItemKind kind) {
 }  // namespace
 
 void GuiRecorder::Capture(detail::GuiContext& context) {
-    context.SwapResults(drawn_, drawOrder_, arena_);
+    context.SwapResults(drawn_, drawKeys_, arena_);
     itemsStale_ = true;
     ++frames_;
 }
@@ -71,6 +71,7 @@ void GuiRecorder::Materialize() const {
     auto text = [this](detail::TextSpan span) {
         return std::string_view(arena_).substr(span.offset, span.length);
     };
+    detail::SortIntoDrawOrder(drawKeys_, drawOrder_);
     items_.resize(drawOrder_.size());
     for (size_t i = 0; i < drawOrder_.size(); ++i) {
         const detail::GuiDrawItem& from = drawn_[drawOrder_[i]];

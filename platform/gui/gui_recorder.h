@@ -86,7 +86,9 @@ private:
     mutable std::vector<GuiRecordedItem> items_;
     mutable bool itemsStale_ = false;
     std::vector<detail::GuiDrawItem> drawn_;  // the last pass's, with its drawing order and texts
-    std::vector<uint32_t> drawOrder_;
+    // Sorted when the items are worked out.
+    mutable std::vector<detail::GuiDrawKey> drawKeys_;
+    mutable std::vector<uint32_t> drawOrder_;
     std::string arena_;
     int64_t frames_ = 0;
     bool tapScheduled_ = false;

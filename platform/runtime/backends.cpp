@@ -108,8 +108,8 @@ int AddBackends(Engine& engine, const RunOptions& options) {
     engine.AddModule(std::move(gui));
 
     const std::string audioOut = CommandLine::Value("--audio-out").value_or("");
-    engine.AddModule(std::make_unique<AudioModule>(windowed ? AudioBackendKind::Device : AudioBackendKind::Recording,
-                                                   audioOut));
+    engine.AddModule(std::make_unique<AudioModule>(
+        windowed ? AudioBackendKind::Device : AudioBackendKind::Silent, audioOut));
 
     ServicesModuleOptions services;
     services.headless = !windowed;

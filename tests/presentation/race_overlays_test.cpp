@@ -122,6 +122,14 @@ TEST_F(ProgressBar, ThreeLapsShowTwoSeparatorsAtOneAndTwoThirds) {
     Manager().RaceLaps = 1;
     Frame();
     EXPECT_TRUE(WithTexture(Recorder(), kHud + "progress_lap").empty());
+    // On the 300-pixel bar, separators a pixel apart are still drawn; closer ones would only
+    // paint the bar over.
+    Manager().RaceLaps = 300;
+    Frame();
+    EXPECT_EQ(WithTexture(Recorder(), kHud + "progress_lap").size(), 299u);
+    Manager().RaceLaps = 301;
+    Frame();
+    EXPECT_TRUE(WithTexture(Recorder(), kHud + "progress_lap").empty());
 }
 
 TEST_F(ProgressBar, AnUprightBarRunsFromTheBottomUp) {

@@ -48,6 +48,8 @@ void GuiContext::BeginFrame(Vector2 screenSize, const GuiInputFrame& input,
     defaultSkin_ = defaultSkin ? std::move(defaultSkin) : GuiSkin::BuiltIn();
     items_.clear();
     order_.clear();
+    drawKeys_.clear();
+    orderStale_ = false;
     arena_.clear();
     sequence_ = 0;
     previousWindows_.swap(windows_);
@@ -125,7 +127,7 @@ void GuiContext::EndFrame() {
     for (uint32_t rank = 0; rank < order_.size(); ++rank)
         windows_[order_[rank]].rank = static_cast<int>(rank);
 
-    // Each item's place, worked out once before the sort rather than in every comparison.
+    // Each item's place, worked out once here rather than in every comparison of the sort.
     drawKeys_.resize(items_.size());
     for (uint32_t i = 0; i < items_.size(); ++i) {
         const GuiDrawItem& item = items_[i];
@@ -133,10 +135,7 @@ void GuiContext::EndFrame() {
         const int rank = item.windowSlot >= 0 ? windows_[static_cast<size_t>(item.windowSlot)].rank : 0;
         drawKeys_[i] = {std::make_tuple(item.layer, -item.depth, inWindow, rank, item.sequence), i};
     }
-    std::sort(drawKeys_.begin(), drawKeys_.end(),
-              [](const DrawKey& a, const DrawKey& b) { return a.key < b.key; });
-    order_.resize(items_.size());
-    for (uint32_t i = 0; i < items_.size(); ++i) order_[i] = drawKeys_[i].index;
+    orderStale_ = true;
 
     const GuiPointer& pointer = input_.pointer;
     if (pointer.wentUp || !activeSeen_) active_ = 0;
@@ -144,6 +143,21 @@ void GuiContext::EndFrame() {
     if (pointer.wentUp || !pointer.held) draggedWindow_ = -1;
     previousPointer_ = pointer.position;
     g_current = nullptr;
+}
+
+const std::vector<uint32_t>& GuiContext::DrawOrder() const {
+    if (orderStale_) {
+        SortIntoDrawOrder(drawKeys_, order_);
+        orderStale_ = false;
+    }
+    return order_;
+}
+
+void SortIntoDrawOrder(std::vector<GuiDrawKey>& keys, std::vector<uint32_t>& order) {
+    std::sort(keys.begin(), keys.end(),
+              [](const GuiDrawKey& a, const GuiDrawKey& b) { return a.key < b.key; });
+    order.resize(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
 }
 
 void GuiContext::SetSkin(std::shared_ptr<GuiSkin> skin) {

@@ -67,21 +67,25 @@ public:
     // Resets the drawing state for the next component (KEY tells components apart for control ids
     // and layout memory). LAYER 0 is the screen-texture layer under every component's GUI.
     void BeginComponent(int key, int layer = 1);
-    // Closes what the last component left open and sorts the frame's items into drawing order.
+    // Closes what the last component left open and gives each of the frame's items its place in
+    // the drawing order (sorted when first asked for).
     void EndFrame();
 
     // ---- Frame results (valid from EndFrame to the next BeginFrame).
     const std::vector<GuiDrawItem>& Items() const { return items_; }
-    const std::vector<uint32_t>& DrawOrder() const { return order_; }
+    const std::vector<uint32_t>& DrawOrder() const;
     std::string_view Text(TextSpan span) const {
         return std::string_view(arena_).substr(span.offset, span.length);
     }
-    // Swaps the frame's results with ITEMS, ORDER and ARENA (the texts the spans point into):
-    // the caller keeps this pass, and the lists it hands back are cleared and refilled next frame.
-    void SwapResults(std::vector<GuiDrawItem>& items, std::vector<uint32_t>& order, std::string& arena) {
+    // Swaps the frame's results with ITEMS, KEYS (their places in the drawing order, maybe not yet
+    // sorted: SortIntoDrawOrder) and ARENA (the texts the spans point into): the caller keeps this
+    // pass, and the lists it hands back are cleared and refilled next frame.
+    void SwapResults(std::vector<GuiDrawItem>& items, std::vector<GuiDrawKey>& keys, std::string& arena) {
         items_.swap(items);
-        order_.swap(order);
+        drawKeys_.swap(keys);
         arena_.swap(arena);
+        order_.clear();
+        orderStale_ = true;
     }
     Vector2 ScreenSize() const { return screen_; }
     const GuiInputFrame& Input() const { return input_; }
@@ -191,12 +195,11 @@ private:
     std::vector<GroupFrame> groups_;
 
     std::vector<GuiDrawItem> items_;
-    std::vector<uint32_t> order_;
-    struct DrawKey {
-        std::tuple<int, int, int, int, uint32_t> key;  // layer, −depth, in a window, window rank, sequence
-        uint32_t index;
-    };
-    std::vector<DrawKey> drawKeys_;
+    // The drawing order, sorted from the keys when first asked for after the pass: a headless
+    // pass that nobody reads is never sorted.
+    mutable std::vector<uint32_t> order_;
+    mutable std::vector<GuiDrawKey> drawKeys_;
+    mutable bool orderStale_ = false;
     std::string arena_;
 
     uint64_t active_ = 0;      // the control holding the press

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "platform/gui/detail/gui_fonts.h"
 #include "platform/gui/gui.h"
@@ -87,6 +89,16 @@ struct GuiDrawItem {
     int selected = -1;   // toolbar selection
     int windowId = -1;   // the window the item belongs to or is (-1: none)
 };
+
+// Where an item of a pass comes in the drawing order (bottom first), worked out at the end of the
+// pass; the sort itself waits until someone draws or reads the pass.
+struct GuiDrawKey {
+    std::tuple<int, int, int, int, uint32_t> key;  // layer, −depth, in a window, window rank, sequence
+    uint32_t index;                                // the item's index in the pass
+};
+
+// Sorts KEYS into drawing order and writes their item indices to ORDER.
+void SortIntoDrawOrder(std::vector<GuiDrawKey>& keys, std::vector<uint32_t>& order);
 
 }  // namespace detail
 }  // namespace vtr
