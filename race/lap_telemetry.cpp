@@ -60,6 +60,13 @@ const LapTelemetryLap* LapTelemetry::Lap(int lap) const {
     return record.samples.empty() ? nullptr : &record;
 }
 
+const LapTelemetryLap* LapTelemetry::LastLap() const {
+    for (auto lap = laps_.rbegin(); lap != laps_.rend(); ++lap) {
+        if (!lap->samples.empty()) return &*lap;
+    }
+    return nullptr;
+}
+
 LapTelemetrySample TelemetrySampleOf(const Rigidbody* body, const VtrCar_Engine* engine) {
     LapTelemetrySample sample;
     if (body != nullptr) sample.speed = body->Velocity().Magnitude() * kKmhPerMetrePerSecond;

@@ -48,6 +48,8 @@ public:
     std::vector<const LapTelemetryLap*> RecordedLaps() const;
     // Lap LAP's record; nullptr when it was not recorded.
     const LapTelemetryLap* Lap(int lap) const;
+    // The last lap recorded; nullptr before the first sample.
+    const LapTelemetryLap* LastLap() const;
 
 private:
     std::vector<LapTelemetryLap> laps_;  // laps_[i] is lap i + 1
