@@ -19,6 +19,7 @@
 #include "platform/services/services.h"
 #include "presentation/hud_standard.h"
 #include "presentation/hud_time.h"
+#include "presentation/lap_telemetry_plot.h"
 #include "race/race_manager.h"
 #include "race/racer_detail.h"
 #include "touch/phone_layout_scale.h"
@@ -35,6 +36,7 @@ enum Content { kRightPanel, kLeftPanel, kTextCountdown, kLights, kGoText, kPodiu
 constexpr Rect kCountdownLabel{280.0f, 70.0f, 35.0f, 20.0f};
 constexpr float kGridFirstRow = 100.0f;
 constexpr float kGridRowStep = 40.0f;
+constexpr float kGridPlotHeight = 100.0f;  // the least height of the lap plot under the grid
 
 const GuiStyle& Style(const char* name) {
     return Gui::Skin().Style(name);
@@ -388,6 +390,11 @@ void RaceUIMobileSample::DrawResultsGrid() {
     const float w = windowResultsGrid.width;
     const float h = windowResultsGrid.height;
     const float s = scale;
+    // The lap plot between the rows and the buttons, where a field this size leaves it room.
+    const float plotHeight = std::min(h - 90 * s - y, 2 * kGridPlotHeight);
+    if (plotHeight >= kGridPlotHeight && LapTelemetryPlot::CanPlot(*RacerList)) {
+        lapPlot_.Draw(Rect(30, y, w - 100, plotHeight), *RacerList);
+    }
     if (Gui::Button(Rect(30 * s, h - 50 * s, 200 * s, 50 * s), "Retry", Style("BigButton"))) Retry();
     if (Gui::Button(Rect(w - 230 * s, h - 50 * s, 200 * s, 50 * s), "Continue", Style("BigButton"))) Continue();
     const float iconY = h - 82 * s;

@@ -18,6 +18,7 @@
 #include "platform/core/ref.h"
 #include "platform/math/rect.h"
 #include "presentation/hud_countdown.h"
+#include "presentation/lap_telemetry_plot.h"
 #include "race/ivtr_ui.h"
 
 namespace vtr {
@@ -130,6 +131,7 @@ private:
 
     std::vector<std::function<void(int)>> contents_;
     std::vector<Racer_Detail*> speedRows_;  // reused from pass to pass
+    LapTelemetryPlot lapPlot_;              // under the results grid
     std::string text_;
 };
 

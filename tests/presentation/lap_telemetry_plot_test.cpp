@@ -9,6 +9,9 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/engine.h"
+#include "platform/core/world.h"
+#include "presentation/race_ui_mobile_sample.h"
 #include "race/lap_telemetry.h"
 #include "tests/presentation/hud_scene_support.h"
 
@@ -151,6 +154,42 @@ TEST_F(LapPlotResults, TheButtonsPickEachOtherRacerWithLapsInTurn) {
     Frame();
     Frame();
     EXPECT_NE(Recorder().Find("vs Kito lap 1"), nullptr);
+}
+
+// On a phone the plot sits in the results grid, under the rows of a field of five.
+class LapPlotPhoneResults : public HudScene {
+protected:
+    void SetUp() override {
+        HudScene::SetUp();
+        Application::SetPhone(true);
+        LoadRace("RaceUIMobileSample", {{"UISkin", "skins/race_hud_mobile"}});
+    }
+    void TearDown() override {
+        Application::SetPhone(false);
+        HudScene::TearDown();
+    }
+};
+
+TEST_F(LapPlotPhoneResults, TheGridShowsThePlayersBestLapAgainstTheWinners) {
+    for (int i = 1; i <= 5; ++i) {
+        Racer_Detail& racer = AddRacer(i == 5 ? "Ada" : "AI " + std::to_string(i), 0.0f);
+        racer.RacerStanding = static_cast<float>(i);
+        racer.RacerFinished = true;
+        racer.IsPlayer = i == 5;
+        racer.RacerLapTimes = {40.0f + static_cast<float>(i)};
+        racer.Telemetry.Prepare(1, kLap);
+        DriveLap(racer.Telemetry, 1, 100.0f + static_cast<float>(i));
+    }
+    Frame();  // the HUD finds the player's record
+    FindObjectOfType<RaceUIMobileSample>()->RaceFinished("Circuit");
+    Frame();
+    const GuiRecordedItem* title = Recorder().Find("Ada lap 1");
+    ASSERT_NE(title, nullptr) << Recorder().Describe();
+    EXPECT_NE(Recorder().Find("vs AI 1 lap 1"), nullptr);
+    // Under the last row, above the buttons.
+    EXPECT_GT(title->rect.y, Item("Ada").rect.y);
+    EXPECT_LT(Item("150 km/h").rect.y, Item("Continue").rect.y);
+    EXPECT_LT(Item("600 m").rect.y + Item("600 m").rect.height, Item("Continue").rect.y);
 }
 
 }  // namespace
