@@ -15,7 +15,9 @@ void InputRecorder::Add(json action) {
 
 void InputRecorder::Key(KeyCode key, bool down) {
     const std::string_view name = KeyCodeName(key);
-    if (!name.empty()) Add({{"key", name}, {"down", down}});
+    if (name.empty()) return;
+    Add({{"key", name}, {"down", down}});
+    keysHeld_[static_cast<size_t>(key)] = down;
 }
 
 void InputRecorder::MouseMoved(Vector2 position) {
@@ -24,6 +26,8 @@ void InputRecorder::MouseMoved(Vector2 position) {
 
 void InputRecorder::MouseButton(int button, bool down) {
     Add({{"mouse", {{"button", button}, {"down", down}}}});
+    if (button >= 0 && static_cast<size_t>(button) < mouseHeld_.size())
+        mouseHeld_[static_cast<size_t>(button)] = down;
 }
 
 int64_t InputRecorder::ScriptFinger(int64_t deviceFinger, bool touches) {
@@ -77,6 +81,7 @@ void InputRecorder::Text(std::string_view utf8) {
 
 void InputRecorder::PadButtonEvent(PadButton button, bool down) {
     Add({{"pad", {{"button", PadButtonName(button)}, {"down", down}}}});
+    padHeld_[static_cast<size_t>(button)] = down;
 }
 
 void InputRecorder::PadAxisEvent(PadAxis axis, float value) {
@@ -93,6 +98,21 @@ void InputRecorder::Axis(std::string_view name, std::optional<float> value) {
 
 void InputRecorder::Button(std::string_view name, std::optional<bool> held) {
     Add({{"button", {{"name", name}, {"down", held ? json(*held) : json()}}}});
+}
+
+void InputRecorder::ReleaseAll() {
+    for (size_t i = 0; i < keysHeld_.size(); ++i) {
+        if (keysHeld_[i]) Key(static_cast<KeyCode>(i), false);
+    }
+    for (size_t i = 0; i < padHeld_.size(); ++i) {
+        if (padHeld_[i]) PadButtonEvent(static_cast<PadButton>(i), false);
+    }
+    for (size_t i = 0; i < mouseHeld_.size(); ++i) {
+        if (mouseHeld_[i]) MouseButton(static_cast<int>(i), false);
+    }
+    for (const std::optional<int64_t>& finger : fingers_) {
+        if (finger) FingerCanceled(*finger);
+    }
 }
 
 std::string InputRecorder::ScriptText() const {

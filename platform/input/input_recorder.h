@@ -41,6 +41,8 @@ public:
     void Tilt(std::optional<Vector3> acceleration);
     void Axis(std::string_view name, std::optional<float> value);
     void Button(std::string_view name, std::optional<bool> held);
+    // The window lost the focus: what the recording holds goes up, its fingers are canceled.
+    void ReleaseAll();
 
     // {"events": [...]} in the order they came, one event a line.
     std::string ScriptText() const;
@@ -54,6 +56,10 @@ private:
     int64_t frame_ = 0;
     std::vector<nlohmann::json> events_;
     std::vector<std::optional<int64_t>> fingers_;  // by script number: the device's finger touching
+    // Held in the recording, by code: keys, pad buttons, mouse buttons.
+    std::vector<bool> keysHeld_ = std::vector<bool>(static_cast<size_t>(KeyCode::Count));
+    std::vector<bool> padHeld_ = std::vector<bool>(static_cast<size_t>(PadButton::Count));
+    std::vector<bool> mouseHeld_ = std::vector<bool>(3);
 };
 
 }  // namespace vtr

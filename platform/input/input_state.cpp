@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/input/input_recorder.h"
 #include "platform/base/log.h"
+#include "platform/input/input_recorder.h"
 #include "platform/math/mathf.h"
 
 namespace vtr {
@@ -199,6 +199,7 @@ void InputState::SensorLost() {
 }
 
 void InputState::ReleaseAll() {
+    if (recorder_ != nullptr) recorder_->ReleaseAll();
     events_.push_back({EventKind::ReleaseAll, 0, false, 0, {}});
 }
 

@@ -49,5 +49,33 @@ TEST(InputRecorder, WritesAScriptThatLoadsBackWithTheScriptsOwnFingerNumbers) {
     }
 }
 
+TEST(InputRecorder, LosingTheFocusLetsGoOfWhatTheRecordingHolds) {
+    InputState state;
+    InputRecorder recorder;
+    state.SetRecorder(&recorder);
+    state.KeyEvent(KeyCode::UpArrow, true);
+    state.KeyEvent(KeyCode::A, true);
+    state.KeyEvent(KeyCode::A, false);
+    state.PadButtonEvent(PadButton::A, true);
+    state.MouseButtonEvent(0, true);
+    state.FingerDown(42, {1.0f, 2.0f});
+    recorder.NextFrame();
+    state.ReleaseAll();
+    state.SetRecorder(nullptr);
+
+    const std::string text = recorder.ScriptText();
+    // The lines from the first one of frame 1 on.
+    const std::string released = text.substr(text.rfind('\n', text.find("\"frame\":1")));
+    for (const char* expected : {
+             R"({"down":false,"frame":1,"key":"UpArrow"})",
+             R"({"frame":1,"pad":{"button":"A","down":false}})",
+             R"({"frame":1,"mouse":{"button":0,"down":false}})",
+             R"({"frame":1,"touch":{"id":0,"phase":"Canceled"}})",
+         }) {
+        EXPECT_NE(released.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
+    EXPECT_EQ(released.find("\"key\":\"A\""), std::string::npos) << "A was up already:\n" << text;
+}
+
 }  // namespace
 }  // namespace vtr
