@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""recorded_input.py VANTOR FIXTURES DIR: each scripted drive of the fixture track, headless, is
-recorded with --record-input and the recording replayed with --input-script: both runs give the
-same results JSON (the wall time aside) and so the same final state hash."""
+"""recorded_input.py VANTOR FIXTURES DIR [--windowed]: each scripted drive of the fixture track,
+headless, is recorded with --record-input and the recording replayed with --input-script: both runs
+give the same results JSON (the wall time aside) and so the same final state hash. --windowed does
+the keyboard drive in a window (under Xvfb), without shadows."""
 
 import json
 import os
@@ -18,7 +19,7 @@ RUNS = [("keyboard.json", []), ("phone_wheel.json", WHEEL), ("phone_tilt.json", 
 
 
 def race(vantor, fixtures, folder, script, extra, results, record=None):
-    command = [vantor, "--headless", "--scene", os.path.join(fixtures, "player_track.json"), "--seed", "7",
+    command = [vantor, "--scene", os.path.join(fixtures, "player_track.json"), "--seed", "7",
                "--seconds", "17", "--input-script", script, "--results-json", results] + extra
     if record:
         command += ["--record-input", record]
@@ -35,9 +36,11 @@ def race(vantor, fixtures, folder, script, extra, results, record=None):
 
 def main():
     vantor, fixtures, folder = sys.argv[1:4]
+    windowed = "--windowed" in sys.argv[4:]
+    runs = [("keyboard.json", ["--quality", "0"])] if windowed else [(s, ["--headless"] + e) for s, e in RUNS]
     os.makedirs(folder, exist_ok=True)
     failed = False
-    for script, extra in RUNS:
+    for script, extra in runs:
         name = os.path.splitext(script)[0]
         recording = os.path.join(folder, name + ".recorded.json")
         played = race(vantor, fixtures, folder, os.path.join(fixtures, "input", script), extra,
