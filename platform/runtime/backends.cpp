@@ -69,7 +69,9 @@ int AddBackends(Engine& engine, const RunOptions& options) {
     // Input first: its events decide whether the frame goes on, and the GUI reads its state.
     auto input = std::make_unique<InputModule>(windowed ? InputBackendKind::Sdl : InputBackendKind::None);
     if (!options.inputScript.empty() && !input->LoadScript(options.inputScript)) return 2;
-    if (const auto record = CommandLine::Value("--record-input"); record && !input->RecordTo(*record)) return 2;
+    if (const auto record = CommandLine::Value("--record-input"); record && !input->RecordTo(*record)) {
+        return 2;
+    }
     engine.AddModule(std::move(input));
 
     engine.AddModule(std::make_unique<PhysicsModule>());
