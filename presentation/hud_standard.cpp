@@ -14,6 +14,7 @@
 #include "platform/gui/gui_skin.h"
 #include "platform/render/texture.h"
 #include "presentation/hud_time.h"
+#include "presentation/lap_telemetry_plot.h"
 #include "race/race_manager.h"
 #include "race/racer_detail.h"
 #include "touch/phone_layout_scale.h"
@@ -30,8 +31,9 @@ constexpr float kResultsRowStep = 40.0f;
 // Space under the last row, and between a window and the screen's edge.
 constexpr float kWindowPadding = 10.0f;
 constexpr float kScreenMargin = 10.0f;
-constexpr float kPlacementWidth = 250.0f;  // the name column ends at 240
-constexpr float kResultsWidth = 460.0f;    // room for three lap times
+constexpr float kPlacementWidth = 250.0f;     // the name column ends at 240
+constexpr float kResultsWidth = 460.0f;       // room for three lap times
+constexpr float kResultsPlotHeight = 200.0f;  // the lap plot under the results rows
 // The player's row in the placement and results lists.
 constexpr Color kPlayerRowColour{1.0f, 0.82f, 0.2f, 1.0f};
 // Where the countdown, "GO!" and "MISSING TEXTURE!" texts sit in their windows.
@@ -140,6 +142,9 @@ void StandardRaceHud::LayoutWindows() {
     const size_t racers = RacerList != nullptr ? RacerList->size() : 0;
     const float rows = static_cast<float>(racers);
     const float tallest = std::max(0.0f, H - 2.0f * kScreenMargin);
+    resultsPlotHeight_ = _ShowResults && RacerList != nullptr && LapTelemetryPlot::CanPlot(*RacerList)
+                             ? kResultsPlotHeight
+                             : 0.0f;
 
     const float placementHeight = std::min(tallest, kPlacementFirstRow + kRowHeight * rows + kWindowPadding);
     windowPlacement = Rect(W - kPlacementWidth - kScreenMargin, 20.0f, kPlacementWidth, placementHeight);
@@ -150,7 +155,8 @@ void StandardRaceHud::LayoutWindows() {
     windowGo = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
     // The results grow with the field up to the screen's height; beyond it the rows scroll.
     const float resultsHeight =
-        std::min(tallest, std::max(250.0f, kResultsFirstRow + kResultsRowStep * rows + kWindowPadding));
+        std::min(tallest, std::max(250.0f, kResultsFirstRow + kResultsRowStep * rows + kWindowPadding) +
+                              resultsPlotHeight_);
     windowResults =
         Rect(W / 2.0f - kResultsWidth / 2.0f, (H - resultsHeight) / 2.0f, kResultsWidth, resultsHeight);
     windowCheckPointTimer = Rect(W / 2.0f - 150.0f, 20.0f, 300.0f, 215.0f);
@@ -362,12 +368,18 @@ void StandardRaceHud::DrawResults() {
     const GuiStyle& time = Style("PL_Time_White");
     const GuiStyle& label = Style("PL_Label_White");
     const std::vector<std::shared_ptr<Racer_Detail>>& racers = *RacerList;
-    const float scroll = RowScroll(kResultsFirstRow, kResultsRowStep, windowResults.height);
+    const float rowsHeight = windowResults.height - resultsPlotHeight_;
+    const float scroll = RowScroll(kResultsFirstRow, kResultsRowStep, rowsHeight);
+    if (resultsPlotHeight_ > 0.0f) {
+        lapPlot_.Draw(Rect(kWindowPadding, rowsHeight, windowResults.width - 2.0f * kWindowPadding,
+                           resultsPlotHeight_ - kWindowPadding),
+                      racers);
+    }
     for (size_t i = 0; i < racers.size(); ++i) {
         if (!racers[i]) continue;
         const Racer_Detail& racer = *racers[i];
         const float y = kResultsFirstRow + kResultsRowStep * static_cast<float>(i) - scroll;
-        if (y < kResultsFirstRow) continue;  // scrolled away
+        if (y < kResultsFirstRow || y + kResultsRowStep > rowsHeight) continue;  // scrolled away
         const PlayerRowMark mark(racer.IsPlayer);
         // A racer knocked out after finishing keeps the finishing time.
         if (racer.RacerFinished) {

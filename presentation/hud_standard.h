@@ -22,6 +22,7 @@
 #include "platform/core/ref.h"
 #include "platform/math/rect.h"
 #include "presentation/hud_countdown.h"
+#include "presentation/lap_telemetry_plot.h"
 #include "presentation/nitro_gauge.h"
 #include "race/ivtr_ui.h"
 
@@ -151,8 +152,10 @@ private:
     void DistanceText(float distance, std::string& out) const;
 
     WindowIds ids_;
-    NitroGauge nitroGauge_;  // the player's boost, under the race windows
-    float scale_ = 1.0f;  // design pixels to screen pixels, from the last layout
+    NitroGauge nitroGauge_;           // the player's boost, under the race windows
+    LapTelemetryPlot lapPlot_;        // under the results rows
+    float resultsPlotHeight_ = 0.0f;  // design pixels the lap plot takes; 0 with nothing to plot
+    float scale_ = 1.0f;              // design pixels to screen pixels, from the last layout
     float distanceColumnWidth_;
     // Content functions made once, so that a frame builds none.
     std::function<void(int)> placementContent_;

@@ -21,6 +21,7 @@
 #include "presentation/hud_time.h"
 #include "presentation/race_minimap.h"
 #include "presentation/race_progress.h"
+#include "presentation/lap_telemetry_plot.h"
 #include "race/race_manager.h"
 #include "race/race_results.h"
 #include "race/racer_detail.h"
@@ -57,6 +58,7 @@ enum Content {
 constexpr Rect kCountdownLabel{280.0f, 70.0f, 35.0f, 20.0f};
 constexpr float kGridFirstRow = 100.0f;
 constexpr float kGridRowStep = 40.0f;
+constexpr float kGridPlotHeight = 100.0f;  // the least height of the lap plot under the grid
 
 // Where the phone layout puts the race overlays, clear of the touch controls and of the countdown's
 // race-type line at H/2 + 44 (design pixels of 960 × 640, times s, unless said otherwise): the nitro
@@ -478,6 +480,11 @@ void RaceUIMobileSample::DrawResultsGrid() {
     const float w = windowResultsGrid.width;
     const float h = windowResultsGrid.height;
     const float s = scale;
+    // The lap plot between the rows and the buttons, where a field this size leaves it room.
+    const float plotHeight = std::min(h - 90 * s - y, 2 * kGridPlotHeight);
+    if (plotHeight >= kGridPlotHeight && LapTelemetryPlot::CanPlot(*RacerList)) {
+        lapPlot_.Draw(Rect(30, y, w - 100, plotHeight), *RacerList);
+    }
     if (Gui::Button(Rect(30 * s, h - 50 * s, 200 * s, 50 * s), "Retry", Style("BigButton"))) Retry();
     if (Gui::Button(Rect(w - 230 * s, h - 50 * s, 200 * s, 50 * s), "Continue", Style("BigButton")))
         Continue();

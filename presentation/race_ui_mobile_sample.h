@@ -22,6 +22,7 @@
 #include "platform/math/rect.h"
 #include "presentation/hud_countdown.h"
 #include "presentation/nitro_gauge.h"
+#include "presentation/lap_telemetry_plot.h"
 #include "race/ivtr_ui.h"
 
 namespace vtr {
@@ -141,6 +142,7 @@ private:
     std::vector<std::function<void(int)>> contents_;
     NitroGauge nitroGauge_;                 // the player's boost, under the left panel
     std::vector<Racer_Detail*> speedRows_;  // reused from pass to pass
+    LapTelemetryPlot lapPlot_;              // under the results grid
     std::string text_;
 };
 

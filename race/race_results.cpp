@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "race/lap_telemetry.h"
 #include "race/racer_detail.h"
 
 namespace vtr {
@@ -82,6 +83,29 @@ void Cell(std::string& line, std::string_view text, size_t width, bool alignRigh
     line.append(text);
     if (!alignRight) line.append(pad, ' ');
     line.append("  ");
+}
+
+// Every recorded lap as columns of equal length, one entry per sample.
+json TelemetryJson(const LapTelemetry& telemetry) {
+    json laps = json::array();
+    for (const LapTelemetryLap* lap : telemetry.RecordedLaps()) {
+        json distance = json::array(), speed = json::array(), throttle = json::array(), brake = json::array(),
+             gear = json::array();
+        for (const LapTelemetrySample& sample : lap->samples) {
+            distance.push_back(FloatValue(sample.distance));
+            speed.push_back(FloatValue(sample.speed));
+            throttle.push_back(FloatValue(sample.throttle));
+            brake.push_back(FloatValue(sample.brake));
+            gear.push_back(sample.gear);
+        }
+        laps.push_back({{"lap", lap->lap},
+                        {"distance", std::move(distance)},
+                        {"speed", std::move(speed)},
+                        {"throttle", std::move(throttle)},
+                        {"brake", std::move(brake)},
+                        {"gear", std::move(gear)}});
+    }
+    return {{"lap_length", FloatValue(telemetry.LapLength())}, {"laps", std::move(laps)}};
 }
 
 }  // namespace
@@ -210,6 +234,7 @@ json ResultsJson(const RaceResults& results) {
             {"speed_sum", FloatValue(record.RacerSumOfSpeeds())},
             {"sector_speeds", FloatList(sectorSpeeds)},
             {"standing", FloatValue(record.RacerStanding)},
+            {"telemetry", TelemetryJson(record.Telemetry)},
         });
     }
     return {

@@ -7,13 +7,17 @@
 //    "racers": [{"position": 1, "name": "…", "car": "…", "is_player": false, "finished": true,
 //                "knocked_out": false, "status": "finished", "total_time": 201.3, "best_lap": 66.1,
 //                "lap_times": [68.0, 66.1, 67.2], "highest_speed": 187.0, "speed_sum": 1422.5,
-//                "sector_speeds": [...]}]}
+//                "sector_speeds": [...], "standing": 1,
+//                "telemetry": {"lap_length": 702.5, "laps": [{"lap": 1, "distance": [0.4, 2.8, …],
+//                              "speed": [...], "throttle": [...], "brake": [...], "gear": [...]}]}}]}
 //
 // with the racers in results order (RankResults). "race_over" is false for the standings of a
 // race stopped before its end (a time limit, or no racer making progress). Times are in seconds,
-// speeds in km/h; each float of a record is written as the shortest decimal that reads back as the
-// same float, so 201.3 reads 201.3 and not 201.30000305. A value that is not finite is written as
-// null.
+// speeds in km/h; "telemetry" holds the racer's laps sampled along the lap (race/lap_telemetry.h),
+// each lap as columns of equal length: distance from the line (world units), speed, throttle and
+// brake (0..1) and the shown gear (−1 reverse, 0 neutral, 1 first). Each float of a record is written as the
+// shortest decimal that reads back as the same float, so 201.3 reads 201.3 and not 201.30000305. A value that
+// is not finite is written as null.
 
 #include <cstdint>
 #include <nlohmann/json.hpp>

@@ -10,6 +10,7 @@
 
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
+#include "race/lap_telemetry.h"
 
 namespace vtr {
 
@@ -47,6 +48,8 @@ public:
     bool RacerWrongWay = false;
     // One entry per checkpoint passed; absent until the first checkpoint.
     std::optional<std::vector<SectorSpeedAndTime>> RacerSectorSpeedAndTime;
+    // Speed, pedals and gear along every lap; prepared at registration.
+    LapTelemetry Telemetry;
 
     // Largest SectorSpeed, the running maximum starting at 0 (km/h); 0 without samples.
     float RacerHighestSpeed() const;

@@ -31,6 +31,7 @@
 #include "race/vtr_messages.h"
 #include "track/check_point_item.h"
 #include "track/container_order.h"
+#include "vehicle/car_engine.h"
 
 namespace vtr {
 
@@ -114,6 +115,7 @@ void Racer_Register::OnStart() {
         Debug::Break();
     }
     body_ = GetComponent<Rigidbody>();
+    engine_ = GetComponent<VtrCar_Engine>();
 
     if (manager != nullptr && manager->CheckPoints) {
         CheckpointArray = AsRefs(ContainerOrder(manager->CheckPoints.Get()));
@@ -153,6 +155,7 @@ void Racer_Register::Register() {
     sectorRoom_.clear();
     sectorRoom_.reserve(laps * std::max<size_t>(CheckpointArray.size(), 1));
     sampledLap_.assign(CheckpointArray.size(), -1);
+    RacerDetail->Telemetry.Prepare(manager.RaceLaps, manager.RaceLength);
     RaceManagerRacerIndex = manager.RegisterToGame(RacerDetail);
 
     if (IsPlayer) {
@@ -197,8 +200,13 @@ void Racer_Register::OnFrame() {
         ChangeLayersRecursively(GetNode(), kIgnoreLayer);
     }
 
-    record.RacerDistance = CalculateRemainingDistance() +
-                           static_cast<float>(manager->RaceLaps - GamerCurrentLap) * manager->RaceLength;
+    const float lapLeft = CalculateRemainingDistance();
+    record.RacerDistance =
+        lapLeft + static_cast<float>(manager->RaceLaps - GamerCurrentLap) * manager->RaceLength;
+    if (IsRacerStarted && !IsRacerFinished && DistanceArrayLenght > 0) {
+        record.Telemetry.Record(GamerCurrentLap, manager->RaceLength - lapLeft,
+                                TelemetrySampleOf(body_.Get(), engine_.Get()));
+    }
     ShowStanding();
     record.RacerPostionOnMap = GetNode().Position();
     record.RacerRotationOnMap = GetNode().Rotation();

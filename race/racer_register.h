@@ -29,6 +29,7 @@ class Object;
 class Race_Manager;
 class Rigidbody;
 class TextMesh3D;
+class VtrCar_Engine;
 
 class Racer_Register : public Component {
 public:
@@ -126,6 +127,7 @@ private:
     bool missingLayerWarned_ = false;
     int32_t checkpointPassages_ = 0;  // expected checkpoints passed, in a time attack without a player
     Ref<Rigidbody> body_;             // the car's rigid body, found on start; speeds are 0 without one
+    Ref<VtrCar_Engine> engine_;       // the pedals and gear of the lap telemetry; may be absent
     // Checkpoint passages come inside physics steps: the record's list is reserved at registration
     // and handed over at the first one.
     std::vector<Racer_Detail::SectorSpeedAndTime> sectorRoom_;

@@ -5,9 +5,11 @@
 #include "platform/base/log.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/time.h"
+#include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
 #include "platform/input/input_state.h"
 #include "platform/input/sdl_input.h"
+#include "platform/io/atomic_file.h"
 
 namespace vtr {
 
@@ -25,7 +27,31 @@ InputModule::InputModule(InputBackendKind kind) {
     if (kind == InputBackendKind::Sdl) sdl_ = std::make_unique<SdlInput>();
 }
 
-InputModule::~InputModule() = default;
+InputModule::~InputModule() {
+    if (recorder_ == nullptr) return;
+    InputState::Current().SetRecorder(nullptr);
+    if (WriteFileAtomic(recordFile_, recorder_->ScriptText(), 0644)) {
+        Log::Info("Input recorded to " + recordFile_.string() + " (" +
+                  std::to_string(recorder_->EventCount()) + " events in " +
+                  std::to_string(recorder_->Frame()) + " frames)");
+    } else {
+        Log::Error("--record-input " + recordFile_.string() + ": the recorded input could not be written");
+    }
+}
+
+bool InputModule::RecordTo(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        Log::Error("--record-input " + file.string() + ": the folder \"" + folder.string() +
+                   "\" does not exist");
+        return false;
+    }
+    recorder_ = std::make_unique<InputRecorder>();
+    recordFile_ = file;
+    InputState::Current().SetRecorder(recorder_.get());
+    return true;
+}
 
 bool InputModule::LoadMap(const nlohmann::json& section, std::string_view source) {
     std::string error;
@@ -74,6 +100,7 @@ void InputModule::Integrate(float stepSeconds) {
 void InputModule::RefreshInput() {
     const float seconds = Time::UnscaledFrameTime();
     InputState::Current().Refresh(seconds);
+    if (recorder_ != nullptr) recorder_->NextFrame();
     if (script_ != nullptr) {
         ++scriptFrame_;
         scriptSeconds_ += seconds;

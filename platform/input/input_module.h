@@ -5,6 +5,7 @@
 //                 released), then the script's events due in this frame, if one is loaded;
 //   Integrate     after each physics step: clears the physics latch of edges;
 //   RefreshInput  after the physics steps, before the frame steps: the frame's input state.
+// A recording counts its frames at each RefreshInput, as a script does.
 // With a script, SDL still delivers window, quit and suspend events but the devices are ignored.
 
 #include <filesystem>
@@ -20,6 +21,7 @@ union SDL_Event;
 
 namespace vtr {
 
+class InputRecorder;
 class InputScript;
 class SdlInput;
 
@@ -40,6 +42,10 @@ public:
     bool HasScript() const { return script_ != nullptr; }
     bool ScriptFinished() const;
 
+    // Records this run's input from the next frame on and writes it to FILE as an input script when
+    // the module goes (input_recorder.h); false with one error line when FILE's folder is missing.
+    bool RecordTo(const std::filesystem::path& file);
+
     // Every SDL event, before the input module handles it (the GUI backend).
     void AddSdlEventListener(std::function<void(const SDL_Event&)> listener);
 
@@ -51,6 +57,8 @@ public:
 private:
     std::unique_ptr<SdlInput> sdl_;
     std::unique_ptr<InputScript> script_;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::filesystem::path recordFile_;
     int64_t scriptFrame_ = 0;
     double scriptSeconds_ = 0.0;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/log.h"
+#include "platform/input/input_recorder.h"
 #include "platform/math/mathf.h"
 
 namespace vtr {
@@ -132,6 +133,7 @@ void InputState::Reset() {
 
 void InputState::KeyEvent(KeyCode key, bool down) {
     if (key >= KeyCode::Count) return;
+    if (recorder_ != nullptr) recorder_->Key(key, down);
     events_.push_back({EventKind::Key, static_cast<uint8_t>(key), down, 0, {}});
     // Text carries the editing keys as characters, in typing order.
     if (down && key == KeyCode::Backspace) pendingText_ += '\b';
@@ -139,70 +141,85 @@ void InputState::KeyEvent(KeyCode key, bool down) {
 }
 
 void InputState::MouseMoved(Vector2 position) {
+    if (recorder_ != nullptr) recorder_->MouseMoved(position);
     events_.push_back({EventKind::MouseMove, 0, false, 0, Vector3(position)});
 }
 
 void InputState::MouseButtonEvent(int button, bool down) {
     if (button < 0 || button >= kMouseButtons) return;
+    if (recorder_ != nullptr) recorder_->MouseButton(button, down);
     events_.push_back({EventKind::MouseButton, static_cast<uint8_t>(button), down, 0, {}});
 }
 
 void InputState::FingerDown(int64_t deviceFinger, Vector2 position) {
+    if (recorder_ != nullptr) recorder_->FingerDown(deviceFinger, position);
     events_.push_back({EventKind::FingerDown, 0, true, deviceFinger, Vector3(position)});
 }
 
 void InputState::FingerMoved(int64_t deviceFinger, Vector2 position) {
+    if (recorder_ != nullptr) recorder_->FingerMoved(deviceFinger, position);
     events_.push_back({EventKind::FingerMove, 0, false, deviceFinger, Vector3(position)});
 }
 
 void InputState::FingerUp(int64_t deviceFinger, Vector2 position) {
+    if (recorder_ != nullptr) recorder_->FingerUp(deviceFinger, position);
     events_.push_back({EventKind::FingerUp, 0, false, deviceFinger, Vector3(position)});
 }
 
 void InputState::FingerCanceled(int64_t deviceFinger) {
+    if (recorder_ != nullptr) recorder_->FingerCanceled(deviceFinger);
     events_.push_back({EventKind::FingerCancel, 0, false, deviceFinger, {}});
 }
 
 void InputState::TextTyped(std::string_view utf8) {
+    if (recorder_ != nullptr) recorder_->Text(utf8);
     pendingText_ += utf8;
 }
 
 void InputState::PadButtonEvent(PadButton button, bool down) {
     if (button >= PadButton::Count) return;
+    if (recorder_ != nullptr) recorder_->PadButtonEvent(button, down);
     events_.push_back({EventKind::PadButton, static_cast<uint8_t>(button), down, 0, {}});
 }
 
 void InputState::PadAxisEvent(PadAxis axis, float value) {
     if (axis >= PadAxis::Count || std::isnan(value)) return;
+    if (recorder_ != nullptr) recorder_->PadAxisEvent(axis, value);
     events_.push_back({EventKind::PadAxis, static_cast<uint8_t>(axis), false, 0, Vector3(value, 0.0f, 0.0f)});
 }
 
 void InputState::SensorAcceleration(const Vector3& g) {
+    if (recorder_ != nullptr) recorder_->Tilt(g);
     events_.push_back({EventKind::Sensor, 0, false, 0, g});
 }
 
 void InputState::SensorLost() {
+    if (recorder_ != nullptr) recorder_->Tilt(std::nullopt);
     events_.push_back({EventKind::SensorLost, 0, false, 0, {}});
 }
 
 void InputState::ReleaseAll() {
+    if (recorder_ != nullptr) recorder_->ReleaseAll();
     events_.push_back({EventKind::ReleaseAll, 0, false, 0, {}});
 }
 
 // ---- Overrides.
 
 void InputState::SetTilt(std::optional<Vector3> acceleration) {
+    if (recorder_ != nullptr) recorder_->Tilt(acceleration);
     tiltOverride_ = acceleration;
 }
 
 void InputState::SetAxisOverride(std::string_view name, std::optional<float> value) {
     if (GroupOrWarn(name) == nullptr) return;
     if (value) value = std::isnan(*value) ? 0.0f : Mathf::Clamp(*value, -1.0f, 1.0f);
+    if (recorder_ != nullptr) recorder_->Axis(name, value);
     groups_[static_cast<size_t>(FindGroup(name))].axisOverride = value;
 }
 
 void InputState::SetButtonOverride(std::string_view name, std::optional<bool> held) {
     if (GroupOrWarn(name) == nullptr) return;
+    if (recorder_ != nullptr) recorder_->Button(name, held);
     groups_[static_cast<size_t>(FindGroup(name))].buttonOverride = held;
 }
 

@@ -36,6 +36,8 @@
 
 namespace vtr {
 
+class InputRecorder;
+
 class InputState {
 public:
     static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
@@ -77,6 +79,10 @@ public:
     // The named button is held or released as told; its edges follow.
     void SetButtonOverride(std::string_view name, std::optional<bool> held);
 
+    // Every event and override from now on is also told to RECORDER (nullptr: none); the recorder
+    // outlives its use here.
+    void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+
     // ---- The loop.
     void Refresh(float unscaledSeconds);
     void EndPhysicsStep();
@@ -106,6 +112,8 @@ public:
     bool ButtonUp(std::string_view name, bool inPhysics) const;
 
 private:
+    InputRecorder* recorder_ = nullptr;
+
     enum class EventKind : uint8_t {
         Key,
         MouseMove,

@@ -31,6 +31,9 @@ namespace vtr {
 VTR_COMMAND_LINE_OPTION(audioOut, "--audio-out", "FILE.wav",
                         "Record the run's mixed sound (16-bit PCM, 44.1 kHz, stereo); headless at game time");
 
+VTR_COMMAND_LINE_OPTION(recordInput, "--record-input", "FILE",
+                        "Write the run's input to FILE as an input script that --input-script replays");
+
 namespace {
 
 // F12 saves the frame as a PNG in <data>/screenshots, named by the time it was taken.
@@ -66,6 +69,9 @@ int AddBackends(Engine& engine, const RunOptions& options) {
     // Input first: its events decide whether the frame goes on, and the GUI reads its state.
     auto input = std::make_unique<InputModule>(windowed ? InputBackendKind::Sdl : InputBackendKind::None);
     if (!options.inputScript.empty() && !input->LoadScript(options.inputScript)) return 2;
+    if (const auto record = CommandLine::Value("--record-input"); record && !input->RecordTo(*record)) {
+        return 2;
+    }
     engine.AddModule(std::move(input));
 
     engine.AddModule(std::make_unique<PhysicsModule>());

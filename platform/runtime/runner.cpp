@@ -124,8 +124,10 @@ int RunApplication(int argc, char** argv) {
     EngineConfig config;
     config.headless = options.headless;
     // An input script replays against game time: with one, the windowed game also advances the
-    // fixed frame time every frame, so a script drives the same race whatever the frame rate.
-    const bool fixedFrames = options.headless || !options.inputScript.empty();
+    // fixed frame time every frame, so a script drives the same race whatever the frame rate. A
+    // recorded run steps the same way, so that its script replays it.
+    const bool fixedFrames =
+        options.headless || !options.inputScript.empty() || CommandLine::Value("--record-input").has_value();
     config.fixedFrameTime = fixedFrames ? options.frameTime : 0.0f;
     config.resourcesDir = resources;
     config.projectSettingsFile = resources / "project.json";

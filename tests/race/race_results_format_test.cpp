@@ -104,6 +104,27 @@ TEST_F(RaceResultsFormat, JsonHasTheFixedShapeWithRacersInRaceOrder) {
     EXPECT_EQ(third["total_time"], 140.0);
 }
 
+TEST_F(RaceResultsFormat, TelemetryIsEachRecordedLapAsColumns) {
+    winner_.Telemetry.Prepare(3, 600.0f);
+    winner_.Telemetry.Record(2, 0.5f, {0.0f, 120.5f, 1.0f, 0.0f, 3});
+    winner_.Telemetry.Record(2, 300.0f, {0.0f, 80.25f, 0.0f, 0.75f, 2});
+    const json results = ResultsJson(results_);
+
+    const json& telemetry = results["racers"][0]["telemetry"];
+    EXPECT_EQ(telemetry["lap_length"], 600.0);
+    ASSERT_EQ(telemetry["laps"].size(), 1u) << "laps without samples are left out";
+    const json& lap = telemetry["laps"][0];
+    EXPECT_EQ(lap["lap"], 2);
+    EXPECT_EQ(lap["distance"], json::parse("[0.5, 300.0]"));
+    EXPECT_EQ(lap["speed"], json::parse("[120.5, 80.25]"));
+    EXPECT_EQ(lap["throttle"], json::parse("[1.0, 0.0]"));
+    EXPECT_EQ(lap["brake"], json::parse("[0.0, 0.75]"));
+    EXPECT_EQ(lap["gear"], json::parse("[3, 2]"));
+
+    // A racer whose laps were never measured still has the key, with no laps.
+    EXPECT_EQ(results["racers"][1]["telemetry"]["laps"], json::array());
+}
+
 TEST_F(RaceResultsFormat, FloatsAreWrittenWithTheirShortestDigits) {
     const std::string text = DumpJson(ResultsJson(results_));
 
