@@ -15,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_skin.h"
+#include "platform/io/player_settings.h"
 #include "platform/render/texture.h"
 #include "platform/services/services.h"
 #include "presentation/hud_standard.h"
@@ -29,8 +30,27 @@ VTR_COMPONENT(RaceUIMobileSample);
 
 namespace {
 
-enum WindowId { kRight = 0, kLeft = 1, kCountdown = 2, kGo = 3, kResults = 4, kCheckPoint = 5, kWrongWay = 6 };
-enum Content { kRightPanel, kLeftPanel, kTextCountdown, kLights, kGoText, kPodium, kGrid, kSpeedGrid, kTimer, kWrong };
+enum WindowId {
+    kRight = 0,
+    kLeft = 1,
+    kCountdown = 2,
+    kGo = 3,
+    kResults = 4,
+    kCheckPoint = 5,
+    kWrongWay = 6
+};
+enum Content {
+    kRightPanel,
+    kLeftPanel,
+    kTextCountdown,
+    kLights,
+    kGoText,
+    kPodium,
+    kGrid,
+    kSpeedGrid,
+    kTimer,
+    kWrong
+};
 
 constexpr Rect kCountdownLabel{280.0f, 70.0f, 35.0f, 20.0f};
 constexpr float kGridFirstRow = 100.0f;
@@ -55,11 +75,15 @@ std::string Kmh(float speed) {
 }  // namespace
 
 RaceUIMobileSample::RaceUIMobileSample() {
-    contents_ = {[this](int) { DrawRightPanel(); },    [this](int) { DrawLeftPanel(); },
-                 [this](int) { DrawTextCountdown(); }, [this](int) { DrawStartLights(); },
+    contents_ = {[this](int) { DrawRightPanel(); },
+                 [this](int) { DrawLeftPanel(); },
+                 [this](int) { DrawTextCountdown(); },
+                 [this](int) { DrawStartLights(); },
                  [](int) { Gui::Label(kCountdownLabel, "GO!", Style("CountDownText")); },
-                 [this](int) { DrawPodium(); },        [this](int) { DrawResultsGrid(); },
-                 [this](int) { DrawSpeedResultsGrid(); }, [this](int) { DrawCheckPointTimer(); },
+                 [this](int) { DrawPodium(); },
+                 [this](int) { DrawResultsGrid(); },
+                 [this](int) { DrawSpeedResultsGrid(); },
+                 [this](int) { DrawCheckPointTimer(); },
                  [this](int) { DrawWrongWay(); }};
 }
 
@@ -95,7 +119,7 @@ void RaceUIMobileSample::OnStart() {
     Activate(gameCrashedUI, false);
     iScreenWidth = static_cast<float>(Screen::Width());
     iScreenHeigt = static_cast<float>(Screen::Height());
-    scale = PhoneLayoutScale(iScreenWidth, iScreenHeigt);
+    scale = PhoneLayoutScale(iScreenWidth, iScreenHeigt) * PlayerSettings::Current().hudScale;
     Race_Manager* manager = GetComponent<Race_Manager>();
     if (manager != nullptr) {
         _RaceManager = manager;
@@ -282,7 +306,7 @@ void RaceUIMobileSample::DrawCheckPointTimer() {
 
 void RaceUIMobileSample::DrawTextCountdown() {
     text_ = currentCount == static_cast<float>(_RaceManager->TimerCountdownFrom) ? std::string("Ready!")
-                                                                                  : FloatText(currentCount);
+                                                                                 : FloatText(currentCount);
     if (text_ == "0") {
         _ShowCharacterCountdown = false;
         isGoShowing = true;
@@ -333,8 +357,8 @@ void RaceUIMobileSample::DrawPodium() {
     if (SpeedTrapRace()) {
         const bool highest = _RaceManager->SpeedTrapMode == eSpeedTrapMode::HighestSpeed;
         Gui::Label(Rect(200, 300, 200, 20), highest ? "Top Speed" : "Total Speed", big);
-        Gui::Label(Rect(w - 400, 300, 180, 20), Kmh(highest ? player.RacerHighestSpeed() : player.RacerSumOfSpeeds()),
-                   big);
+        Gui::Label(Rect(w - 400, 300, 180, 20),
+                   Kmh(highest ? player.RacerHighestSpeed() : player.RacerSumOfSpeeds()), big);
     } else {
         Gui::Label(Rect(200, 300, 180, 20), "Time", big);
         Gui::Label(Rect(w - 400, 300, 180, 20), FormatTime(player.RacerTotalTime, true, 2), big);
@@ -389,7 +413,8 @@ void RaceUIMobileSample::DrawResultsGrid() {
     const float h = windowResultsGrid.height;
     const float s = scale;
     if (Gui::Button(Rect(30 * s, h - 50 * s, 200 * s, 50 * s), "Retry", Style("BigButton"))) Retry();
-    if (Gui::Button(Rect(w - 230 * s, h - 50 * s, 200 * s, 50 * s), "Continue", Style("BigButton"))) Continue();
+    if (Gui::Button(Rect(w - 230 * s, h - 50 * s, 200 * s, 50 * s), "Continue", Style("BigButton")))
+        Continue();
     const float iconY = h - 82 * s;
     if (likeIcon ? Gui::Button(Rect(w / 2 - 82 * s, iconY, 80 * s, 80 * s), likeIcon)
                  : Gui::Button(Rect(w / 2 - 82 * s, iconY, 80 * s, 80 * s), "Like")) {
@@ -408,8 +433,8 @@ void RaceUIMobileSample::DrawResultsGrid() {
     }
 }
 
-void RaceUIMobileSample::SpeedGridOrder(const std::vector<std::shared_ptr<Racer_Detail>>& list, bool byHighest,
-                                        std::vector<Racer_Detail*>& rows) {
+void RaceUIMobileSample::SpeedGridOrder(const std::vector<std::shared_ptr<Racer_Detail>>& list,
+                                        bool byHighest, std::vector<Racer_Detail*>& rows) {
     rows.clear();
     for (const std::shared_ptr<Racer_Detail>& racer : list) {
         if (racer) rows.push_back(racer.get());
@@ -428,7 +453,8 @@ void RaceUIMobileSample::DrawSpeedResultsGrid() {
     float y = kGridFirstRow;
     int number = 1;
     for (const Racer_Detail* racer : speedRows_) {
-        text_ = !racer->RacerFinished && racer->RacerDestroyed ? std::string("DNF") : Kmh(racer->RacerSumOfSpeeds());
+        text_ = !racer->RacerFinished && racer->RacerDestroyed ? std::string("DNF")
+                                                               : Kmh(racer->RacerSumOfSpeeds());
         DrawRow(number++, y, *racer, Kmh(racer->RacerHighestSpeed()), text_);
         y += kGridRowStep;
     }

@@ -53,6 +53,15 @@ struct AxisSettings {
     bool snap = false;
 };
 
+// The player's tuning of one named axis, on top of its entries in the map: key entries ramp at
+// their sensitivity × keySensitivity; pad axes read past padDeadZone (when set, instead of each
+// entry's own) and are scaled by padSensitivity, then clamped to −1..1.
+struct AxisTuning {
+    float keySensitivity = 1.0f;
+    float padSensitivity = 1.0f;
+    std::optional<float> padDeadZone;
+};
+
 struct InputMap {
     std::vector<AxisSettings> axes;
 

@@ -10,11 +10,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/project_settings.h"
 #include "platform/io/paths.h"
+#include "platform/io/player_settings.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
 #include "platform/runtime/backends.h"
 #include "platform/runtime/command_line.h"
 #include "platform/runtime/override_objects.h"
+#include "platform/runtime/player_settings_effects.h"
 #include "platform/runtime/run_log.h"
 #include "platform/runtime/version.h"
 
@@ -68,7 +70,8 @@ int RunApplication(int argc, char** argv) {
 
     Log::SetStderrEnabled(true);
     if (!options.settingsDir.empty()) Paths::SetConfigDir(options.settingsDir);
-    const fs::path resources = options.resourcesDir.empty() ? DefaultResourcesDir() : fs::path(options.resourcesDir);
+    const fs::path resources =
+        options.resourcesDir.empty() ? DefaultResourcesDir() : fs::path(options.resourcesDir);
     Paths::SetResourcesDir(resources);
     Resources::SetRoot(resources);
     const fs::path logFile = OpenRunLog(options.logFile);
@@ -88,6 +91,14 @@ int RunApplication(int argc, char** argv) {
     LogFacts("Run", {{"mode", options.headless ? "headless" : "windowed"}, {"seed", std::to_string(seed)}});
 
     Settings::Open(Paths::ConfigDir());
+    PlayerSettings::Current() = PlayerSettings::Load();
+    if (!options.headless) {
+        // The stored screen, unless the command line's switches (overrides of the store) said otherwise.
+        options.windowWidth = PlayerSettings::Current().screenWidth;
+        options.windowHeight = PlayerSettings::Current().screenHeight;
+        options.fullscreen = PlayerSettings::Current().fullscreen;
+        options.vsync = PlayerSettings::Current().vsync;
+    }
     Application::SetPhone(options.mobile);
 
     EngineConfig config;
@@ -109,6 +120,7 @@ int RunApplication(int argc, char** argv) {
             Settings::Close();
             return failed;
         }
+        ApplyPlayerSettings(PlayerSettings::Current(), engine);
         bool overridesValid = true;
         for (const std::string& assignment : options.fieldOverrides) {
             std::string error;
@@ -118,8 +130,8 @@ int RunApplication(int argc, char** argv) {
             }
         }
         const std::string scene = !options.scene.empty() ? options.scene
-                                  : config.unattended      ? kUnattendedDefaultScene
-                                                           : WindowedDefaultScene();
+                                  : config.unattended    ? kUnattendedDefaultScene
+                                                         : WindowedDefaultScene();
         if (!overridesValid) {
             exitCode = 2;
         } else if (!engine.LoadSceneNow(scene)) {

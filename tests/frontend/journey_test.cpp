@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "frontend/choose_car.h"
+#include "frontend/display_change_countdown.h"
 #include "frontend/menu_controller.h"
 #include "frontend/pause_menu.h"
 #include "frontend/player_name.h"
@@ -22,6 +24,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_module.h"
 #include "platform/input/input_state.h"
+#include "platform/io/player_settings.h"
 #include "platform/io/settings.h"
 #include "platform/physics/physics_module.h"
 #include "race/race_manager.h"
@@ -41,10 +44,8 @@ TEST(PlayerName, BlanksAreRefusedAndSurroundingBlanksKept) {
     testing::TempDir dir;
     Settings::Open(dir.Path());
     const NameCase cases[] = {
-        {"", false, "Player"},
-        {"   \t ", false, "Player"},
-        {"Ada", true, "Ada"},
-        {"  Ada Lovelace ", true, "  Ada Lovelace "},
+        {"", false, "Player"},  {"   \t ", false, "Player"},
+        {"Ada", true, "Ada"},   {"  Ada Lovelace ", true, "  Ada Lovelace "},
         {"Ada\n", true, "Ada"},
     };
     for (const NameCase& c : cases) {
@@ -146,7 +147,8 @@ TEST_F(JourneySceneTest, CarPickByNameAndCarThreeWithoutAPick) {
     EXPECT_EQ(MenuController::objectIndex, 3);
     const auto turning = [] {
         std::string on;
-        for (const char* car : {"Car1", "Car2", "Car3"}) on += FindObject(car)->GetComponent<Rotate>()->Enabled() ? "1" : "0";
+        for (const char* car : {"Car1", "Car2", "Car3"})
+            on += FindObject(car)->GetComponent<Rotate>()->Enabled() ? "1" : "0";
         return on;
     };
     EXPECT_EQ(turning(), "100");
@@ -244,6 +246,122 @@ TEST_F(JourneySceneTest, HomeUnpausesAndLoadsTheStartScreen) {
     EXPECT_EQ(SceneManager::CurrentSceneIndex(), 0);
     EXPECT_EQ(Time::Scale(), 1.0f);
     EXPECT_FALSE(AudioListener::IsPaused());
+}
+
+constexpr const char* kPauseScene =
+    R"({"objects": [{"name": "_GameCamera", "components": [{"type": "PauseMenu"}]}]})";
+
+// The window losing the focus, being minimised, or a phone going to the background: the race
+// pauses, and coming back keeps that pause until the player continues.
+TEST_F(JourneySceneTest, FocusLossPausesAndFocusGainKeepsThePause) {
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PauseMenu* pause = FindObjectOfType<PauseMenu>();
+    engine->DispatchApplicationPause(true);
+    engine->RunFrame();
+    EXPECT_EQ(pause->currentPage, PauseMenu::Page::Main);
+    EXPECT_EQ(Time::Scale(), 0.0f);
+    EXPECT_TRUE(AudioListener::IsPaused());
+
+    engine->DispatchApplicationPause(false);
+    engine->RunFrames(3);
+    EXPECT_EQ(pause->currentPage, PauseMenu::Page::Main);
+    EXPECT_EQ(Time::Scale(), 0.0f);
+    EXPECT_TRUE(AudioListener::IsPaused());
+    ASSERT_TRUE(Recorder().PressButton("Continue")) << Recorder().Describe();
+    engine->RunFrames(2);
+    EXPECT_EQ(Time::Scale(), 1.0f);
+}
+
+// A focus change while the options are open leaves the player on the options.
+TEST_F(JourneySceneTest, FocusLossOnTheOptionsKeepsThem) {
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(Recorder().PressButton("Options"));
+    engine->RunFrames(2);
+    PauseMenu* pause = FindObjectOfType<PauseMenu>();
+    engine->DispatchApplicationPause(true);
+    engine->DispatchApplicationPause(false);
+    engine->RunFrames(2);
+    EXPECT_EQ(pause->currentPage, PauseMenu::Page::Options);
+    EXPECT_EQ(Time::Scale(), 0.0f);
+}
+
+TEST_F(JourneySceneTest, APadPulledOutPausesTheRace) {
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    InputState::Current().PadDisconnected();
+    engine->RunFrame();
+    EXPECT_EQ(FindObjectOfType<PauseMenu>()->currentPage, PauseMenu::Page::Main);
+    EXPECT_EQ(Time::Scale(), 0.0f);
+}
+
+// The options' settings act at once and are saved when the player leaves them.
+TEST_F(JourneySceneTest, OptionsChangesActAndAreSavedOnLeaving) {
+    PlayerSettings::Current() = PlayerSettings{};
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(Recorder().PressButton("Options"));
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Sound")) << Recorder().Describe();
+    engine->RunFrames(2);
+    ASSERT_NE(Recorder().Find("Music"), nullptr) << Recorder().Describe();
+    ASSERT_TRUE(Recorder().PressButton("Steering"));
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Off")) << Recorder().Describe();  // the touch layout's mirror
+    engine->RunFrames(2);
+    EXPECT_TRUE(PlayerSettings::Current().mirrorTouchLayout) << Recorder().Describe();
+    EXPECT_FALSE(Settings::HasKey("MirrorTouchLayout"));
+
+    PressKey(KeyCode::Escape);
+    EXPECT_EQ(Settings::GetInt("MirrorTouchLayout"), 1);
+    Settings::Close();
+    Settings::Open(dir.Path());
+    EXPECT_TRUE(PlayerSettings::Load().mirrorTouchLayout);
+    PlayerSettings::Current() = PlayerSettings{};
+}
+
+TEST_F(JourneySceneTest, TheMenusSettingsPanelOpensTheSettingsPagesAndBackReturnsToIt) {
+    Load(R"({"objects": [{"name": "Main"}, {"name": "Setting"},
+      {"name": "Menu", "components": [{"type": "ChooseCar", "fields": {"panelControl": "Main", "panelSetting": "Setting"}}]}]})");
+    ChooseCar* menu = FindObjectOfType<ChooseCar>();
+    menu->SettingClick();
+    menu->MoreSettingsClick();
+    engine->RunFrames(2);
+    EXPECT_FALSE(FindObject("Setting"));
+    ASSERT_NE(Recorder().Find("Window size"), nullptr) << Recorder().Describe();
+    ASSERT_TRUE(Recorder().PressButton("Back"));
+    engine->RunFrames(2);
+    EXPECT_FALSE(menu->MoreSettingsOpen());
+    EXPECT_TRUE(FindObject("Setting"));
+    EXPECT_EQ(Recorder().Find("Window size"), nullptr);
+}
+
+// A new window size applied from the options and not answered goes back by itself.
+TEST_F(JourneySceneTest, AnUnansweredScreenChangeReverts) {
+    PlayerSettings::Current() = PlayerSettings{};
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(Recorder().PressButton("Options"));
+    engine->RunFrames(2);
+    const auto steppers = Recorder().FindAll(">");
+    ASSERT_FALSE(steppers.empty());
+    Recorder().TapAt(steppers.front()->Center());  // the next window size
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Apply")) << Recorder().Describe();
+    engine->RunFrames(2);
+    EXPECT_EQ(PlayerSettings::Current().screenWidth, 1280);
+    ASSERT_NE(Recorder().Find("Keep this screen?"), nullptr) << Recorder().Describe();
+
+    engine->RunFrames(static_cast<int>(DisplayChangeCountdown::kSeconds * 60.0f) + 10);
+    EXPECT_EQ(Recorder().Find("Keep this screen?"), nullptr);
+    EXPECT_EQ(PlayerSettings::Current().screenWidth, 960);
+    EXPECT_EQ(PlayerSettings::Current().screenHeight, 640);
+    PressKey(KeyCode::Escape);
+    EXPECT_FALSE(Settings::HasKey("ScreenWidth"));
 }
 
 }  // namespace
