@@ -98,8 +98,10 @@ void PauseMenu::OnLateFrame() {
         const float smoothed = Time::SmoothedFrameTime();
         if (smoothed != 0.0f && Time::Scale() != 0.0f) fps = 1.0f / smoothed;
     }
+    // While a binding is awaited, Escape and the pad's Start belong to it.
+    const bool capturing = settings_.Capturing();
     settings_.Advance(Time::UnscaledFrameTime());
-    if (PausePressed()) Press();
+    if (!capturing && PausePressed()) Press();
     // A pad pulled out mid-race leaves its player without controls: the race waits for them.
     const uint64_t unplugged = InputState::Current().PadDisconnections();
     if (unplugged != padDisconnectionsSeen_) {

@@ -1,15 +1,20 @@
 #include "frontend/settings_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
+#include "frontend/rebindable_actions.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_layout.h"
 #include "platform/gui/gui_skin.h"
+#include "platform/input/input_module.h"
+#include "platform/input/input_state.h"
+#include "platform/io/settings.h"
 #include "platform/render/quality.h"
 #include "platform/runtime/player_settings_effects.h"
 
@@ -116,7 +121,12 @@ void ApplyScreenOf(const PlayerSettings& screen) {
 
 SettingsScreen::SettingsScreen() : countdown_(ApplyScreenOf) {}
 
+SettingsScreen::~SettingsScreen() {
+    if (open_) --openCount_;
+}
+
 void SettingsScreen::Open() {
+    if (!open_) ++openCount_;
     open_ = true;
     loaded_ = PlayerSettings::Current();
     pendingScreen_ = loaded_;
@@ -125,11 +135,83 @@ void SettingsScreen::Open() {
 void SettingsScreen::Close() {
     if (!open_) return;
     countdown_.Revert();
+    capturing_.reset();
+    bindingMessage_.clear();
     open_ = false;
+    --openCount_;
+    if (bindingsChanged_) {
+        Settings::SetString(kBindingsKey, SaveBindings(InputState::Current().Map(), RebindableSlots()));
+        bindingsChanged_ = false;
+    }
     PlayerSettings::Current().SaveChanges(loaded_);
+    Settings::Save();
+}
+
+void SettingsScreen::StartCapture(const BindingSlot& slot) {
+    capturing_ = slot;
+    bindingMessage_.clear();
+    const InputState& input = InputState::Current();
+    for (size_t b = 0; b < padHeldAtCapture_.size(); ++b)
+        padHeldAtCapture_[b] = input.PadButtonHeld(static_cast<PadButton>(b));
+}
+
+std::optional<BoundControl> SettingsScreen::PressedControl() const {
+    const InputState& input = InputState::Current();
+    if (capturing_->device == BindingDevice::Keyboard) {
+        for (int k = 0; k < static_cast<int>(KeyCode::Count); ++k) {
+            const auto key = static_cast<KeyCode>(k);
+            if (key != KeyCode::Escape && input.KeyDown(key, false))
+                return BoundControl{BoundControl::Kind::Key, static_cast<uint8_t>(k)};
+        }
+        return std::nullopt;
+    }
+    for (size_t b = 0; b < padHeldAtCapture_.size(); ++b) {
+        if (input.PadButtonHeld(static_cast<PadButton>(b)) && !padHeldAtCapture_[b])
+            return BoundControl{BoundControl::Kind::PadButton, static_cast<uint8_t>(b)};
+    }
+    // A stick or trigger must be moved well past its rest: drift never completes a binding.
+    for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a) {
+        if (std::fabs(input.PadAxisValue(static_cast<PadAxis>(a))) >= kAxisCaptureThreshold)
+            return BoundControl{BoundControl::Kind::PadAxis, static_cast<uint8_t>(a)};
+    }
+    return std::nullopt;
+}
+
+void SettingsScreen::Capture(const BoundControl& control) {
+    if (!capturing_) return;
+    const BindingSlot slot = *capturing_;
+    capturing_.reset();
+    InputMap map = InputState::Current().Map();
+    const RebindResult result = Rebind(map, slot, control, RebindableSlots());
+    if (!result.done) {
+        bindingMessage_ = result.message;
+        return;
+    }
+    bindingMessage_ = result.swappedWith ? "Swapped with " + result.swappedWith->action : std::string();
+    InputState::Current().SetMap(std::move(map));
+    bindingsChanged_ = true;
+}
+
+void SettingsScreen::ResetBindings() {
+    capturing_.reset();
+    bindingMessage_.clear();
+    InputState::Current().SetMap(InputModule::ProjectMap());
+    Settings::DeleteKey(kBindingsKey);
+    bindingsChanged_ = false;
 }
 
 void SettingsScreen::Advance(float unscaledSeconds) {
+    if (capturing_) {
+        if (InputState::Current().KeyDown(KeyCode::Escape, false)) {
+            capturing_.reset();
+        } else if (const std::optional<BoundControl> control = PressedControl()) {
+            // A pad axis offered to a slot that takes buttons (or the other way) is not a press
+            // for it: keep waiting, so that a resting trigger cannot refuse every button.
+            if (Accepts(InputState::Current().Map(), *capturing_, *control) ||
+                control->kind != BoundControl::Kind::PadAxis)
+                Capture(*control);
+        }
+    }
     const bool asking = countdown_.Asking();
     countdown_.Advance(unscaledSeconds);
     if (asking && !countdown_.Asking()) pendingScreen_ = PlayerSettings::Current();
@@ -162,8 +244,11 @@ void SettingsScreen::Draw(float scale, const GuiStyle& bigButton) {
         case 1:
             DrawSoundPage();
             break;
-        default:
+        case 2:
             DrawSteeringPage(bigButton);
+            break;
+        default:
+            DrawKeysPage(bigButton);
             break;
     }
     if (!(PlayerSettings::Current() == before)) {
@@ -172,8 +257,9 @@ void SettingsScreen::Draw(float scale, const GuiStyle& bigButton) {
     GuiLayout::FlexibleSpace();
     GuiLayout::BeginHorizontal();
     GuiLayout::FlexibleSpace();
-    if (GuiLayout::Button("Reset to defaults", bigButton, GuiLayout::Width(260.0f),
-                          GuiLayout::Height(kRowHeight))) {
+    // The Keys page has its own reset.
+    if (page_ != 3 && GuiLayout::Button("Reset to defaults", bigButton, GuiLayout::Width(260.0f),
+                                        GuiLayout::Height(kRowHeight))) {
         countdown_.Revert();
         PlayerSettings defaults;
         // The screen stays as it is: a size the display cannot show would need the question too.
@@ -262,6 +348,54 @@ void SettingsScreen::DrawSteeringPage(const GuiStyle& bigButton) {
               Fixed(current.tiltNeutralAngle, 0, " deg"));
     SliderRow("Tilt range", current.tiltRange, 10.0f, 90.0f, Fixed(current.tiltRange, 0, " deg"));
     ToggleRow("Mirror touch layout", current.mirrorTouchLayout, bigButton);
+}
+
+void SettingsScreen::DrawKeysPage(const GuiStyle& bigButtonStyle) {
+    constexpr int kRows = 7;
+    // Control names are long ("PadRightShoulder"): the buttons' text is smaller than the menus'.
+    GuiStyle bigButton = bigButtonStyle;
+    bigButton.fontSize = bigButton.fontSize > 0 ? std::min(bigButton.fontSize, 20) : 20;
+    const auto actions = RebindableActions();
+    const int pages = (static_cast<int>(actions.size()) + kRows - 1) / kRows;
+    keysPage_ = std::clamp(keysPage_, 0, pages - 1);
+    const InputMap& map = InputState::Current().Map();
+    const auto shown = [&](const BindingSlot& slot) {
+        if (capturing_ == slot)
+            return std::string(slot.device == BindingDevice::Pad ? "Press a pad control" : "Press a key");
+        const std::string name = ControlName(Bound(map, slot));
+        return name.empty() ? std::string("-") : name;
+    };
+    GuiLayout::BeginHorizontal();
+    Name("");
+    GuiStyle heading = Gui::Skin().Label();
+    heading.alignment = TextAnchor::MiddleCenter;
+    GuiLayout::Label("Keyboard", heading, GuiLayout::Width(200.0f), GuiLayout::Height(kRowHeight));
+    GuiLayout::Label("Game pad", heading, GuiLayout::Width(200.0f), GuiLayout::Height(kRowHeight));
+    GuiLayout::EndHorizontal();
+    for (int i = keysPage_ * kRows;
+         i < std::min<int>(static_cast<int>(actions.size()), (keysPage_ + 1) * kRows); ++i) {
+        const RebindableAction& action = actions[static_cast<size_t>(i)];
+        GuiLayout::BeginHorizontal();
+        Name(action.label);
+        if (GuiLayout::Button(shown(action.keyboard), bigButton, GuiLayout::Width(200.0f),
+                              GuiLayout::Height(kRowHeight)))
+            StartCapture(action.keyboard);
+        if (GuiLayout::Button(shown(action.pad), bigButton, GuiLayout::Width(200.0f),
+                              GuiLayout::Height(kRowHeight)))
+            StartCapture(action.pad);
+        GuiLayout::EndHorizontal();
+    }
+    const std::string pageText = "Actions " + std::to_string(keysPage_ + 1) + " of " + std::to_string(pages);
+    if (const int step =
+            StepperRow(bindingMessage_.empty() ? std::string_view{} : std::string_view(bindingMessage_),
+                       pageText, bigButton);
+        step != 0)
+        keysPage_ = std::clamp(keysPage_ + step, 0, pages - 1);
+    GuiLayout::BeginHorizontal();
+    Name("");
+    if (GuiLayout::Button("Reset keys", bigButton, GuiLayout::Width(200.0f), GuiLayout::Height(kRowHeight)))
+        ResetBindings();
+    GuiLayout::EndHorizontal();
 }
 
 void SettingsScreen::DrawQuestion(float scale, const GuiStyle& bigButton) {

@@ -38,6 +38,7 @@ namespace vtr {
 struct InputBinding {
     bool pad = false;  // a pad button, else a key
     uint8_t code = 0;  // KeyCode or PadButton
+    bool operator==(const InputBinding&) const = default;
 };
 
 struct AxisSettings {
@@ -51,6 +52,7 @@ struct AxisSettings {
     float gravity = 3.0f;
     float deadZone = 0.1f;
     bool snap = false;
+    bool operator==(const AxisSettings&) const = default;
 };
 
 // The player's tuning of one named axis, on top of its entries in the map: key entries ramp at
@@ -64,6 +66,7 @@ struct AxisTuning {
 
 struct InputMap {
     std::vector<AxisSettings> axes;
+    bool operator==(const InputMap&) const = default;
 
     // The map in SECTION, or nothing with ERROR naming the JSON path of the first fault
     // ("/axes/3/positive/1: \"UpArow\" is not a key or pad button name").

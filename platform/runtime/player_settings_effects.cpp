@@ -2,8 +2,11 @@
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_module.h"
+#include "platform/input/input_rebinding.h"
 #include "platform/input/input_state.h"
 #include "platform/io/player_settings.h"
+#include "platform/io/settings.h"
 #include "platform/render/render_module.h"
 #include "platform/render/window.h"
 
@@ -25,6 +28,12 @@ void ApplyPlayerSettings(const PlayerSettings& settings, Engine& engine) {
     steering.padSensitivity = settings.padSteerSensitivity;
     steering.padDeadZone = settings.padDeadZone;
     InputState::Current().SetAxisTuning(kSteeringAxis, steering);
+}
+
+void ApplyStoredBindings() {
+    InputMap map = InputModule::ProjectMap();
+    if (Settings::HasKey(kBindingsKey) && !LoadBindings(map, Settings::GetString(kBindingsKey))) return;
+    InputState::Current().SetMap(std::move(map));
 }
 
 void ApplyScreenSettings(const PlayerSettings& settings) {

@@ -16,6 +16,9 @@ inline constexpr std::string_view kSteeringAxis = "Horizontal";
 
 // Everything but the window's size and full screen.
 void ApplyPlayerSettings(const PlayerSettings& settings, Engine& engine);
+// Lays the player's stored bindings (the settings store's kBindingsKey) over the project's input
+// map; a stored text that does not fit the map leaves the project's bindings, with one warning.
+void ApplyStoredBindings();
 // The window's size and full screen (a change the settings screen asks the player to keep).
 void ApplyScreenSettings(const PlayerSettings& settings);
 

@@ -121,6 +121,7 @@ int RunApplication(int argc, char** argv) {
             return failed;
         }
         ApplyPlayerSettings(PlayerSettings::Current(), engine);
+        ApplyStoredBindings();
         bool overridesValid = true;
         for (const std::string& assignment : options.fieldOverrides) {
             std::string error;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "frontend/choose_car.h"
 #include "frontend/display_change_countdown.h"
 #include "frontend/menu_controller.h"
@@ -23,10 +25,12 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/input/input_module.h"
+#include "platform/input/input_rebinding.h"
 #include "platform/input/input_state.h"
 #include "platform/io/player_settings.h"
 #include "platform/io/settings.h"
 #include "platform/physics/physics_module.h"
+#include "platform/runtime/player_settings_effects.h"
 #include "race/race_manager.h"
 #include "tests/frontend/frontend_scene_support.h"
 #include "tests/platform/io/temp_dir.h"
@@ -337,6 +341,82 @@ TEST_F(JourneySceneTest, TheMenusSettingsPanelOpensTheSettingsPagesAndBackReturn
     EXPECT_FALSE(menu->MoreSettingsOpen());
     EXPECT_TRUE(FindObject("Setting"));
     EXPECT_EQ(Recorder().Find("Window size"), nullptr);
+}
+
+// Rebinding from the options' Keys page: the key pressed is taken, a key in use is swapped, Escape
+// while waiting cancels without leaving the page, and the bindings saved on leaving read back as
+// the same map.
+TEST_F(JourneySceneTest, KeysAreReboundFromTheOptionsAndReadBackTheSame) {
+    ASSERT_TRUE(InputModule::LoadMap(nlohmann::json::parse(R"({"axes": [
+        {"name": "Throttle", "positive": ["UpArrow"]},
+        {"name": "Brake", "positive": ["DownArrow"]},
+        {"name": "Horizontal", "negative": ["LeftArrow"], "positive": ["RightArrow"]},
+        {"name": "Horizontal", "padAxis": "LeftX"},
+        {"name": "Handbrake", "positive": ["Space", "PadA"]}]})"),
+                                     "test"));
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(Recorder().PressButton("Options"));
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Keys"));
+    engine->RunFrames(2);
+
+    ASSERT_TRUE(Recorder().PressButton("UpArrow")) << Recorder().Describe();
+    engine->RunFrames(2);
+    ASSERT_NE(Recorder().Find("Press a key"), nullptr);
+    PressKey(KeyCode::E);
+    const BindingSlot throttle{"Throttle", false, BindingDevice::Keyboard};
+    EXPECT_EQ(ControlName(Bound(InputState::Current().Map(), throttle)), "E");
+
+    ASSERT_TRUE(Recorder().PressButton("DownArrow"));  // the brake takes E, the throttle DownArrow
+    engine->RunFrames(2);
+    PressKey(KeyCode::E);
+    EXPECT_EQ(ControlName(Bound(InputState::Current().Map(), throttle)), "DownArrow");
+    EXPECT_EQ(ControlName(Bound(InputState::Current().Map(), {"Brake", false, BindingDevice::Keyboard})),
+              "E");
+    ASSERT_NE(Recorder().Find("Swapped with Throttle"), nullptr) << Recorder().Describe();
+
+    PauseMenu* pause = FindObjectOfType<PauseMenu>();
+    ASSERT_TRUE(Recorder().PressButton("E"));
+    engine->RunFrames(2);
+    PressKey(KeyCode::Escape);  // cancels the wait only
+    EXPECT_EQ(pause->currentPage, PauseMenu::Page::Options);
+    EXPECT_EQ(ControlName(Bound(InputState::Current().Map(), {"Brake", false, BindingDevice::Keyboard})),
+              "E");
+
+    const InputMap rebound = InputState::Current().Map();
+    PressKey(KeyCode::Escape);  // leaves the options: saved
+    EXPECT_EQ(pause->currentPage, PauseMenu::Page::Main);
+    ASSERT_TRUE(Settings::HasKey(kBindingsKey));
+    InputState::Current().SetMap(InputModule::ProjectMap());
+    ApplyStoredBindings();
+    EXPECT_EQ(InputState::Current().Map(), rebound);
+}
+
+TEST_F(JourneySceneTest, ADriftingStickNeverCompletesAPadBinding) {
+    ASSERT_TRUE(InputModule::LoadMap(nlohmann::json::parse(R"({"axes": [
+        {"name": "Horizontal", "negative": ["LeftArrow"], "positive": ["RightArrow"]},
+        {"name": "Horizontal", "padAxis": "LeftX"}]})"),
+                                     "test"));
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(Recorder().PressButton("Options"));
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Keys"));
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("LeftX")) << Recorder().Describe();
+    engine->RunFrames(2);
+    const BindingSlot steering{"Horizontal", false, BindingDevice::Pad};
+    InputState::Current().PadAxisEvent(PadAxis::RightX, kAxisCaptureThreshold * 0.8f);
+    engine->RunFrames(30);
+    EXPECT_EQ(ControlName(Bound(InputState::Current().Map(), steering)), "LeftX");
+    ASSERT_NE(Recorder().Find("Press a pad control"), nullptr);
+    InputState::Current().PadAxisEvent(PadAxis::RightX, -0.9f);
+    engine->RunFrames(2);
+    EXPECT_EQ(ControlName(Bound(InputState::Current().Map(), steering)), "RightX");
+    InputState::Current().PadAxisEvent(PadAxis::RightX, 0.0f);
 }
 
 // A new window size applied from the options and not answered goes back by itself.
