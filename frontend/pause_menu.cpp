@@ -93,7 +93,9 @@ bool PauseMenu::PausePressed() const {
 }
 
 void PauseMenu::OnLateFrame() {
-    windowPause = Rect{0.0f, 0.0f, iScreenWidth, iScreenHeigt};
+    // The screen as it is now: a window resized or made full screen from the options must not
+    // clip the menu to the size it had when the race started.
+    windowPause = Rect{0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     if (showfps || showfpsgraph) {
         const float smoothed = Time::SmoothedFrameTime();
         if (smoothed != 0.0f && Time::Scale() != 0.0f) fps = 1.0f / smoothed;

@@ -292,6 +292,19 @@ TEST_F(JourneySceneTest, FocusLossOnTheOptionsKeepsThem) {
     EXPECT_EQ(Time::Scale(), 0.0f);
 }
 
+TEST_F(JourneySceneTest, ThePauseWindowFollowsAResizedScreen) {
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    Screen::SetSize(1280, 720);
+    engine->RunFrames(2);
+    const GuiRecordedItem* window = Recorder().Find("", GuiItemKind::Window);
+    ASSERT_NE(window, nullptr) << Recorder().Describe();
+    EXPECT_EQ(window->rect.width, 1280.0f);
+    EXPECT_EQ(window->rect.height, 720.0f);
+    Screen::SetSize(960, 640);
+}
+
 TEST_F(JourneySceneTest, APadPulledOutPausesTheRace) {
     Load(kPauseScene);
     RunSeconds(0.5f);
