@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "control/tilt_tuning.h"
 #include "platform/base/log.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/io/player_settings.h"
 #include "platform/math/mathf.h"
 #include "presentation/race_camera.h"
 
@@ -80,11 +82,12 @@ void MobileTouchControls::TakeDrivingOptions(const iVtrTCM& manager, bool steeri
 }
 
 float MobileTouchControls::TiltSteering(const Vector3& a) const {
-    const float tilt = UseXAxis ? a.x : a.y;
+    const PlayerSettings& player = PlayerSettings::Current();
+    const float tilt = TunedTilt(UseXAxis ? a.x : a.y, player);
     const float direction = InvertAxis ? -1.0f : 1.0f;
     float value = 0.0f;
     if (!UseCurve) {
-        value = tilt * SteeringSensitivity * kTiltGain * direction;
+        value = tilt * SteeringSensitivity * player.tiltSteerSensitivity * kTiltGain * direction;
     } else if (UseXAxis && !InvertAxis) {
         // The curve is read on the size of the tilt and mirrored for a tilt to the left.
         value = (tilt >= 0.0f ? 1.0f : -1.0f) *

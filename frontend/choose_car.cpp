@@ -8,7 +8,10 @@
 #include "platform/core/object.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/screen.h"
+#include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_skin.h"
 #include "platform/gui/retained_ui.h"
 #include "platform/gui/ui_actions.h"
 #include "platform/io/settings.h"
@@ -29,6 +32,7 @@ constexpr std::string_view kFreeDriveScene = "Free-Drive";
     UIActions::Register("ChooseCar.OnRadioButtonCheck", &ChooseCar::OnRadioButtonCheck);
     UIActions::Register("ChooseCar.SettingClick", &ChooseCar::SettingClick);
     UIActions::Register("ChooseCar.SettingOkClick", &ChooseCar::SettingOkClick);
+    UIActions::Register("ChooseCar.MoreSettingsClick", &ChooseCar::MoreSettingsClick);
     UIActions::Register("ChooseCar.MoreGameClick", &ChooseCar::MoreGameClick);
     UIActions::Register("ChooseCar.RateGameClick", &ChooseCar::RateGameClick);
     UIActions::Register("ChooseCar.LeaderBoardClick", &ChooseCar::LeaderBoardClick);
@@ -51,6 +55,7 @@ void ChooseCar::Fields(FieldVisitor& f) {
     f("steerButtonCheck", steerButtonCheck);
     f("panelSetting", panelSetting);
     f("quitButton", quitButton);
+    f("skin", skin);
 }
 
 void ChooseCar::OnStart() {
@@ -93,6 +98,33 @@ void ChooseCar::SettingOkClick() {
     SetActive(panelSetting, false);
 }
 
+void ChooseCar::MoreSettingsClick() {
+    SetActive(panelSetting, false);
+    settings_.Open();
+}
+
+void ChooseCar::MoreSettingsBackClick() {
+    settings_.Close();
+    SetActive(panelSetting, true);
+}
+
+void ChooseCar::OnFrame() {
+    settings_.Advance(Time::UnscaledFrameTime());
+}
+
+void ChooseCar::OnGui() {
+    if (!settings_.IsOpen()) return;
+    if (skin) Gui::SetSkin(skin);
+    const float W = static_cast<float>(Screen::Width());
+    const float H = static_cast<float>(Screen::Height());
+    const float s = PhoneLayoutScale(W, H);
+    const GuiStyle* panel = Gui::Skin().FindStyle("Panel");
+    Gui::Box(Rect{0.0f, 0.0f, W, H}, "", panel != nullptr ? *panel : Gui::Skin().Box());
+    const GuiStyle* bigButton = Gui::Skin().FindStyle("BigButton");
+    settings_.Draw(s, bigButton != nullptr ? *bigButton : Gui::Skin().Button());
+    if (Gui::Button(Rect{20.0f * s, H - 60.0f * s, 140.0f * s, 44.0f * s}, "Back")) MoreSettingsBackClick();
+}
+
 void ChooseCar::MoreGameClick() {
     if (MasterCenter_IOS* gateway = MasterCenter_IOS::Instance()) gateway->ShowMoreGames();
 }
@@ -106,7 +138,8 @@ void ChooseCar::LeaderBoardClick() {
 }
 
 void ChooseCar::SetScale() {
-    const float s = PhoneLayoutScale(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const float s =
+        PhoneLayoutScale(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     // The settings panel takes the same scale, so that both panels keep their sizes to each other.
     for (const Ref<Object>* panel : {&panelControl, &panelSetting}) {
         Object* object = panel->Get();
@@ -124,7 +157,8 @@ void ChooseCar::QuitClick() {
 }
 
 void ChooseCar::FreeDriveClick() {
-    if (ProjectSettings::Current().FindBuildScene(kFreeDriveScene) != nullptr) SceneManager::LoadScene(kFreeDriveScene);
+    if (ProjectSettings::Current().FindBuildScene(kFreeDriveScene) != nullptr)
+        SceneManager::LoadScene(kFreeDriveScene);
 }
 
 }  // namespace vtr

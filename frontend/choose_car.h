@@ -1,17 +1,21 @@
 #pragma once
 // The control screen of the menu: the main panel (play, settings, services buttons, the race
 // choice) and the settings panel with the steering choice. The steering choice is stored as
-// "SteerChoice" only by the settings panel's OK; until then it holds for this run only.
+// "SteerChoice" only by the settings panel's OK; until then it holds for this run only. The
+// settings panel's "Screen, sound, controls" opens the settings pages, drawn over the scene in
+// the menu's skin with a "Back" to the settings panel.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frontend/settings_screen.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace vtr {
 
+class GuiSkin;
 class Material;
 class Object;
 class UIText;
@@ -27,7 +31,8 @@ public:
     Ref<UIToggle> accellerationCheck;  // tilt steering
     Ref<UIToggle> steerButtonCheck;    // the on-screen wheel
     Ref<Object> panelSetting;
-    Ref<Object> quitButton;  // hidden on a phone, which has no quitting
+    Ref<Object> quitButton;         // hidden on a phone, which has no quitting
+    std::shared_ptr<GuiSkin> skin;  // the settings pages' skin ("BigButton", "Panel")
 
     // 0: tilt steering; any other value: the on-screen steering wheel. The phone's race controller
     // switches the wheel item on or off by it when the race scene starts.
@@ -35,11 +40,17 @@ public:
 
     void Fields(FieldVisitor& f) override;
     void OnStart() override;
+    void OnFrame() override;
+    void OnGui() override;
 
     void PlayClick();
     void OnRadioButtonCheck();
     void SettingClick();
     void SettingOkClick();
+    // The settings pages, from the settings panel, and back to it.
+    void MoreSettingsClick();
+    void MoreSettingsBackClick();
+    bool MoreSettingsOpen() const { return settings_.IsOpen(); }
     void MoreGameClick();
     void RateGameClick();
     void LeaderBoardClick();
@@ -49,6 +60,9 @@ public:
     void QuitClick();
     // Drives without a race in the build list's "Free-Drive" scene, when there is one.
     void FreeDriveClick();
+
+private:
+    SettingsScreen settings_;
 };
 
 }  // namespace vtr

@@ -19,6 +19,7 @@
 #include "platform/gui/gui_layout.h"
 #include "platform/gui/gui_skin.h"
 #include "platform/input/input.h"
+#include "platform/input/input_state.h"
 #include "platform/math/mathf.h"
 #include "platform/render/immediate_lines.h"
 #include "platform/render/material.h"
@@ -74,6 +75,7 @@ void PauseMenu::OnStart() {
     scale = PhoneLayoutScale(iScreenWidth, iScreenHeigt);
     if (Object* manager = tapcraftManager.Get()) tapcraftManagerComponent = manager->GetComponent<iVtrTCM>();
     fpsarray.assign(static_cast<size_t>(std::max(0.0f, iScreenWidth)), 0.0f);
+    padDisconnectionsSeen_ = InputState::Current().PadDisconnections();
     Time::SetScale(1.0f);
     // A scene loaded from a paused one (Home, Restart, the crash menu) must not stay silent.
     AudioListener::SetPause(false);
@@ -91,12 +93,23 @@ bool PauseMenu::PausePressed() const {
 }
 
 void PauseMenu::OnLateFrame() {
-    windowPause = Rect{0.0f, 0.0f, iScreenWidth, iScreenHeigt};
+    // The screen as it is now: a window resized or made full screen from the options must not
+    // clip the menu to the size it had when the race started.
+    windowPause = Rect{0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     if (showfps || showfpsgraph) {
         const float smoothed = Time::SmoothedFrameTime();
         if (smoothed != 0.0f && Time::Scale() != 0.0f) fps = 1.0f / smoothed;
     }
-    if (PausePressed()) Press();
+    // While a binding is awaited, Escape and the pad's Start belong to it.
+    const bool capturing = settings_.Capturing();
+    settings_.Advance(Time::UnscaledFrameTime());
+    if (!capturing && PausePressed()) Press();
+    // A pad pulled out mid-race leaves its player without controls: the race waits for them.
+    const uint64_t unplugged = InputState::Current().PadDisconnections();
+    if (unplugged != padDisconnectionsSeen_) {
+        padDisconnectionsSeen_ = unplugged;
+        if (currentPage == Page::None && !IsGamePaused()) PauseGame();
+    }
 }
 
 void PauseMenu::Press() {
@@ -106,7 +119,7 @@ void PauseMenu::Press() {
             break;
         case Page::Options:
         case Page::Credits:
-            currentPage = Page::Main;
+            ShowPage(Page::Main);
             break;
         case Page::None:
             PauseGame();
@@ -154,7 +167,8 @@ void PauseMenu::OnGui() {
     DrawReadouts();
     if (!IsGamePaused() || currentPage == Page::None) return;
     const GuiStyle& window = StyleOr("PauseMenuWindow", Gui::Skin().Window());
-    Gui::Window(kPauseWindowId, windowPause, [this](int) { DrawPage(); }, "", window);
+    Gui::Window(
+        kPauseWindowId, windowPause, [this](int) { DrawPage(); }, "", window);
     Gui::BringWindowToFront(kPauseWindowId);
 }
 
@@ -164,8 +178,9 @@ void PauseMenu::DrawReadouts() {
     const Color saved = Gui::Color();
     GuiLayout::BeginArea(Rect{W - 100.0f, 10.0f, 100.0f, 200.0f});
     if (showfps) {
-        const float t = highFPS != lowFPS ? (fps - static_cast<float>(lowFPS)) / static_cast<float>(highFPS - lowFPS)
-                                          : 1.0f;
+        const float t = highFPS != lowFPS
+                            ? (fps - static_cast<float>(lowFPS)) / static_cast<float>(highFPS - lowFPS)
+                            : 1.0f;
         Gui::SetColor(Color::Lerp(lowFPSColor, highFPSColor, t));
         GuiLayout::Label(FormatThousands(static_cast<int64_t>(std::lround(fps))) + " fps");
     }
@@ -192,7 +207,7 @@ void PauseMenu::DrawPage() {
         DrawMainPage(bigButton);
         return;
     }
-    if (currentPage == Page::Options) DrawOptionsPage(bigButton);
+    if (currentPage == Page::Options) settings_.Draw(scale, bigButton);
     GuiStyle back;
     back.fontSize = static_cast<int>(std::floor(24.0f * scale));
     back.alignment = TextAnchor::MiddleCenter;
@@ -202,7 +217,7 @@ void PauseMenu::DrawPage() {
     back.hover = back.focused = button.hover;
     const float H = static_cast<float>(Screen::Height());
     if (Gui::Button(Rect{20.0f, H - 55.0f * scale, 100.0f * scale, 50.0f * scale}, "Back", back))
-        currentPage = Page::Main;
+        ShowPage(Page::Main);
 }
 
 void PauseMenu::DrawMainPage(const GuiStyle& bigButton) {
@@ -211,37 +226,23 @@ void PauseMenu::DrawMainPage(const GuiStyle& bigButton) {
     const float width = std::floor(260.0f * scale);
     const float row = std::floor(50.0f * scale);
     const float height = 5.0f * row;
-    GuiLayout::BeginArea(Rect{std::floor((W - width) / 2.0f), std::floor((H - height) / 2.0f), width, height});
+    GuiLayout::BeginArea(
+        Rect{std::floor((W - width) / 2.0f), std::floor((H - height) / 2.0f), width, height});
     const auto size = [&] { return std::make_pair(GuiLayout::Width(width), GuiLayout::Height(row)); };
     const auto [w, h] = size();
     if (GuiLayout::Button(IsBeginning() ? "Play" : "Continue", bigButton, w, h)) UnPauseGame();
     if (GuiLayout::Button("Home", bigButton, w, h)) Home();
     if (GuiLayout::Button("Restart", bigButton, w, h)) Restart();
-    if (GuiLayout::Button("Options", bigButton, w, h)) currentPage = Page::Options;
+    if (GuiLayout::Button("Options", bigButton, w, h)) ShowPage(Page::Options);
     GuiLayout::Button("More Games", bigButton, w, h);
     GuiLayout::EndArea();
 }
 
-void PauseMenu::DrawOptionsPage(const GuiStyle& bigButton) {
-    const float W = static_cast<float>(Screen::Width());
-    const float H = static_cast<float>(Screen::Height());
-    GuiLayout::BeginArea(Rect{std::floor((W - 800.0f) / 2.0f), std::floor((H - 300.0f) / 2.0f), 800.0f, 300.0f});
-    toolbarInt = GuiLayout::Toolbar(toolbarInt, toolbarstrings, bigButton, GuiLayout::Width(800.0f),
-                                    GuiLayout::Height(50.0f));
-    if (toolbarInt == 0) {
-        GuiLayout::Label("Volume");
-        AudioListener::SetVolume(GuiLayout::HorizontalSlider(AudioListener::Volume(), 0.0f, 1.0f));
-    } else {
-        const int level = Quality::Level();
-        GuiLayout::Label(level <= 1 ? Quality::LevelName(level) : std::string_view{});
-        GuiLayout::BeginHorizontal();
-        if (GuiLayout::Button("Decrease", bigButton, GuiLayout::Width(200.0f), GuiLayout::Height(50.0f)))
-            Quality::Decrease();
-        if (GuiLayout::Button("Increase", bigButton, GuiLayout::Width(200.0f), GuiLayout::Height(50.0f)))
-            Quality::Increase();
-        GuiLayout::EndHorizontal();
-    }
-    GuiLayout::EndArea();
+// The settings pages save what changed when the player leaves them.
+void PauseMenu::ShowPage(Page page) {
+    if (page == Page::Options) settings_.Open();
+    if (currentPage == Page::Options && page != Page::Options) settings_.Close();
+    currentPage = page;
 }
 
 void PauseMenu::OnPostRender() {
@@ -270,7 +271,11 @@ void PauseMenu::PushFps(float reading) {
     }
 }
 
-void PauseMenu::OnApplicationPause(bool) {
+// The application going to the background (a phone's home button, the desktop window losing the
+// focus or being minimised) pauses the race; coming back keeps exactly that pause, for the player
+// to continue from.
+void PauseMenu::OnApplicationPause(bool paused) {
+    if (paused && currentPage == Page::None && !IsGamePaused()) PauseGame();
     if (IsGamePaused()) AudioListener::SetPause(true);
 }
 

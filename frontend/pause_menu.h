@@ -1,7 +1,8 @@
 #pragma once
 // The pause menu on the race camera: Escape, the pad's Start button (the input map's "Pause") or
 // the on-screen pause item stops the game (time scale 0, audio paused) and shows a full-screen
-// window with Continue, Home, Restart, Options (master volume, quality level) and More Games.
+// window with Continue, Home, Restart, Options (the settings pages) and More Games. Losing the
+// window's focus, being minimised or a pad pulled out pauses it too.
 // It can also show the frame rate, triangle and vertex counts and a scrolling frame-rate graph.
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/settings_screen.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
@@ -82,7 +84,11 @@ private:
     void DrawReadouts();
     void DrawPage();
     void DrawMainPage(const GuiStyle& bigButton);
-    void DrawOptionsPage(const GuiStyle& bigButton);
+
+    void ShowPage(Page page);
+
+    uint64_t padDisconnectionsSeen_ = 0;
+    SettingsScreen settings_;
 };
 
 }  // namespace vtr

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/player_name.h"
+#include "frontend/settings_screen.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
@@ -64,6 +65,7 @@ void StartScreen::OnStart() {
 }
 
 void StartScreen::OnFrame() {
+    if (SettingsScreen::AnyOpen()) return;
     if (Input::GetKeyDown(KeyCode::D) && !TextFieldFocused()) {
         Settings::DeleteAll();
         Log::Info("Every setting was deleted");
@@ -96,7 +98,8 @@ void StartScreen::DrawNameEntry() {
     const float H = iScreenHeigt;
     const float s = scale;
     GuiStyle style;
-    style.normal.textColor = style.hover.textColor = style.active.textColor = style.focused.textColor = Color::red;
+    style.normal.textColor = style.hover.textColor = style.active.textColor = style.focused.textColor =
+        Color::red;
     style.alignment = TextAnchor::MiddleRight;
     style.fontStyle = FontStyle::Bold;
     style.fontSize = static_cast<int>(28.0f * s);
@@ -115,21 +118,25 @@ void StartScreen::DrawNameEntry() {
     // One line: return ends the editing instead of adding a line break to the name.
     userName = Gui::TextField(Rect{std::floor(W / 3.0f), y, W / 3.0f, 50.0f * s}, userName, style);
 
-    if (Gui::Button(Rect{std::floor(2.0f * W / 3.0f + 5.0f * s), y, 50.0f * s, 50.0f * s}, "OK")) SubmitName();
+    if (Gui::Button(Rect{std::floor(2.0f * W / 3.0f + 5.0f * s), y, 50.0f * s, 50.0f * s}, "OK"))
+        SubmitName();
 }
 
 void StartScreen::DrawQuitQuestion() {
     const float W = static_cast<float>(Screen::Width());
     const float H = static_cast<float>(Screen::Height());
     const Rect window{W / 2.0f - 200.0f, H / 2.0f - 80.0f, 400.0f, 160.0f};
-    Gui::Window(kQuitWindowId, window, [this](int) {
-        GuiStyle question = Gui::Skin().Label();
-        question.alignment = TextAnchor::MiddleCenter;
-        question.fontSize = 22;
-        Gui::Label(Rect{0.0f, 30.0f, 400.0f, 40.0f}, "Quit Vantor Racing?", question);
-        if (Gui::Button(Rect{40.0f, 95.0f, 140.0f, 44.0f}, "Quit")) Application::Quit(0);
-        if (Gui::Button(Rect{220.0f, 95.0f, 140.0f, 44.0f}, "Cancel")) confirmingQuit = false;
-    }, "");
+    Gui::Window(
+        kQuitWindowId, window,
+        [this](int) {
+            GuiStyle question = Gui::Skin().Label();
+            question.alignment = TextAnchor::MiddleCenter;
+            question.fontSize = 22;
+            Gui::Label(Rect{0.0f, 30.0f, 400.0f, 40.0f}, "Quit Vantor Racing?", question);
+            if (Gui::Button(Rect{40.0f, 95.0f, 140.0f, 44.0f}, "Quit")) Application::Quit(0);
+            if (Gui::Button(Rect{220.0f, 95.0f, 140.0f, 44.0f}, "Cancel")) confirmingQuit = false;
+        },
+        "");
     Gui::BringWindowToFront(kQuitWindowId);
 }
 

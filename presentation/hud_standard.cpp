@@ -12,6 +12,7 @@
 #include "platform/core/time.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_skin.h"
+#include "platform/io/player_settings.h"
 #include "platform/render/texture.h"
 #include "presentation/hud_time.h"
 #include "presentation/lap_telemetry_plot.h"
@@ -135,7 +136,7 @@ float StandardRaceHud::LayoutScale(float width, float height) {
 }
 
 void StandardRaceHud::LayoutWindows() {
-    scale_ = LayoutScale(iScreenWidth, iScreenHeigt);
+    scale_ = LayoutScale(iScreenWidth, iScreenHeigt) * PlayerSettings::Current().hudScale;
     // The windows are laid out on the screen as the design sees it; the GUI matrix scales them.
     const float W = scale_ > 0.0f ? iScreenWidth / scale_ : 0.0f;
     const float H = scale_ > 0.0f ? iScreenHeigt / scale_ : 0.0f;

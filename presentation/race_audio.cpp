@@ -53,6 +53,7 @@ void Race_Audio::InitAudio() {
     AudioListener::SetPause(false);
     BackgroundMusicPlayer = &CreateAudioSource(camera->GetNode(), "background");
     RaceSoundsPlayer = &CreateAudioSource(camera->GetNode(), "effects");
+    BackgroundMusicPlayer->SetBus(AudioBus::Music);
 }
 
 AudioSource& Race_Audio::CreateAudioSource(Node& Parent, std::string_view AudioSourceName) {

@@ -15,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_skin.h"
+#include "platform/io/player_settings.h"
 #include "platform/render/texture.h"
 #include "platform/services/services.h"
 #include "presentation/hud_standard.h"
@@ -139,7 +140,7 @@ void RaceUIMobileSample::OnStart() {
     Activate(gameCrashedUI, false);
     iScreenWidth = static_cast<float>(Screen::Width());
     iScreenHeigt = static_cast<float>(Screen::Height());
-    scale = PhoneLayoutScale(iScreenWidth, iScreenHeigt);
+    scale = PhoneLayoutScale(iScreenWidth, iScreenHeigt) * PlayerSettings::Current().hudScale;
     Race_Manager* manager = GetComponent<Race_Manager>();
     if (manager != nullptr) {
         _RaceManager = manager;

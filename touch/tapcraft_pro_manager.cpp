@@ -11,6 +11,7 @@
 #include "platform/core/screen.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_coordinates.h"
+#include "platform/io/player_settings.h"
 #include "platform/math/mathf.h"
 #include "platform/math/rect.h"
 #include "touch/touch_order.h"
@@ -137,6 +138,8 @@ void TapcraftManager::ReadScreenSize() {
 
 void TapcraftManager::OnStart() {
     ReadScreenSize();
+    // The player's mirror turns the scene's layout round once more.
+    if (PlayerSettings::Current().mirrorTouchLayout) FlipPositions = !FlipPositions;
     SwitchTemplate(ControlTemplate);
 }
 

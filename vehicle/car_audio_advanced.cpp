@@ -85,22 +85,28 @@ void VtrCar_CarAudioAdvanced::OnStart() {
 
 void VtrCar_CarAudioAdvanced::SetupAudioSources() {
     Node& car = GetNode();
-    AudioChannel1 = &CreateAudioChannel(car, "audio_channel1", {.loop = true});
-    AudioChannel2 = &CreateAudioChannel(car, "audio_channel2", {.loop = true});
-    if (TurboPopHigh) AudioChannelTurbo = &CreateAudioChannel(car, "audio_turbo", {});
+    AudioChannel1 = &CreateAudioChannel(car, "audio_channel1", {.loop = true, .bus = AudioBus::Engine});
+    AudioChannel2 = &CreateAudioChannel(car, "audio_channel2", {.loop = true, .bus = AudioBus::Engine});
+    if (TurboPopHigh) AudioChannelTurbo = &CreateAudioChannel(car, "audio_turbo", {.bus = AudioBus::Engine});
     if (SpeedHiss) {
-        AudioChannelHiss = &CreateAudioChannel(
-            car, "audio_hiss",
-            {.loop = true, .volume = 0.0f, .pitch = 0.0f, .clip = SpeedHiss, .playNow = true});
+        AudioChannelHiss = &CreateAudioChannel(car, "audio_hiss",
+                                               {.loop = true,
+                                                .volume = 0.0f,
+                                                .pitch = 0.0f,
+                                                .clip = SpeedHiss,
+                                                .playNow = true,
+                                                .bus = AudioBus::Engine});
     }
     AudioChannelSkid =
         &CreateAudioChannel(car, "audio_skid", {.loop = true, .volume = 0.0f, .clip = Skid, .playNow = true});
     if (BackfireShort || BackfireLong) {
-        AudioChannelBackfire = &CreateAudioChannel(car, "audio_backfire", {.clip = BackfireShort});
+        AudioChannelBackfire =
+            &CreateAudioChannel(car, "audio_backfire", {.clip = BackfireShort, .bus = AudioBus::Engine});
     }
     AudioChannelSurface =
         &CreateAudioChannel(car, "audio_surface", {.loop = true, .volume = 0.0f, .clip = SurfaceSound});
-    if (GearChange) AudioChannelGearChange = &CreateAudioChannel(car, "audio_gearchange", {});
+    if (GearChange)
+        AudioChannelGearChange = &CreateAudioChannel(car, "audio_gearchange", {.bus = AudioBus::Engine});
     if (BrakeDisk) {
         AudioChannelBrakeDisk =
             &CreateAudioChannel(car, "audio_brakedisk", {.loop = true, .volume = 0.0f, .clip = BrakeDisk});

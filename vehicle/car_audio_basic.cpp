@@ -27,6 +27,7 @@ void VtrCar_CarAudioBasic::OnStart() {
     const AudioChannelSettings loop{.loop = true, .volume = 0.0f, .playNow = true};
     AudioChannelSettings engine = loop;
     engine.clip = Engine;
+    engine.bus = AudioBus::Engine;
     AudioChannelSettings skid = loop;
     skid.clip = Skid;
     engineSource = &CreateAudioChannel(GetNode(), "audio", engine);

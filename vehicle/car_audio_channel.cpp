@@ -17,6 +17,7 @@ AudioSource& CreateAudioChannel(Node& car, std::string_view name, const AudioCha
     source.SetLoop(settings.loop);
     source.SetVolume(settings.volume);
     source.SetPitch(settings.pitch);
+    source.SetBus(settings.bus);
     source.SetDistances(kCarSoundFullVolumeDistance, source.MaxDistance());
     if (settings.clip) source.SetClip(settings.clip);
     if (settings.playNow) source.Play();

@@ -6,10 +6,11 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/audio/audio_source.h"
+
 namespace vtr {
 
 class AudioClip;
-class AudioSource;
 class Node;
 
 // Metres: full volume up to here (the chase camera follows about 10 m from the car).
@@ -21,6 +22,7 @@ struct AudioChannelSettings {
     float pitch = 1.0f;
     std::shared_ptr<AudioClip> clip = nullptr;
     bool playNow = false;
+    AudioBus bus = AudioBus::Effects;
 };
 
 // A new child NAME of CAR at its origin, with no rotation, carrying a source set as SETTINGS says.

@@ -51,6 +51,10 @@ void AudioMixer::SetMasterVolume(float volume) {
     Record(nullptr, AudioEventKind::ListenerVolume, volume, nullptr);
 }
 
+void AudioMixer::SetBusVolume(AudioBus bus, float volume) {
+    busVolumes_[static_cast<size_t>(bus)] = std::isnan(volume) ? 0.0f : Mathf::Clamp01(volume);
+}
+
 void AudioMixer::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
@@ -186,7 +190,8 @@ ChannelParams AudioMixer::ParamsOf(const AudioSource& source, float volume,
                                    const ListenerPose& listener) const {
     ChannelParams params;
     const bool audible = !source.mute_ && source.pitch_ > 0.0f;
-    params.gain = audible ? Mathf::Clamp01(source.volume_) * volume * masterVolume_ : 0.0f;
+    params.gain =
+        audible ? Mathf::Clamp01(source.volume_) * volume * BusVolume(source.bus_) * masterVolume_ : 0.0f;
     params.pitch = source.pitch_ > 0.0f ? source.pitch_ : 1.0f;
     params.loop = source.loop_;
     const Vector3 node = source.GetNode().Position();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_source.h"
 
 namespace vtr {
 
@@ -32,6 +33,9 @@ public:
 
     float MasterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume);
+    // The volume of one channel, 0..1 (1 at start).
+    float BusVolume(AudioBus bus) const { return busVolumes_[static_cast<size_t>(bus)]; }
+    void SetBusVolume(AudioBus bus, float volume);
     bool Paused() const { return paused_; }
     void SetPaused(bool paused);
 
@@ -77,6 +81,7 @@ private:
 
     AudioBackend* backend_ = nullptr;
     float masterVolume_ = 1.0f;
+    std::array<float, kAudioBusCount> busVolumes_{1.0f, 1.0f, 1.0f};
     bool paused_ = false;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;

@@ -32,6 +32,7 @@ void AudioSource::Fields(FieldVisitor& f) {
     f("pitch", pitch_);
     f("mute", mute_);
     f("playOnAwake", playOnAwake_);
+    f("bus", bus_);
     f("spatialBlend", spatialBlend_);
     f("minDistance", minDistance_);
     f("maxDistance", maxDistance_);

@@ -15,10 +15,16 @@
 #include <memory>
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 
 namespace vtr {
 
 class AudioClip;
+
+// The volume channel a source plays on; the mixer scales each by its own volume (the player's
+// sound settings) and all by the master volume.
+enum class AudioBus { Effects = 0, Music = 1, Engine = 2 };
+inline constexpr int kAudioBusCount = 3;
 
 class AudioSource : public Component {
 public:
@@ -39,6 +45,8 @@ public:
     void SetPitch(float pitch);
     bool Mute() const { return mute_; }
     void SetMute(bool mute);
+    AudioBus Bus() const { return bus_; }
+    void SetBus(AudioBus bus) { bus_ = bus; }
     bool PlayOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
     // 0 = heard at the listener (2D), 1 = placed at the node (3D, the default); values between
@@ -72,6 +80,7 @@ private:
     float pitch_ = 1.0f;
     bool mute_ = false;
     bool playOnAwake_ = false;
+    AudioBus bus_ = AudioBus::Effects;
     float spatialBlend_ = 1.0f;
     float minDistance_ = 1.0f;
     float maxDistance_ = 500.0f;
@@ -84,3 +93,5 @@ private:
 };
 
 }  // namespace vtr
+
+VTR_ENUM(vtr::AudioBus, Effects, Music, Engine);

@@ -38,6 +38,7 @@ namespace vtr {
 struct InputBinding {
     bool pad = false;  // a pad button, else a key
     uint8_t code = 0;  // KeyCode or PadButton
+    bool operator==(const InputBinding&) const = default;
 };
 
 struct AxisSettings {
@@ -51,10 +52,21 @@ struct AxisSettings {
     float gravity = 3.0f;
     float deadZone = 0.1f;
     bool snap = false;
+    bool operator==(const AxisSettings&) const = default;
+};
+
+// The player's tuning of one named axis, on top of its entries in the map: key entries ramp at
+// their sensitivity × keySensitivity; pad axes read past padDeadZone (when set, instead of each
+// entry's own) and are scaled by padSensitivity, then clamped to −1..1.
+struct AxisTuning {
+    float keySensitivity = 1.0f;
+    float padSensitivity = 1.0f;
+    std::optional<float> padDeadZone;
 };
 
 struct InputMap {
     std::vector<AxisSettings> axes;
+    bool operator==(const InputMap&) const = default;
 
     // The map in SECTION, or nothing with ERROR naming the JSON path of the first fault
     // ("/axes/3/positive/1: \"UpArow\" is not a key or pad button name").

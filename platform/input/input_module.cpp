@@ -21,6 +21,7 @@ InputModule::InputModule(InputBackendKind kind) {
         Log::Warning(
             "The project settings have no input map (\"input\"); every named axis and button reads 0");
         state.SetMap({});
+        ProjectMapStore() = {};
     } else {
         LoadMap(section, "project settings \"input\"");
     }
@@ -60,8 +61,14 @@ bool InputModule::LoadMap(const nlohmann::json& section, std::string_view source
         Log::Error("Input map in " + std::string(source) + ": " + error);
         return false;
     }
+    ProjectMapStore() = *map;
     InputState::Current().SetMap(std::move(*map));
     return true;
+}
+
+InputMap& InputModule::ProjectMapStore() {
+    static InputMap map;
+    return map;
 }
 
 bool InputModule::LoadScript(const std::filesystem::path& file) {

@@ -16,6 +16,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/engine_module.h"
+#include "platform/input/input_map.h"
 
 union SDL_Event;
 
@@ -35,6 +36,8 @@ public:
     // Replaces the input map with SECTION; false with one error line naming SOURCE and the JSON
     // path of the fault (the old map stays).
     static bool LoadMap(const nlohmann::json& section, std::string_view source);
+    // The map as the project settings (or the last LoadMap) have it, before the player's bindings.
+    static const InputMap& ProjectMap() { return ProjectMapStore(); }
 
     // Feeds the timeline in FILE from the next frame on (see input_script.h); false with one error
     // line naming the file and the JSON path of the fault.
@@ -55,6 +58,7 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    static InputMap& ProjectMapStore();
     std::unique_ptr<SdlInput> sdl_;
     std::unique_ptr<InputScript> script_;
     std::unique_ptr<InputRecorder> recorder_;

@@ -97,12 +97,30 @@ void InputState::SetMap(InputMap map) {
         auto group =
             std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.name == name; });
         if (group == groups_.end()) {
-            groups_.push_back(Group{name, {}, {}, 0.0f, 0.0f, std::nullopt, std::nullopt});
+            groups_.push_back(Group{name, {}, {}, 0.0f, 0.0f, std::nullopt, std::nullopt, {}});
             group = groups_.end() - 1;
         }
         group->entries.push_back(static_cast<int>(i));
     }
+    for (const auto& [name, tuning] : tunings_) {
+        for (Group& group : groups_) {
+            if (group.name == name) group.tuning = tuning;
+        }
+    }
     warnedNames_.clear();
+}
+
+void InputState::SetAxisTuning(std::string_view name, const AxisTuning& tuning) {
+    auto kept =
+        std::find_if(tunings_.begin(), tunings_.end(), [&](const auto& t) { return t.first == name; });
+    if (kept == tunings_.end()) {
+        tunings_.emplace_back(std::string(name), tuning);
+    } else {
+        kept->second = tuning;
+    }
+    for (Group& group : groups_) {
+        if (group.name == name) group.tuning = tuning;
+    }
 }
 
 void InputState::Reset() {
@@ -482,10 +500,14 @@ void InputState::UpdateNamed(float seconds) {
             } else {
                 float& keys = entryValues_[static_cast<size_t>(index)];
                 if (axis.snap && target != 0.0f && keys * target < 0.0f) keys = 0.0f;
-                const float rate = target != 0.0f ? axis.sensitivity : axis.gravity;
+                const AxisTuning& tuning = group.tuning;
+                const float rate = target != 0.0f ? axis.sensitivity * tuning.keySensitivity : axis.gravity;
                 keys = rate <= 0.0f ? target : Mathf::MoveTowards(keys, target, rate * seconds);
                 const float pad =
-                    axis.padAxis ? ApplyDeadZone(padAxes_[static_cast<size_t>(*axis.padAxis)], axis.deadZone)
+                    axis.padAxis ? Mathf::Clamp(ApplyDeadZone(padAxes_[static_cast<size_t>(*axis.padAxis)],
+                                                              tuning.padDeadZone.value_or(axis.deadZone)) *
+                                                    tuning.padSensitivity,
+                                                -1.0f, 1.0f)
                                  : 0.0f;
                 entryValue = Larger(pad, keys);
                 entryRaw = Larger(pad, target);

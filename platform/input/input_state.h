@@ -52,6 +52,8 @@ public:
 
     void SetMap(InputMap map);
     const InputMap& Map() const { return map_; }
+    // Tunes the axis NAME (see AxisTuning); it stays in force across SetMap.
+    void SetAxisTuning(std::string_view name, const AxisTuning& tuning);
     // Everything released, overrides and pending events dropped, multi-touch off; the map stays.
     void Reset();
 
@@ -69,6 +71,9 @@ public:
     void PadAxisEvent(PadAxis axis, float value);  // sticks −1..1, triggers 0..1
     void SensorAcceleration(const Vector3& g);
     void SensorLost();
+    // A game pad was unplugged; PadDisconnections counts them over the process's life.
+    void PadDisconnected() { ++padDisconnections_; }
+    uint64_t PadDisconnections() const { return padDisconnections_; }
     // The window lost the focus: every held key and button goes up, every finger is canceled.
     void ReleaseAll();
 
@@ -166,6 +171,7 @@ private:
         float raw = 0.0f;
         std::optional<float> axisOverride;
         std::optional<bool> buttonOverride;
+        AxisTuning tuning;
     };
 
     bool Apply(const Event& event);  // false: the event waits for the next refresh
@@ -181,6 +187,8 @@ private:
 
     InputMap map_;
     std::vector<Group> groups_;
+    std::vector<std::pair<std::string, AxisTuning>> tunings_;
+    uint64_t padDisconnections_ = 0;
     std::vector<float> entryValues_;  // the keys' smoothed value per map entry
 
     std::vector<Event> events_;

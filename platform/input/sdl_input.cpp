@@ -223,6 +223,7 @@ struct SdlInput::Impl {
         const bool anyAccelerometer =
             std::any_of(pads.begin(), pads.end(), [](const Pad& p) { return p.hasAccelerometer; });
         if (hadAccelerometer && !anyAccelerometer) state.SensorLost();
+        state.PadDisconnected();
     }
 
     // DEVICES: the devices feed the input (no script does); only then does a lost focus let go of
@@ -237,7 +238,19 @@ struct SdlInput::Impl {
                 }
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                if (devices) state.ReleaseAll();
+            case SDL_WINDOWEVENT_MINIMIZED:
+                // The player has left the game: it pauses as a phone's game does when sent to the
+                // background. A scripted run goes on, since nobody is there to come back.
+                if (devices) {
+                    state.ReleaseAll();
+                    if (Engine* engine = Engine::CurrentOrNull()) engine->DispatchApplicationPause(true);
+                }
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+                if (devices) {
+                    if (Engine* engine = Engine::CurrentOrNull()) engine->DispatchApplicationPause(false);
+                }
                 break;
             default:
                 break;

@@ -382,11 +382,13 @@ void RenderModule::EndFrame() {
 
 // The target frame rate is a cap for windows that vsync does not pace (as on phones, where the game
 // asks for 30): the frame waits out the rest of its 1/target seconds. With vsync on, the display's
-// refresh paces the loop and the target is ignored.
+// refresh paces the loop and the target is ignored. The player's cap holds either way; the lower
+// of the two wins.
 void RenderModule::PaceToTargetFrameRate() {
-    const int target = Time::TargetFrameRate();
+    int target = Window::VsyncActive() ? 0 : Time::TargetFrameRate();
+    if (frameRateCap_ > 0 && (target <= 0 || frameRateCap_ < target)) target = frameRateCap_;
     const auto now = std::chrono::steady_clock::now();
-    if (target > 0 && !Window::VsyncActive() && lastPresent_.time_since_epoch().count() != 0) {
+    if (target > 0 && lastPresent_.time_since_epoch().count() != 0) {
         const auto due = lastPresent_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                             std::chrono::duration<double>(1.0 / target));
         if (now < due) {

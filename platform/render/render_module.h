@@ -68,6 +68,9 @@ public:
     // Saves the current frame to PATH when it is presented (a key such as F12), without quitting.
     void SaveScreenshotNow(std::string path);
     int64_t FramesPresented() const { return framesPresented_; }
+    // The player's cap on the frame rate (0 = none); it holds with and without vsync, on top of
+    // the game's own target frame rate.
+    void SetFrameRateCap(int framesPerSecond) { frameRateCap_ = framesPerSecond > 0 ? framesPerSecond : 0; }
 
     const RenderStats& LastFrameStats() const;
 
@@ -89,6 +92,7 @@ private:
     mutable bool countsPending_ = false;  // headless: the last frame's draw counts are not in stats_ yet
     std::chrono::steady_clock::time_point lastPresent_{};
     int64_t framesPresented_ = 0;
+    int frameRateCap_ = 0;
     std::string screenshotPath_;
     int64_t screenshotFrame_ = -1;
     std::string saveNowPath_;

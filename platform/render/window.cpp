@@ -150,6 +150,22 @@ void Window::SetFullscreen(bool fullscreen) {
     ReadDrawableSize();
 }
 
+bool Window::Fullscreen() {
+    return IsOpen() && (SDL_GetWindowFlags(State().window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::SetSize(int width, int height) {
+    if (!IsOpen()) return;
+    SDL_SetWindowSize(State().window, width, height);
+    ReadDrawableSize();
+}
+
+void Window::SetVsync(bool vsync) {
+    if (!IsOpen()) return;
+    State().vsync = vsync && SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
+    if (!vsync) SDL_GL_SetSwapInterval(0);
+}
+
 void Window::Swap() {
     if (IsOpen()) SDL_GL_SwapWindow(State().window);
 }

@@ -43,7 +43,13 @@ public:
     static void NoteResized();
     // Whether swaps wait for the display; false when the driver has no swap control (Xvfb).
     static bool VsyncActive();
+    // Borderless full screen at the desktop's size, or back to the window.
     static void SetFullscreen(bool fullscreen);
+    static bool Fullscreen();
+    // The window's size when not full screen, in screen units.
+    static void SetSize(int width, int height);
+    // Turns waiting for the display's refresh on or off; VsyncActive says whether the driver took it.
+    static void SetVsync(bool vsync);
 
     // Grows each time a GL context is created; 0 while none ever was. GPU objects remember the
     // generation they were made in and are remade (never deleted) when it changed.

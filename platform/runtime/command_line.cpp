@@ -8,6 +8,8 @@
 #include <map>
 #include <type_traits>
 
+#include "platform/io/player_settings.h"
+#include "platform/io/settings.h"
 #include "platform/runtime/version.h"
 
 namespace vtr {
@@ -224,6 +226,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
         std::cerr << "vantor: --window takes WIDTHxHEIGHT with each from 64 to 16384, e.g. 960x640\n";
         return {ParseResult::Kind::Exit, 2};
     }
+    // The screen switches win over the player's stored screen settings for this run only.
+    if (!windowSize.empty()) {
+        Settings::SetOverride(PlayerSettingKeys::ScreenWidth, std::to_string(options.windowWidth));
+        Settings::SetOverride(PlayerSettingKeys::ScreenHeight, std::to_string(options.windowHeight));
+    }
+    if (options.fullscreen) Settings::SetOverride(PlayerSettingKeys::Fullscreen, "1");
+    if (noVsync) Settings::SetOverride(PlayerSettingKeys::Vsync, "0");
     for (const std::string& assignment : options.fieldOverrides) {
         if (assignment.find('=') == std::string::npos || assignment.find('/') == std::string::npos) {
             std::cerr << "vantor: --set takes OBJECT/Component.Field=VALUE, got \"" << assignment << "\"\n";

@@ -10,12 +10,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/project_settings.h"
 #include "platform/io/paths.h"
+#include "platform/io/player_settings.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
 #include "platform/runtime/backends.h"
 #include "platform/runtime/command_line.h"
 #include "platform/runtime/crash_report.h"
 #include "platform/runtime/override_objects.h"
+#include "platform/runtime/player_settings_effects.h"
 #include "platform/runtime/run_log.h"
 #include "platform/runtime/version.h"
 #include "platform/services/leaderboard_store.h"
@@ -119,6 +121,14 @@ int RunApplication(int argc, char** argv) {
     LogFacts("Run", {{"mode", options.headless ? "headless" : "windowed"}, {"seed", std::to_string(seed)}});
 
     Settings::Open(Paths::ConfigDir());
+    PlayerSettings::Current() = PlayerSettings::Load();
+    if (!options.headless) {
+        // The stored screen, unless the command line's switches (overrides of the store) said otherwise.
+        options.windowWidth = PlayerSettings::Current().screenWidth;
+        options.windowHeight = PlayerSettings::Current().screenHeight;
+        options.fullscreen = PlayerSettings::Current().fullscreen;
+        options.vsync = PlayerSettings::Current().vsync;
+    }
     Application::SetPhone(options.mobile);
 
     EngineConfig config;
@@ -142,6 +152,8 @@ int RunApplication(int argc, char** argv) {
             Settings::Close();
             return failed;
         }
+        ApplyPlayerSettings(PlayerSettings::Current(), engine);
+        ApplyStoredBindings();
         bool overridesValid = true;
         for (const std::string& assignment : options.fieldOverrides) {
             std::string error;
@@ -151,8 +163,8 @@ int RunApplication(int argc, char** argv) {
             }
         }
         const std::string scene = !options.scene.empty() ? options.scene
-                                  : config.unattended      ? kUnattendedDefaultScene
-                                                           : WindowedDefaultScene();
+                                  : config.unattended    ? kUnattendedDefaultScene
+                                                         : WindowedDefaultScene();
         if (!overridesValid) {
             exitCode = 2;
         } else if (!engine.LoadSceneNow(scene)) {

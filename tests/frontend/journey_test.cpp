@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "frontend/choose_car.h"
+#include "frontend/display_change_countdown.h"
 #include "frontend/menu_controller.h"
 #include "frontend/pause_menu.h"
 #include "frontend/player_name.h"
@@ -21,9 +25,12 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/input/input_module.h"
+#include "platform/input/input_rebinding.h"
 #include "platform/input/input_state.h"
+#include "platform/io/player_settings.h"
 #include "platform/io/settings.h"
 #include "platform/physics/physics_module.h"
+#include "platform/runtime/player_settings_effects.h"
 #include "race/race_manager.h"
 #include "tests/frontend/frontend_scene_support.h"
 #include "tests/platform/io/temp_dir.h"
@@ -41,10 +48,8 @@ TEST(PlayerName, BlanksAreRefusedAndSurroundingBlanksKept) {
     testing::TempDir dir;
     Settings::Open(dir.Path());
     const NameCase cases[] = {
-        {"", false, "Player"},
-        {"   \t ", false, "Player"},
-        {"Ada", true, "Ada"},
-        {"  Ada Lovelace ", true, "  Ada Lovelace "},
+        {"", false, "Player"},  {"   \t ", false, "Player"},
+        {"Ada", true, "Ada"},   {"  Ada Lovelace ", true, "  Ada Lovelace "},
         {"Ada\n", true, "Ada"},
     };
     for (const NameCase& c : cases) {
@@ -146,7 +151,8 @@ TEST_F(JourneySceneTest, CarPickByNameAndCarThreeWithoutAPick) {
     EXPECT_EQ(MenuController::objectIndex, 3);
     const auto turning = [] {
         std::string on;
-        for (const char* car : {"Car1", "Car2", "Car3"}) on += FindObject(car)->GetComponent<Rotate>()->Enabled() ? "1" : "0";
+        for (const char* car : {"Car1", "Car2", "Car3"})
+            on += FindObject(car)->GetComponent<Rotate>()->Enabled() ? "1" : "0";
         return on;
     };
     EXPECT_EQ(turning(), "100");
@@ -244,6 +250,211 @@ TEST_F(JourneySceneTest, HomeUnpausesAndLoadsTheStartScreen) {
     EXPECT_EQ(SceneManager::CurrentSceneIndex(), 0);
     EXPECT_EQ(Time::Scale(), 1.0f);
     EXPECT_FALSE(AudioListener::IsPaused());
+}
+
+constexpr const char* kPauseScene =
+    R"({"objects": [{"name": "_GameCamera", "components": [{"type": "PauseMenu"}]}]})";
+
+// The window losing the focus, being minimised, or a phone going to the background: the race
+// pauses, and coming back keeps that pause until the player continues.
+TEST_F(JourneySceneTest, FocusLossPausesAndFocusGainKeepsThePause) {
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PauseMenu* pause = FindObjectOfType<PauseMenu>();
+    engine->DispatchApplicationPause(true);
+    engine->RunFrame();
+    EXPECT_EQ(pause->currentPage, PauseMenu::Page::Main);
+    EXPECT_EQ(Time::Scale(), 0.0f);
+    EXPECT_TRUE(AudioListener::IsPaused());
+
+    engine->DispatchApplicationPause(false);
+    engine->RunFrames(3);
+    EXPECT_EQ(pause->currentPage, PauseMenu::Page::Main);
+    EXPECT_EQ(Time::Scale(), 0.0f);
+    EXPECT_TRUE(AudioListener::IsPaused());
+    ASSERT_TRUE(Recorder().PressButton("Continue")) << Recorder().Describe();
+    engine->RunFrames(2);
+    EXPECT_EQ(Time::Scale(), 1.0f);
+}
+
+// A focus change while the options are open leaves the player on the options.
+TEST_F(JourneySceneTest, FocusLossOnTheOptionsKeepsThem) {
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(Recorder().PressButton("Options"));
+    engine->RunFrames(2);
+    PauseMenu* pause = FindObjectOfType<PauseMenu>();
+    engine->DispatchApplicationPause(true);
+    engine->DispatchApplicationPause(false);
+    engine->RunFrames(2);
+    EXPECT_EQ(pause->currentPage, PauseMenu::Page::Options);
+    EXPECT_EQ(Time::Scale(), 0.0f);
+}
+
+TEST_F(JourneySceneTest, ThePauseWindowFollowsAResizedScreen) {
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    Screen::SetSize(1280, 720);
+    engine->RunFrames(2);
+    const GuiRecordedItem* window = Recorder().Find("", GuiItemKind::Window);
+    ASSERT_NE(window, nullptr) << Recorder().Describe();
+    EXPECT_EQ(window->rect.width, 1280.0f);
+    EXPECT_EQ(window->rect.height, 720.0f);
+    Screen::SetSize(960, 640);
+}
+
+TEST_F(JourneySceneTest, APadPulledOutPausesTheRace) {
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    InputState::Current().PadDisconnected();
+    engine->RunFrame();
+    EXPECT_EQ(FindObjectOfType<PauseMenu>()->currentPage, PauseMenu::Page::Main);
+    EXPECT_EQ(Time::Scale(), 0.0f);
+}
+
+// The options' settings act at once and are saved when the player leaves them.
+TEST_F(JourneySceneTest, OptionsChangesActAndAreSavedOnLeaving) {
+    PlayerSettings::Current() = PlayerSettings{};
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(Recorder().PressButton("Options"));
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Sound")) << Recorder().Describe();
+    engine->RunFrames(2);
+    ASSERT_NE(Recorder().Find("Music"), nullptr) << Recorder().Describe();
+    ASSERT_TRUE(Recorder().PressButton("Steering"));
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Off")) << Recorder().Describe();  // the touch layout's mirror
+    engine->RunFrames(2);
+    EXPECT_TRUE(PlayerSettings::Current().mirrorTouchLayout) << Recorder().Describe();
+    EXPECT_FALSE(Settings::HasKey("MirrorTouchLayout"));
+
+    PressKey(KeyCode::Escape);
+    EXPECT_EQ(Settings::GetInt("MirrorTouchLayout"), 1);
+    Settings::Close();
+    Settings::Open(dir.Path());
+    EXPECT_TRUE(PlayerSettings::Load().mirrorTouchLayout);
+    PlayerSettings::Current() = PlayerSettings{};
+}
+
+TEST_F(JourneySceneTest, TheMenusSettingsPanelOpensTheSettingsPagesAndBackReturnsToIt) {
+    Load(R"({"objects": [{"name": "Main"}, {"name": "Setting"},
+      {"name": "Menu", "components": [{"type": "ChooseCar", "fields": {"panelControl": "Main", "panelSetting": "Setting"}}]}]})");
+    ChooseCar* menu = FindObjectOfType<ChooseCar>();
+    menu->SettingClick();
+    menu->MoreSettingsClick();
+    engine->RunFrames(2);
+    EXPECT_FALSE(FindObject("Setting"));
+    ASSERT_NE(Recorder().Find("Window size"), nullptr) << Recorder().Describe();
+    ASSERT_TRUE(Recorder().PressButton("Back"));
+    engine->RunFrames(2);
+    EXPECT_FALSE(menu->MoreSettingsOpen());
+    EXPECT_TRUE(FindObject("Setting"));
+    EXPECT_EQ(Recorder().Find("Window size"), nullptr);
+}
+
+// Rebinding from the options' Keys page: the key pressed is taken, a key in use is swapped, Escape
+// while waiting cancels without leaving the page, and the bindings saved on leaving read back as
+// the same map.
+TEST_F(JourneySceneTest, KeysAreReboundFromTheOptionsAndReadBackTheSame) {
+    ASSERT_TRUE(InputModule::LoadMap(nlohmann::json::parse(R"({"axes": [
+        {"name": "Throttle", "positive": ["UpArrow"]},
+        {"name": "Brake", "positive": ["DownArrow"]},
+        {"name": "Horizontal", "negative": ["LeftArrow"], "positive": ["RightArrow"]},
+        {"name": "Horizontal", "padAxis": "LeftX"},
+        {"name": "Handbrake", "positive": ["Space", "PadA"]}]})"),
+                                     "test"));
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(Recorder().PressButton("Options"));
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Keys"));
+    engine->RunFrames(2);
+
+    ASSERT_TRUE(Recorder().PressButton("UpArrow")) << Recorder().Describe();
+    engine->RunFrames(2);
+    ASSERT_NE(Recorder().Find("Press a key"), nullptr);
+    PressKey(KeyCode::E);
+    const BindingSlot throttle{"Throttle", false, BindingDevice::Keyboard};
+    EXPECT_EQ(ControlName(Bound(InputState::Current().Map(), throttle)), "E");
+
+    ASSERT_TRUE(Recorder().PressButton("DownArrow"));  // the brake takes E, the throttle DownArrow
+    engine->RunFrames(2);
+    PressKey(KeyCode::E);
+    EXPECT_EQ(ControlName(Bound(InputState::Current().Map(), throttle)), "DownArrow");
+    EXPECT_EQ(ControlName(Bound(InputState::Current().Map(), {"Brake", false, BindingDevice::Keyboard})),
+              "E");
+    ASSERT_NE(Recorder().Find("Swapped with Throttle"), nullptr) << Recorder().Describe();
+
+    PauseMenu* pause = FindObjectOfType<PauseMenu>();
+    ASSERT_TRUE(Recorder().PressButton("E"));
+    engine->RunFrames(2);
+    PressKey(KeyCode::Escape);  // cancels the wait only
+    EXPECT_EQ(pause->currentPage, PauseMenu::Page::Options);
+    EXPECT_EQ(ControlName(Bound(InputState::Current().Map(), {"Brake", false, BindingDevice::Keyboard})),
+              "E");
+
+    const InputMap rebound = InputState::Current().Map();
+    PressKey(KeyCode::Escape);  // leaves the options: saved
+    EXPECT_EQ(pause->currentPage, PauseMenu::Page::Main);
+    ASSERT_TRUE(Settings::HasKey(kBindingsKey));
+    InputState::Current().SetMap(InputModule::ProjectMap());
+    ApplyStoredBindings();
+    EXPECT_EQ(InputState::Current().Map(), rebound);
+}
+
+TEST_F(JourneySceneTest, ADriftingStickNeverCompletesAPadBinding) {
+    ASSERT_TRUE(InputModule::LoadMap(nlohmann::json::parse(R"({"axes": [
+        {"name": "Horizontal", "negative": ["LeftArrow"], "positive": ["RightArrow"]},
+        {"name": "Horizontal", "padAxis": "LeftX"}]})"),
+                                     "test"));
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(Recorder().PressButton("Options"));
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Keys"));
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("LeftX")) << Recorder().Describe();
+    engine->RunFrames(2);
+    const BindingSlot steering{"Horizontal", false, BindingDevice::Pad};
+    InputState::Current().PadAxisEvent(PadAxis::RightX, kAxisCaptureThreshold * 0.8f);
+    engine->RunFrames(30);
+    EXPECT_EQ(ControlName(Bound(InputState::Current().Map(), steering)), "LeftX");
+    ASSERT_NE(Recorder().Find("Press a pad control"), nullptr);
+    InputState::Current().PadAxisEvent(PadAxis::RightX, -0.9f);
+    engine->RunFrames(2);
+    EXPECT_EQ(ControlName(Bound(InputState::Current().Map(), steering)), "RightX");
+    InputState::Current().PadAxisEvent(PadAxis::RightX, 0.0f);
+}
+
+// A new window size applied from the options and not answered goes back by itself.
+TEST_F(JourneySceneTest, AnUnansweredScreenChangeReverts) {
+    PlayerSettings::Current() = PlayerSettings{};
+    Load(kPauseScene);
+    RunSeconds(0.5f);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(Recorder().PressButton("Options"));
+    engine->RunFrames(2);
+    const auto steppers = Recorder().FindAll(">");
+    ASSERT_FALSE(steppers.empty());
+    Recorder().TapAt(steppers.front()->Center());  // the next window size
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Apply")) << Recorder().Describe();
+    engine->RunFrames(2);
+    EXPECT_EQ(PlayerSettings::Current().screenWidth, 1280);
+    ASSERT_NE(Recorder().Find("Keep this screen?"), nullptr) << Recorder().Describe();
+
+    engine->RunFrames(static_cast<int>(DisplayChangeCountdown::kSeconds * 60.0f) + 10);
+    EXPECT_EQ(Recorder().Find("Keep this screen?"), nullptr);
+    EXPECT_EQ(PlayerSettings::Current().screenWidth, 960);
+    EXPECT_EQ(PlayerSettings::Current().screenHeight, 640);
+    PressKey(KeyCode::Escape);
+    EXPECT_FALSE(Settings::HasKey("ScreenWidth"));
 }
 
 }  // namespace

@@ -134,17 +134,19 @@ def start_screen():
     settings_rows = [text("Heading", "STEERING", 0, 110, [340, 40], "Heading"),
                      toggle("Tilt", "Tilt steering", True, 0, 45),
                      toggle("Wheel", "On-screen wheel", False, 0, -10),
-                     button("OK", "OK", "ChooseCar.SettingOkClick", 0, -100, [200, 56], "BigButton")]
+                     button("OK", "OK", "ChooseCar.SettingOkClick", 0, -100, [200, 56], "BigButton"),
+                     button("More", "Screen, sound, controls", "ChooseCar.MoreSettingsClick", 0, -160, [300, 44])]
     menu = obj("Menu", components=[
         comp("ChooseCar", {"panelControl": "Menu/PanelControl", "label": "Menu/Loading/Label",
                            "accellerationCheck": "Menu/PanelSetting/Tilt", "steerButtonCheck": "Menu/PanelSetting/Wheel",
-                           "panelSetting": "Menu/PanelSetting", "quitButton": "Menu/PanelControl/Quit"}),
+                           "panelSetting": "Menu/PanelSetting", "quitButton": "Menu/PanelControl/Quit",
+                           "skin": SKIN}),
         comp("RaceChoicePanel", {"trackLabel": "Menu/PanelControl/TrackValue", "typeLabel": "Menu/PanelControl/TypeValue",
                                  "lapsLabel": "Menu/PanelControl/LapsValue", "typePicture": "Menu/PanelControl/TypePicture",
                                  "freeDriveButton": "Menu/PanelControl/FreeDrive"}),
     ], children=[
         panel("PanelControl", anchor=[0.73, 0.56], size=[400, 480], style="Panel", children=menu_rows),
-        panel("PanelSetting", anchor=[0.73, 0.56], size=[400, 300], style="Panel", children=settings_rows),
+        panel("PanelSetting", anchor=[0.73, 0.56], size=[400, 400], style="Panel", children=settings_rows),
         panel("Loading", anchor=[0.5, 0.5], children=[text("Label", "", 0, 0, [400, 60], "Heading")]),
     ])
     objects = [

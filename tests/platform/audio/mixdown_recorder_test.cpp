@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixdown_recorder.h"
 #include "platform/audio/recording_audio_backend.h"
@@ -110,6 +111,27 @@ TEST_F(MixdownTest, APausedListenerRecordsSilenceAndTheTimeGoesOn) {
     EXPECT_GT(Rms(wav, 0, 4410, 22050), 0.1f);
     EXPECT_EQ(Rms(wav, 0, 23000, 44000), 0.0f);
     EXPECT_GT(Rms(wav, 0, 46000, 66150), 0.1f);
+}
+
+// The player's channel volumes: each source is heard at its channel's volume, under the master.
+TEST_F(MixdownTest, EachChannelPlaysAtItsVolume) {
+    AudioSource& music = Playing("music", {0.0f, 0.0f, 0.5f});
+    music.SetBus(AudioBus::Music);
+    engine->RunFrames(5);
+    AudioMixer::Instance().SetBusVolume(AudioBus::Music, 0.5f);
+    engine->RunFrames(5);
+    AudioMixer::Instance().SetBusVolume(AudioBus::Effects, 0.0f);  // not the music's channel
+    engine->RunFrames(5);
+    AudioMixer::Instance().SetBusVolume(AudioBus::Music, 0.0f);
+    engine->RunFrames(5);
+    AudioMixer::Instance().SetBusVolume(AudioBus::Music, 1.0f);
+    AudioMixer::Instance().SetBusVolume(AudioBus::Effects, 1.0f);
+    const WavData wav = Finish();
+    const float full = Rms(wav, 0, 10000, 22050);
+    EXPECT_GT(full, 0.1f);
+    EXPECT_NEAR(Rms(wav, 0, 27000, 44100), 0.5f * full, 0.02f * full);
+    EXPECT_NEAR(Rms(wav, 0, 49000, 66150), 0.5f * full, 0.02f * full);
+    EXPECT_EQ(Rms(wav, 0, 71000, 88200), 0.0f);
 }
 
 TEST_F(MixdownTest, SoundsAddingUpPastFullScaleAreLimitedNotClipped) {

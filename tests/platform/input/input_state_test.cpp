@@ -110,6 +110,30 @@ TEST_F(InputStateTest, PadAxisDeadZoneIsRescaled) {
     }
 }
 
+// The player's steering tuning: the pad's own dead zone replaced and the stick scaled, the keys'
+// ramp sped up; it outlives a new map (as after a rebinding).
+TEST_F(InputStateTest, AxisTuningScalesThePadAndTheKeysRamp) {
+    AxisTuning tuning;
+    tuning.padSensitivity = 2.0f;
+    tuning.padDeadZone = 0.5f;
+    tuning.keySensitivity = 2.0f;
+    state.SetAxisTuning("Horizontal", tuning);
+    state.SetMap(TestMap());
+    const struct {
+        float stick, expected;
+    } cases[] = {{0.4f, 0.0f}, {0.6f, 0.4f}, {-0.7f, -0.8f}, {0.9f, 1.0f}};
+    for (const auto& c : cases) {
+        state.PadAxisEvent(PadAxis::LeftX, c.stick);
+        Frame();
+        EXPECT_NEAR(state.Axis("Horizontal"), c.expected, 1e-5f) << "stick " << c.stick;
+    }
+    state.PadAxisEvent(PadAxis::LeftX, 0.0f);
+    state.KeyEvent(KeyCode::D, true);
+    Frame(0.1f);
+    EXPECT_NEAR(state.Axis("Horizontal"), 0.6f, 1e-5f);  // 3 × 2 units per second
+    EXPECT_NEAR(state.Axis("Throttle"), 0.0f, 1e-5f);    // other axes keep their own
+}
+
 TEST_F(InputStateTest, MouseAxisIsTheFrameMovementScaled) {
     state.MouseMoved({100, 50});
     Frame();

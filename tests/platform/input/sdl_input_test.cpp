@@ -1,6 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
 #include "platform/core/screen.h"
 #include "platform/input/sdl_input.h"
 #include "tests/platform/input/input_test_support.h"
@@ -84,6 +89,44 @@ TEST_F(SdlInputTest, ALostFocusLetsGoOfTheDevicesButNotOfAScript) {
         EXPECT_EQ(state.Key(KeyCode::UpArrow), !devices) << (devices ? "devices" : "script");
         state.KeyEvent(KeyCode::UpArrow, false);
         Frame();
+    }
+}
+
+// What the engine's modules heard of application pauses.
+class PauseLog : public EngineModule {
+public:
+    explicit PauseLog(std::vector<bool>& heard) : heard_(heard) {}
+    void OnApplicationPause(bool paused) override { heard_.push_back(paused); }
+
+private:
+    std::vector<bool>& heard_;
+};
+
+// Leaving the window (focus lost or minimised) is an application pause, coming back its end; a
+// scripted run, which nobody watches, hears neither.
+TEST_F(SdlInputTest, LeavingTheWindowPausesTheApplicationUnlessAScriptPlays) {
+    EngineConfig config;
+    config.headless = true;
+    config.projectSettingsFile = VANTOR_TEST_PROJECT_FILE;
+    Engine engine(config);
+    std::vector<bool> heard;
+    engine.AddModule(std::make_unique<PauseLog>(heard));
+    const auto window = [](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        return e;
+    };
+    for (const bool devices : {true, false}) {
+        heard.clear();
+        Push(window(SDL_WINDOWEVENT_FOCUS_LOST));
+        Push(window(SDL_WINDOWEVENT_MINIMIZED));
+        Push(window(SDL_WINDOWEVENT_RESTORED));
+        Push(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+        EXPECT_TRUE(sdl.Poll(state, devices));
+        const std::vector<bool> expected =
+            devices ? std::vector<bool>{true, true, false, false} : std::vector<bool>{};
+        EXPECT_EQ(heard, expected) << (devices ? "devices" : "script");
     }
 }
 
