@@ -17,7 +17,7 @@
 
 namespace vtr {
 
-class GuiStyle;
+struct GuiStyle;
 
 class SettingsScreen {
 public:
