@@ -334,6 +334,9 @@ void Vtr_Racer_Pro_AI::PullAside(const Node& car) {
     const Vector3 towardsSpot = car.InverseTransformPoint(spot);
     Physics::OverlapSphere(car.Position(), kParkingLookAhead, parkingNearby_, AIRacerDedectionLayer,
                            QueryTriggers::Ignore);
+    bool sideTaken = false;
+    float inPathAhead = kParkingLookAhead;  // m to the nearest racer ahead in the car's path
+    float inPathAcross = 0.0f;              // m to its right
     for (Collider* collider : parkingNearby_) {
         Object& other = GetParent(collider->GetNode());
         if (&other == &GetObject() || other.GetComponent<IVtrRacer>() == nullptr) continue;
@@ -341,9 +344,28 @@ void Vtr_Racer_Pro_AI::PullAside(const Node& car) {
         const float across = at.x * parkingSide_;
         if (across > -kParkingCarWidth && across < std::fabs(towardsSpot.x) + kParkingCarWidth &&
             at.z > -kParkingBesideLength && at.z < kParkingLookAhead) {
-            VtrSteer = SteerFactor;
-            return;
+            sideTaken = true;
         }
+        if (std::fabs(at.x) < kParkingCarWidth && at.z > 0.0f && at.z < inPathAhead) {
+            inPathAhead = at.z;
+            inPathAcross = at.x;
+        }
+    }
+    if (inPathAhead < kParkingLookAhead) {
+        // A racer ahead in the path (one parked there, mostly): round it on the side away from
+        // the edge, braking fully. Held on its line, the car ran into it still at 20–50 km/h.
+        const float aimAcross = inPathAcross - parkingSide_ * kParkingCarWidth;
+        VtrSteer = Mathf::Clamp(aimAcross / inPathAhead * kParkingSteerGain, -1.0f, 1.0f) + SteerFactor;
+        VtrThrottle = -1.0f;
+        IsBraking = true;
+        return;
+    }
+    if (sideTaken) {
+        // Another racer between the car and the road's edge, from a little behind to well ahead (a
+        // car parked there, or one beside it over the line), keeps the car on its line until it is
+        // past.
+        VtrSteer = SteerFactor;
+        return;
     }
     const Vector3 local = car.InverseTransformPoint(spot);
     const float distance = local.Magnitude();

@@ -77,13 +77,13 @@ TEST_P(ParkedCars, NoFinishedCarIsHitByALaterFinisher) {
     }
 }
 
-// Still fails: cars that finish close together touch while both brake and pull aside (mostly at a
-// few km/h of closing speed), and a car finishing fast now and then clips one that is already
-// slowing beside its line. Most contacts are with a car standing still: a finished car that finds
-// another racer between itself and the road's edge holds its line and stops on it, and a car still
-// racing arrives at 40 km/h or more, its forward rays (0.1 m either side of its middle) missing a
-// car that stands 0.5 to 1 m off its line until it is a few metres short of it. Braking fully for
-// a car in the path while parking, on its own, leaves most of these contacts.
+// Still fails, with 9 contacts over the six races (16 before parking cars rounded a racer in their
+// path): cars that finish close together touch while both brake and pull aside, the later one on
+// the earlier one's bumper at a few km/h of closing speed even while it brakes fully and steers
+// round it, and a car finishing fast now and then scrapes along one that is already slowing beside
+// its line. A car that finds another racer between itself and the road's edge still holds its
+// line and may stop on it; a car still racing sees a car standing 0.5 to 1 m off its line only a
+// few metres short of it (its forward rays start 0.1 m either side of its middle).
 INSTANTIATE_TEST_SUITE_P(DISABLED_Races, ParkedCars,
                          ::testing::Values(ParkCase{"Demo-Circuit", 1}, ParkCase{"Demo-Circuit", 3},
                                            ParkCase{"Demo-Circuit", 5}, ParkCase{"Demo-Sprint", 1},
