@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "race/distance_point_watch.h"
 #include "race/ivtr_camera.h"
 #include "race/ivtr_ui.h"
 #include "race/race_enums.h"
@@ -133,6 +134,11 @@ public:
     // The first template index not in SpawnedAIs, in a freshly shuffled order; -1 when all are used.
     int32_t FindNextNotSpawnedAiIndex();
 
+    // Grows whenever a point below DistanceTransformContainer moved, turned or went; the points
+    // are checked once per frame for all racers (distance_point_watch.h).
+    uint64_t DistancePointsVersion() { return distancePointWatch_.Version(DistanceTransformContainer.Get()); }
+    const std::vector<Ref<Node>>& WatchedDistancePoints() const { return distancePointWatch_.Points(); }
+
 private:
     void SetUpLayers();
     // An open waypoint line whose finish lies far from the start: the track is raced once from
@@ -165,6 +171,7 @@ private:
 
     int nameRefills_ = 0;                  // times the free names ran out
     bool playerHasTouchControls_ = false;  // the player's car steers by the touch items
+    DistancePointWatch distancePointWatch_;
 };
 
 }  // namespace vtr

@@ -249,17 +249,37 @@ void Racer_Register::UpdateWrongWay() {
 float Racer_Register::CalculateRemainingDistance() {
     if (IsRacerFinished && !IsRacerDestroyed) return 0.0f;
     const Node* checker = GamerDistanceChecker.Get();
-    const int n = std::min(DistanceArrayLenght, static_cast<int32_t>(DistanceArray.size()));
+    // Read-only: a write through the list counts as a change of it.
+    const DistancePointList& points = DistanceArray;
+    const int n = std::min(DistanceArrayLenght, static_cast<int32_t>(points.size()));
     if (checker == nullptr || n < 1) return 0.0f;
-    // World versions are unique to a node and its pose: equal ones mean the same points, unmoved.
-    bool pathKnown = pathVersions_.size() == static_cast<size_t>(n);
-    for (int i = 0; i < n; ++i) {
-        const Node* p = DistanceArray[static_cast<size_t>(i)].Get();
-        if (p == nullptr) return 0.0f;  // the points went with their race
-        pathKnown = pathKnown && pathVersions_[static_cast<size_t>(i)] == p->WorldVersion();
+    Race_Manager* manager = RaceManager.Get();
+    const bool watchedUnchanged = pathWatched_ && manager != nullptr && points.Writes() == pathListWrites_ &&
+                                  manager->DistancePointsVersion() == pathWatchVersion_;
+    if (!watchedUnchanged) {
+        // World versions are unique to a node and its pose: equal ones mean the same points, unmoved.
+        bool pathKnown = pathVersions_.size() == static_cast<size_t>(n);
+        for (int i = 0; i < n; ++i) {
+            const Node* p = points[static_cast<size_t>(i)].Get();
+            if (p == nullptr) {
+                pathWatched_ = false;
+                return 0.0f;  // the points went with their race
+            }
+            pathKnown = pathKnown && pathVersions_[static_cast<size_t>(i)] == p->WorldVersion();
+        }
+        if (!pathKnown) MeasurePath(n);
+        // The race manager checks its points once per frame for all racers: while this list is
+        // all of them, unwritten, and the manager's version holds, the path stands unchecked.
+        pathWatched_ = false;
+        if (manager != nullptr) {
+            pathWatchVersion_ = manager->DistancePointsVersion();
+            pathListWrites_ = points.Writes();
+            const std::vector<Ref<Node>>& watched = manager->WatchedDistancePoints();
+            pathWatched_ = static_cast<size_t>(n) == points.size() && watched.size() == points.size() &&
+                           std::equal(watched.begin(), watched.end(), points.begin());
+        }
     }
-    if (!pathKnown) MeasurePath(n);
-    auto point = [this](int i) -> const Node& { return *DistanceArray[static_cast<size_t>(i)]; };
+    auto point = [&points](int i) -> const Node& { return *points[static_cast<size_t>(i)]; };
 
     int32_t& cur = CurrentDistancePointIndex;
     int32_t& last = LastDistancePointIndex;
@@ -281,7 +301,7 @@ float Racer_Register::CalculateRemainingDistance() {
     RotatedBack = YawGap(AngleDif) >= kRotatedBackFrom;
 
     if (RelativeDPPosition.z <= kAdvanceWithin && !RotatedBack && !HitLastDP) {
-        ClosestDP = GetClosestDP(DistanceArray);
+        ClosestDP = GetClosestDP(points.All());
         if (cur + 1 == n) {
             if (DistanceCheckingStuffLocked) {
                 cur = 0;
@@ -303,11 +323,11 @@ float Racer_Register::CalculateRemainingDistance() {
             const std::string& closestName = ClosestDP->GetObject().Name();
             const std::optional<int> k = ParseInt(closestName);
             int j = 0;
-            while (j < n - 1 && NameOf(DistanceArray[static_cast<size_t>(j)]) != closestName) ++j;
+            while (j < n - 1 && NameOf(points[static_cast<size_t>(j)]) != closestName) ++j;
             // The last point has no point after it to compare, so it is tested first.
             const bool atTarget =
-                (k && *k == n - 1) || (j + 1 < n && NameOf(DistanceArray[static_cast<size_t>(cur + 1)]) ==
-                                                        NameOf(DistanceArray[static_cast<size_t>(j + 1)]));
+                (k && *k == n - 1) || (j + 1 < n && NameOf(points[static_cast<size_t>(cur + 1)]) ==
+                                                        NameOf(points[static_cast<size_t>(j + 1)]));
             last = cur;
             if (From4 || !atTarget) {
                 cur = j;
@@ -328,15 +348,15 @@ void Racer_Register::MeasurePath(int n) {
     pathAfter_.resize(static_cast<size_t>(n));
     pathYaw_.resize(static_cast<size_t>(n));
     // Summed from the last point back, in double: each entry rounds once.
+    const DistancePointList& points = DistanceArray;
     double after = 0.0;
     pathAfter_.back() = 0.0f;
     for (int i = n - 1; i >= 0; --i) {
-        const Node& point = *DistanceArray[static_cast<size_t>(i)];
+        const Node& point = *points[static_cast<size_t>(i)];
         pathVersions_[static_cast<size_t>(i)] = point.WorldVersion();
         pathYaw_[static_cast<size_t>(i)] = point.EulerAngles().y;
         if (i + 1 < n) {
-            after +=
-                Vector3::Distance(DistanceArray[static_cast<size_t>(i + 1)]->Position(), point.Position());
+            after += Vector3::Distance(points[static_cast<size_t>(i + 1)]->Position(), point.Position());
             pathAfter_[static_cast<size_t>(i)] = static_cast<float>(after);
         }
     }

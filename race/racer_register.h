@@ -19,6 +19,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/math/vector3.h"
+#include "race/distance_point_list.h"
 #include "race/racer_detail.h"
 
 namespace vtr {
@@ -49,7 +50,7 @@ public:
     Ref<TextMesh3D> RacerTagPlace;      // the label above the car with its position
     bool RacerTagNotFound = false;
     Ref<Node> GamerDistanceChecker;          // the child "_DistancePoint", from which distances are measured
-    std::vector<Ref<Node>> DistanceArray;    // the distance points in container order
+    DistancePointList DistanceArray;         // the distance points in container order
     std::vector<Ref<Node>> CheckpointArray;  // the checkpoints in container order
     Ref<Object> CheckpointArrow;             // the scene object "CheckpointArrow"
     int32_t CurrentCheckpointIndexInContainer = 0;  // the next checkpoint the player has to pass
@@ -136,8 +137,13 @@ private:
     // sample per checkpoint and lap keeps such a car from gaining in a speed trap.
     std::vector<int32_t> sampledLap_;
     std::vector<uint64_t> pathVersions_;  // world versions of the points the path was measured for
-    std::vector<float> pathAfter_;        // world units along the points from each one to the last
-    std::vector<float> pathYaw_;          // degrees, each point's yaw
+    // When the last check found DistanceArray to be the race manager's watched points: the
+    // list's writes and the manager's version then; while both hold, the path stands unchecked.
+    bool pathWatched_ = false;
+    uint64_t pathListWrites_ = 0;
+    uint64_t pathWatchVersion_ = 0;
+    std::vector<float> pathAfter_;  // world units along the points from each one to the last
+    std::vector<float> pathYaw_;    // degrees, each point's yaw
     // The label ShowStanding last wrote, and the standing it wrote there.
     const TextMesh3D* shownPlace_ = nullptr;
     float shownStanding_ = 0.0f;

@@ -117,6 +117,28 @@ TEST_F(DistancePoints, StraightLineSamplesCrowdTowardsBothEnds) {
     }
 }
 
+TEST_F(DistancePoints, CarsFollowAPointMovedBetweenFrames) {
+    Load([](json& scene) {
+        SetWaypoints(scene, StraightLine());
+        SetFinish(scene, {100, 0, 0}, 30.0f);
+    });
+    const std::vector<Node*> chain = Chain();
+    ASSERT_GT(chain.size(), 2u);
+    engine_->RunFrame();  // every car has measured its path once
+    std::vector<float> before;
+    const std::vector<Racer_Register*> cars = FindObjectsOfType<Racer_Register>();
+    ASSERT_FALSE(cars.empty());
+    for (const Racer_Register* car : cars) before.push_back(car->RacerDetail->RacerDistance);
+
+    // Moved through its node, not through any car's list: the cars learn it from the race's points.
+    chain.back()->SetPosition({110, 0, 0});
+    engine_->RunFrame();
+    for (size_t i = 0; i < cars.size(); ++i) {
+        EXPECT_NEAR(cars[i]->RacerDetail->RacerDistance - before[i], 10.0f, 0.5f)
+            << "the finish point moved 10 on, " << cars[i]->GetObject().Name();
+    }
+}
+
 TEST_F(DistancePoints, LapLengthAddsToTheSceneValueAndTheChainEndsAtAFinishBeforeTheLineEnds) {
     Race_Manager& manager = Load([](json& scene) {
         SetWaypoints(scene, StraightLine());
