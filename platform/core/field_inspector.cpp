@@ -105,7 +105,8 @@ std::vector<FieldInspector::Row> FieldInspector::List(Scene& scene) {
 
 std::string FieldInspector::Shown(const Row& row) {
     if (row.component == nullptr) return "";
-    return fieldio::Shown(fieldio::WriteValue(row.field, nullptr));
+    const fieldio::Json value = fieldio::WriteValue(row.field, nullptr);
+    return value.is_string() ? value.get<std::string>() : fieldio::Shown(value);
 }
 
 bool FieldInspector::Edit(const Row& row, const std::string& text, std::string& error) {
@@ -126,18 +127,21 @@ bool FieldInspector::Edit(const Row& row, const std::string& text, std::string& 
         return false;
     }
     for (const Edited& e : edited_) {
-        if (e.component == row.component && e.fieldPath == row.fieldPath) return true;
+        if (e.component == row.component->GetHandle() && e.fieldPath == row.fieldPath) return true;
     }
-    edited_.push_back({row.object, row.component, row.fieldPath, before});
+    edited_.push_back({row.component->GetHandle(), row.fieldPath, before});
     return true;
 }
 
 std::vector<std::string> FieldInspector::ChangedAsSetLines() const {
     std::vector<std::string> lines;
     for (const Edited& e : edited_) {
-        const std::string now = CurrentJson(*e.component, e.fieldPath);
+        auto* component = static_cast<Component*>(e.component.Target());
+        if (component == nullptr) continue;
+        const std::string now = CurrentJson(*component, e.fieldPath);
         if (now.empty() || now == e.original) continue;
-        lines.push_back(fieldio::ObjectPath(*e.object, nullptr) + "/" + std::string(e.component->Type().name) +
+        lines.push_back(fieldio::ObjectPath(component->GetObject(), nullptr) + "/" +
+                        std::string(component->Type().name) +
                         "." + e.fieldPath + "=" + SwitchValue(now));
     }
     return lines;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/fields.h"
+#include "platform/core/handle.h"
 
 namespace vtr {
 
@@ -30,7 +31,8 @@ public:
     // Nested data blocks are listed field by field; lists and other kinds are shown, not edited.
     static std::vector<Row> List(Scene& scene);
 
-    // The value of ROW as the inspector shows it (the scene-file form: 0.5, true, "text", Low).
+    // The value of ROW as the inspector shows it and takes it back: texts and enum members as
+    // they are (car, Low), everything else in the scene-file form (0.5, true, [0.0,1.0,0.0]).
     static std::string Shown(const Row& row);
 
     // Sets ROW's field from TEXT: a text field takes it as typed, others read it as a scene-file
@@ -39,15 +41,15 @@ public:
     bool Edit(const Row& row, const std::string& text, std::string& error);
 
     // The fields edited since the inspector opened whose values differ from before, as
-    // "OBJECT/Component.Field=VALUE" switches, in the order they were first edited.
+    // "OBJECT/Component.Field=VALUE" switches, in the order they were first edited. Components
+    // destroyed since are left out.
     std::vector<std::string> ChangedAsSetLines() const;
     // The same lines to the log, one each, after a heading line.
     void LogChanges() const;
 
 private:
     struct Edited {
-        Object* object;
-        Component* component;
+        Handle component;
         std::string fieldPath;
         std::string original;  // the value's JSON before the first edit
     };

@@ -76,7 +76,7 @@ TEST_F(FieldInspectorTest, ListsTheTreeAndEveryFieldThroughDataBlocks) {
                                        : ""));
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"0 Track", "1 Car", "1 Car Speed=2.0", "1 Car Braking=false",
-                                               "1 Car Laps=0", "1 Car Ratio=\"Low\"", "1 Car Label=\"car\"",
+                                               "1 Car Laps=0", "1 Car Ratio=Low", "1 Car Label=car",
                                                "1 Car Tune.Gain=1.0", "1 Car Offset=[0.0,0.0,0.0] (read only)"}));
 }
 
