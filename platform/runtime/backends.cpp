@@ -24,6 +24,7 @@
 #include "platform/render/quality.h"
 #include "platform/render/render_module.h"
 #include "platform/runtime/command_line.h"
+#include "platform/runtime/inspector_overlay.h"
 #include "platform/services/services_module.h"
 
 namespace vtr {
@@ -111,6 +112,8 @@ int AddBackends(Engine& engine, const RunOptions& options) {
 
     auto gui = std::make_unique<GuiModule>(drawing ? GuiBackend::Window : GuiBackend::Recording);
     if (windowed || !options.inputScript.empty()) gui->SetInputSource(std::make_unique<DeviceGuiInput>());
+    // Before the GUI module: the inspector draws in its pass, after every component's GUI.
+    engine.AddModule(std::make_unique<InspectorOverlay>(engine, *gui, options.debugOverlay));
     engine.AddModule(std::move(gui));
 
     const std::string audioOut = CommandLine::Value("--audio-out").value_or("");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/log.h"
+#include "platform/core/field_inspector.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_writer.h"
@@ -80,6 +81,29 @@ TEST_F(SceneCarSetup, LiveTuningNeverCompoundsTheInertiaFactor) {
     car.setup->ApplyInertiaFactor();
     car.setup->ApplyInertiaFactor();
     ExpectSameVector(car.body->InertiaTensor(), derived * 3.0f);
+}
+
+TEST_F(SceneCarSetup, TheInspectorTunesARunningCarInItsNextStepOnlyInLiveTuning) {
+    Car car = SpawnCar();
+    Steps(5);
+    FieldInspector inspector;
+    const auto edit = [&](const std::string& field, const std::string& text) {
+        for (const FieldInspector::Row& row : FieldInspector::List(car.setup->GetObject().GetScene())) {
+            if (row.component != car.setup || row.fieldPath != field) continue;
+            std::string error;
+            EXPECT_TRUE(inspector.Edit(row, text, error)) << error;
+            return;
+        }
+        ADD_FAILURE() << "the inspector lists no VtrCar_Setup." << field;
+    };
+    const float mass = car.body->Mass();
+    edit("CarMass", std::to_string(mass * 2.0f));
+    Steps(1);
+    EXPECT_FLOAT_EQ(car.body->Mass(), mass);  // the set-up is read at the start only
+    edit("SetupMode", "true");
+    Steps(1);
+    EXPECT_FLOAT_EQ(car.body->Mass(), mass * 2.0f);
+    ASSERT_EQ(inspector.ChangedAsSetLines().size(), 2u);
 }
 
 TEST_F(SceneCarSetup, OutOfRangeMassAndInertiaFactorAreClampedAndWrittenBack) {
