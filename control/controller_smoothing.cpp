@@ -4,18 +4,14 @@
 #include <limits>
 
 #include "platform/math/mathf.h"
+#include "platform/physics/rigidbody.h"
+#include "vehicle/car_wheel.h"
 
 namespace vtr::ControllerSmoothing {
-namespace {
-
-// The share of a full swing covered in DT seconds by a ramp of SECONDS; unbounded (an instant
-// change) for SECONDS of 0 or less, so a paused frame never divides 0 by 0.
 float RampShare(float dt, float seconds) {
     if (!(seconds > 0.0f)) return std::numeric_limits<float>::infinity();
     return dt / seconds;
 }
-
-}  // namespace
 
 float SlipCorrectionTarget(const Vector3& velocity, const Vector3& forward, float maxSteeringAngle) {
     const float speed = velocity.Magnitude();
@@ -23,6 +19,16 @@ float SlipCorrectionTarget(const Vector3& velocity, const Vector3& forward, floa
     const Vector3 c = Vector3::Cross(velocity / speed, forward);
     const float angle = std::asin(Mathf::Clamp(c.y, -1.0f, 1.0f));
     return -angle / (maxSteeringAngle * Mathf::Deg2Rad);
+}
+
+CarMotion ReadCarMotion(const Rigidbody* body, const std::vector<Ref<VtrCar_Wheel>>& wheels,
+                        const Vector3& forward) {
+    CarMotion motion;
+    motion.velocity = body != nullptr ? body->Velocity() : Vector3::zero;
+    const VtrCar_Wheel* firstWheel = wheels.empty() ? nullptr : wheels.front().Get();
+    const float lock = firstWheel != nullptr ? firstWheel->maxSteeringAngle : 0.0f;
+    motion.slipTarget = SlipCorrectionTarget(motion.velocity, forward, lock);
+    return motion;
 }
 
 float StepSteer(float steer, float input, float target, float speed, const SteerTimes& times, float dt) {

@@ -7,7 +7,15 @@
 // when steering towards it. Pedals ramp by frame time / their time constant. A time constant of 0
 // or less means an instant change, also while the game is paused (frame time 0).
 
+#include <vector>
+
+#include "platform/core/ref.h"
 #include "platform/math/vector3.h"
+
+namespace vtr {
+class Rigidbody;
+class VtrCar_Wheel;
+}  // namespace vtr
 
 namespace vtr::ControllerSmoothing {
 
@@ -21,6 +29,20 @@ inline constexpr float kSlippingSlipRatio = 0.2f;
 // to the direction of travel. 0 below kSlipCorrectionMinSpeed and for a lock of 0 or less (a rear
 // wheel listed first).
 float SlipCorrectionTarget(const Vector3& velocity, const Vector3& forward, float maxSteeringAngle);
+
+// What the steering reads of a car in motion: the body's velocity (m/s; zero without a body) and
+// the slip-correction target for the lock of the first wheel (an empty first slot or a wheel
+// without lock, a rear wheel listed first, switches the correction off).
+struct CarMotion {
+    Vector3 velocity;
+    float slipTarget = 0.0f;
+};
+CarMotion ReadCarMotion(const Rigidbody* body, const std::vector<Ref<VtrCar_Wheel>>& wheels,
+                        const Vector3& forward);
+
+// The share of a full swing covered in DT seconds by a ramp of SECONDS; unbounded (an instant
+// change) for SECONDS of 0 or less, so a paused frame never divides 0 by 0.
+float RampShare(float dt, float seconds);
 
 struct SteerTimes {
     float steerSpeed = 1.2f;              // s, centre to full lock at standstill

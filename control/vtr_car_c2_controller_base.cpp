@@ -120,14 +120,10 @@ void VtrCar_C2_ControllerControllerBase::SmoothInputs() {
     throttleInput = FiniteOrZero(throttleInput);
     steerInput = FiniteOrZero(steerInput);
 
-    const Rigidbody* body = body_;
-    const Vector3 velocity = body != nullptr ? body->Velocity() : Vector3::zero;
-    const float speed = velocity.Magnitude();
-    // The first wheel's lock converts the slip angle into a steer value; an empty first slot or a
-    // wheel without lock (a rear wheel listed first) switches the correction off.
-    const VtrCar_Wheel* firstWheel = CarWheels.empty() ? nullptr : CarWheels.front().Get();
-    const float lock = firstWheel != nullptr ? firstWheel->maxSteeringAngle : 0.0f;
-    const float target = ControllerSmoothing::SlipCorrectionTarget(velocity, GetNode().Forward(), lock);
+    const ControllerSmoothing::CarMotion motion =
+        ControllerSmoothing::ReadCarMotion(body_, CarWheels, GetNode().Forward());
+    const float speed = motion.velocity.Magnitude();
+    const float target = motion.slipTarget;
 
     const ControllerSmoothing::SteerTimes times{steerSpeed, steerReleaseSpeed, steerSpeedOnVel,
                                                 steerReleaseSpeedOnVel, steerCorrectionFactor};

@@ -1,7 +1,6 @@
 #include "control/vtr_car_controller_free_drive.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "control/car_lamps.h"
@@ -28,14 +27,10 @@ VTR_COMPONENT_ORDERED(VtrCar_ControllerFreeDrive, StepOrder::kCarSetup + 1);
 
 namespace {
 
+using ControllerSmoothing::RampShare;
+
 // The throttle is cut (traction control) or rises slowly from this slip ratio on.
 constexpr float kThrottleSlipRatio = 0.1f;
-
-// The share of a full swing covered in DT seconds by a ramp of SECONDS; a ramp of 0 or less is an
-// instant change (no 0 / 0 in a paused frame).
-float RampShare(float dt, float seconds) {
-    return seconds > 0.0f ? dt / seconds : std::numeric_limits<float>::infinity();
-}
 
 }  // namespace
 
@@ -130,15 +125,12 @@ void VtrCar_ControllerFreeDrive::Steer(float dt) {
     } else if (Input::GetKey(KeyCode::LeftArrow)) {
         input = -1.0f;
     }
-    const Rigidbody* body = body_.Get();
-    const Vector3 velocity = body != nullptr ? body->Velocity() : Vector3::zero;
-    // The first wheel's lock converts the slip angle into a steer value (as in the controller base).
-    const VtrCar_Wheel* firstWheel = CarWheels.empty() ? nullptr : CarWheels.front().Get();
-    const float lock = firstWheel != nullptr ? firstWheel->maxSteeringAngle : 0.0f;
-    const float target = ControllerSmoothing::SlipCorrectionTarget(velocity, GetNode().Forward(), lock);
+    const ControllerSmoothing::CarMotion motion =
+        ControllerSmoothing::ReadCarMotion(body_.Get(), CarWheels, GetNode().Forward());
     const ControllerSmoothing::SteerTimes times{steerTime, steerReleaseTime, veloSteerTime,
                                                 veloSteerReleaseTime, steerCorrectionFactor};
-    steering = ControllerSmoothing::StepSteer(steering, input, target, velocity.Magnitude(), times, dt);
+    steering = ControllerSmoothing::StepSteer(steering, input, motion.slipTarget, motion.velocity.Magnitude(),
+                                              times, dt);
 }
 
 void VtrCar_ControllerFreeDrive::Pedals(const VtrCar_Engine& engine, float dt) {

@@ -1,6 +1,5 @@
 #include "control/vtr_car_human_controller.h"
 
-#include <limits>
 #include <string>
 
 #include "control/car_lamps.h"
@@ -31,11 +30,7 @@ VTR_COMPONENT_ORDERED(VtrCar_HumanController, StepOrder::kCarSetup + 1);
 
 namespace {
 
-// The share of a full swing covered in DT seconds by a ramp of SECONDS; a ramp of 0 or less is an
-// instant change, also in a paused frame (no 0 / 0).
-float RampShare(float dt, float seconds) {
-    return seconds > 0.0f ? dt / seconds : std::numeric_limits<float>::infinity();
-}
+using ControllerSmoothing::RampShare;
 
 float Snapped(float axis) {
     if (axis < 0.0f) return -1.0f;
@@ -139,15 +134,12 @@ void VtrCar_HumanController::OnFrame() {
 
 void VtrCar_HumanController::Smooth(const VtrCar_Engine& engine) {
     const float dt = Time::FrameTime();
-    const Rigidbody* body = body_.Get();
-    const Vector3 velocity = body != nullptr ? body->Velocity() : Vector3::zero;
-    // The first wheel's lock converts the slip angle into a steer value (as in the controller base).
-    const VtrCar_Wheel* firstWheel = CarWheels.empty() ? nullptr : CarWheels.front().Get();
-    const float lock = firstWheel != nullptr ? firstWheel->maxSteeringAngle : 0.0f;
-    const float target = ControllerSmoothing::SlipCorrectionTarget(velocity, GetNode().Forward(), lock);
+    const ControllerSmoothing::CarMotion motion =
+        ControllerSmoothing::ReadCarMotion(body_.Get(), CarWheels, GetNode().Forward());
     const ControllerSmoothing::SteerTimes times{steerTime, steerReleaseTime, veloSteerTime,
                                                 veloSteerReleaseTime, steerCorrectionFactor};
-    steer = ControllerSmoothing::StepSteer(steer, steerInput, target, velocity.Magnitude(), times, dt);
+    steer = ControllerSmoothing::StepSteer(steer, steerInput, motion.slipTarget, motion.velocity.Magnitude(),
+                                           times, dt);
 
     const bool slipping = engine.slipRatio >= ControllerSmoothing::kSlippingSlipRatio;
     if (ThrottlePressed || Input::GetKey(KeyCode::LeftShift)) {

@@ -148,30 +148,11 @@ void Vtr_Racer_Basic_AI::CalculateRoute() {
 
     VtrSteerFirst = SmoothedSteer(n);
 
-    // 3. Back up when the aim point falls behind, unless an obstacle behind stopped it.
-    if (ahead < 0.0f && !ReverseLockedbyObstacle) {
-        AIReversing = true;
-        IsReversing = true;
-    }
-
-    // 4. Steer. The road side is always UnKnown, so the locked reverse steer keeps its sign.
-    if (!AIReversing) {
-        ReverseTimeRoadPosition = AICurrentRoadPosition;
-        VtrSteer = VtrSteerFirst + SteerFactor;
-    } else {
-        if (!isSteeringLocked) {
-            VtrSteerCorrectionFactor = VtrSteer > 0.0f ? 1.0f : -1.0f;
-            isSteeringLocked = true;
-        }
-        VtrSteer = VtrSteerCorrectionFactor;
-        if (ahead > kStopReversingAhead) {
-            VtrThrottle = 0.0f;
-            isSteeringLocked = false;
-            AIReversing = false;
-            IsReversing = false;
-        }
-    }
-    if (ahead > kStopReversingAhead) ReverseLockedbyObstacle = false;
+    // 3 and 4. Back up when the aim point falls behind, else steer. The locked reverse
+    // steer keeps its sign: this driver never knows its side of the road.
+    BackUpOrSteer({AIReversing, IsReversing, ReverseLockedbyObstacle, isSteeringLocked,
+                   VtrSteerCorrectionFactor, ReverseTimeRoadPosition, VtrSteer, VtrThrottle},
+                  ahead, VtrSteerFirst, SteerFactor, AICurrentRoadPosition, false);
 
     // 5. Throttle with the bonus; a speed zone replaces it by its brake factor.
     if (std::fabs(VtrSteer) >= kThrottleCutSteer) {

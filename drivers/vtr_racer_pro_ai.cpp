@@ -212,32 +212,10 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
 
     VtrSteerFirst = SmoothedSteer(n);
 
-    // 3. Back up when the aim point falls behind, unless an obstacle behind stopped it.
-    if (ahead < 0.0f && !ReverseLockedbyObstacle) {
-        AIReversing = true;
-        IsReversing = true;
-    }
-
-    // 4. Steer.
-    if (!AIReversing) {
-        ReverseTimeRoadPosition = AICurrentRoadPosition;
-        VtrSteer = VtrSteerFirst + SteerFactor;
-    } else {
-        if (!isSteeringLocked) {
-            VtrSteerCorrectionFactor = VtrSteer > 0.0f ? 1.0f : -1.0f;
-            if (ReverseTimeRoadPosition == eAIRoadPosition::Right)
-                VtrSteerCorrectionFactor = -VtrSteerCorrectionFactor;
-            isSteeringLocked = true;
-        }
-        VtrSteer = VtrSteerCorrectionFactor;
-        if (ahead > kStopReversingAhead) {
-            VtrThrottle = 0.0f;
-            isSteeringLocked = false;
-            AIReversing = false;
-            IsReversing = false;
-        }
-    }
-    if (ahead > kStopReversingAhead) ReverseLockedbyObstacle = false;
+    // 3 and 4. Back up when the aim point falls behind, else steer.
+    BackUpOrSteer({AIReversing, IsReversing, ReverseLockedbyObstacle, isSteeringLocked,
+                   VtrSteerCorrectionFactor, ReverseTimeRoadPosition, VtrSteer, VtrThrottle},
+                  ahead, VtrSteerFirst, SteerFactor, AICurrentRoadPosition, true);
 
     // Never towards the tail of a racer close ahead.
     if (!AIReversing && CloseRivalSide != 0.0f && VtrSteer * CloseRivalSide > 0.0f) VtrSteer = 0.0f;

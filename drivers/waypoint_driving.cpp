@@ -78,6 +78,33 @@ float InterpolatedSteer(float previous, float n, float dt, float low, float high
     return previous + (n - previous) * t;
 }
 
+void BackUpOrSteer(const BackUpFields& fields, float ahead, float steerFirst, float steerFactor,
+                   eAIRoadPosition currentRoadPosition, bool mirrorOnRight) {
+    if (ahead < 0.0f && !fields.ReverseLockedbyObstacle) {
+        fields.AIReversing = true;
+        fields.IsReversing = true;
+    }
+    if (!fields.AIReversing) {
+        fields.ReverseTimeRoadPosition = currentRoadPosition;
+        fields.VtrSteer = steerFirst + steerFactor;
+    } else {
+        if (!fields.isSteeringLocked) {
+            fields.VtrSteerCorrectionFactor = fields.VtrSteer > 0.0f ? 1.0f : -1.0f;
+            if (mirrorOnRight && fields.ReverseTimeRoadPosition == eAIRoadPosition::Right)
+                fields.VtrSteerCorrectionFactor = -fields.VtrSteerCorrectionFactor;
+            fields.isSteeringLocked = true;
+        }
+        fields.VtrSteer = fields.VtrSteerCorrectionFactor;
+        if (ahead > kStopReversingAhead) {
+            fields.VtrThrottle = 0.0f;
+            fields.isSteeringLocked = false;
+            fields.AIReversing = false;
+            fields.IsReversing = false;
+        }
+    }
+    if (ahead > kStopReversingAhead) fields.ReverseLockedbyObstacle = false;
+}
+
 bool IsRacing(const Racer_Register* raceRegister) {
     return raceRegister != nullptr && raceRegister->IsRacerStarted && !raceRegister->IsRacerFinished &&
            !raceRegister->IsRacerDestroyed;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "control/ivtr_racer.h"
 #include "platform/core/ref.h"
 #include "platform/math/vector3.h"
 
@@ -57,6 +58,27 @@ float RandomBetween(float a, float b);
 // The interpolating smoothing: from PREVIOUS towards N by frame time × a random gain in
 // LOW/10 … HIGH/10, restarting from 0 when the side changes.
 float InterpolatedSteer(float previous, float n, float dt, float low, float high);
+
+// A driver's own fields for backing up and steering, each named after the field it stands for.
+struct BackUpFields {
+    bool& AIReversing;
+    bool& IsReversing;  // mirrors AIReversing
+    bool& ReverseLockedbyObstacle;
+    bool& isSteeringLocked;
+    float& VtrSteerCorrectionFactor;  // the locked steer while backing up
+    eAIRoadPosition& ReverseTimeRoadPosition;
+    float& VtrSteer;
+    float& VtrThrottle;
+};
+
+// One step of backing up and steering with the aim point AHEAD m in front of the car: backing up
+// starts when it falls behind (unless an obstacle behind stopped the last one) with the steer
+// locked to full on the side it had, mirrored when MIRRORONRIGHT and the car was on the right of
+// the road; it ends, with the throttle released, once the aim point lies kStopReversingAhead in
+// front. Otherwise the steer is STEERFIRST plus the avoidance STEERFACTOR and CURRENTROADPOSITION
+// is remembered for the next back-up.
+void BackUpOrSteer(const BackUpFields& fields, float ahead, float steerFirst, float steerFactor,
+                   eAIRoadPosition currentRoadPosition, bool mirrorOnRight);
 
 // The car is racing: started, neither finished nor knocked out.
 bool IsRacing(const Racer_Register* raceRegister);

@@ -15,11 +15,9 @@
 
 #include "drivers/ai_brain.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/base/debug.h"
 #include "platform/base/parse.h"
 #include "platform/io/json.h"
 #include "platform/io/json_utils.h"
-#include "platform/io/resources.h"
 
 namespace {
 
@@ -86,14 +84,7 @@ std::optional<json> ReadRoot() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool prepared = [] {
-        vtr::Resources::SetRoot(vtr::fuzz::ProcessDir());
-        vtr::Debug::SetBreaksEnabled(false);
-        return true;
-    }();
-    (void)prepared;
-    vtr::fuzz::WriteFile(vtr::fuzz::ProcessDir() / (std::string(kFile) + ".json"),
-                         vtr::fuzz::Text(data, size));
+    vtr::fuzz::WriteResourceInput(std::string(kFile) + ".json", data, size);
 
     const AI_Brain defaults;
     auto brain = std::make_unique<AI_Brain>();

@@ -9,10 +9,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/base/debug.h"
 #include "platform/io/json.h"
 #include "platform/io/json_utils.h"
-#include "platform/io/resources.h"
 #include "presentation/speedometer_template.h"
 #include "presentation/speedometer_ui.h"
 
@@ -32,14 +30,7 @@ json Written(const vtr::SpeedometerUI& gauge) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool prepared = [] {
-        vtr::Resources::SetRoot(vtr::fuzz::ProcessDir());
-        vtr::Debug::SetBreaksEnabled(false);
-        return true;
-    }();
-    (void)prepared;
-    vtr::fuzz::WriteFile(vtr::fuzz::ProcessDir() / (std::string(kFile) + ".txt"),
-                         vtr::fuzz::Text(data, size));
+    vtr::fuzz::WriteResourceInput(std::string(kFile) + ".txt", data, size);
 
     const vtr::SpeedometerUI defaults;
     vtr::SpeedometerUI gauge;

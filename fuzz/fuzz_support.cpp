@@ -7,6 +7,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/base/debug.h"
+#include "platform/io/resources.h"
+
 namespace vtr::fuzz {
 namespace {
 
@@ -58,6 +61,16 @@ void WriteFile(const std::filesystem::path& file, std::string_view text) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();
     if (!out) Fail(__FILE__, __LINE__, "out", "cannot write " + file.string());
+}
+
+void WriteResourceInput(std::string_view fileName, const std::uint8_t* data, std::size_t size) {
+    static const bool prepared = [] {
+        Resources::SetRoot(ProcessDir());
+        Debug::SetBreaksEnabled(false);
+        return true;
+    }();
+    (void)prepared;
+    WriteFile(ProcessDir() / fileName, Text(data, size));
 }
 
 std::string Lines(const Log::Capture& log) {

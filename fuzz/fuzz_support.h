@@ -37,6 +37,10 @@ const std::filesystem::path& ProcessDir();
 // Replaces FILE with exactly TEXT.
 void WriteFile(const std::filesystem::path& file, std::string_view text);
 
+// Writes the input as FILE_NAME into ProcessDir(), which the first call makes the resource root
+// with debug breaks off (a reader's assertion then logs instead of stopping the run).
+void WriteResourceInput(std::string_view fileName, const std::uint8_t* data, std::size_t size);
+
 // The captured lines, one per line of the result, with their levels: for failure messages.
 std::string Lines(const Log::Capture& log);
 
