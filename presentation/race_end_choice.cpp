@@ -55,12 +55,16 @@ void RaceEndChoice::OnGui() {
     if (skin) Gui::SetSkin(skin);
     const GuiStyle* found = Gui::Skin().FindStyle("BigButton");
     const GuiStyle& style = found != nullptr ? *found : Gui::Skin().Button();
-    const float W = static_cast<float>(Screen::Width());
     const StandardRaceHud& hud = *GetComponent<StandardRaceHud>();
+    // Laid out in the HUD's design pixels and shrunk with it on small screens.
+    const float scale = hud.LayoutScaleNow();
+    if (scale > 0.0f && scale < 1.0f) Gui::ScaleAroundPivot(Vector2(scale, scale), Vector2(0.0f, 0.0f));
+    const float layoutScale = scale > 0.0f && scale < 1.0f ? scale : 1.0f;
+    const float W = static_cast<float>(Screen::Width()) / layoutScale;
+    const float H = static_cast<float>(Screen::Height()) / layoutScale;
     const Rect& results = hud.windowResults;
     // Right under the results window, or at the bottom of the screen when that is closer.
-    const float y = std::min(static_cast<float>(Screen::Height()) - kButtonHeight - kBottomMargin,
-                             (results.y + results.height) * hud.LayoutScaleNow() + kBelowResults);
+    const float y = std::min(H - kButtonHeight - kBottomMargin, results.y + results.height + kBelowResults);
     Gui::SetDepth(kButtonDepth);
     if (Gui::Button(Rect{W / 2.0f - kButtonWidth - 10.0f, y, kButtonWidth, kButtonHeight}, "Retry", style)) Retry();
     if (Gui::Button(Rect{W / 2.0f + 10.0f, y, kButtonWidth, kButtonHeight}, "Continue", style)) Continue();
