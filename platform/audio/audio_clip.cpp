@@ -54,8 +54,8 @@ const std::vector<int16_t>& AudioClip::Samples() const {
     if (auto read = ReadWavSamples(file_, layout_, error)) {
         samples_ = std::move(*read);
     } else {
-        Log::Warning("Audio clip \"" + name_ + "\" cannot be read from " + file_.string() + " any more (" + error +
-                     "); it plays silent");
+        Log::Warning("Audio clip \"" + name_ + "\" cannot be read from " + file_.string() + " any more (" +
+                     error + "); it plays silent");
         samples_.assign(static_cast<size_t>(frameCount_ * channels_), 0);
     }
     file_.clear();

@@ -152,7 +152,8 @@ std::optional<WavData> ParseWav(std::span<const uint8_t> bytes, std::string& err
     };
     const auto layout = WalkChunks(bytes.size(), read, error);
     if (!layout) return std::nullopt;
-    WavData wav{layout->channels, layout->frequency, std::vector<int16_t>(layout->dataBytes * 8 / layout->bits)};
+    WavData wav{layout->channels, layout->frequency,
+                std::vector<int16_t>(layout->dataBytes * 8 / layout->bits)};
     std::memcpy(wav.samples.data(), bytes.data() + layout->dataOffset, layout->dataBytes);
     DecodeInPlace(layout->bits, wav.samples);
     return wav;

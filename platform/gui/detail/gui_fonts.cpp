@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -68,7 +68,8 @@ const std::vector<uint8_t>* GuiFonts::FaceData(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (in && !sizeError) {
         face.data.resize(static_cast<size_t>(size));
-        if (!in.read(reinterpret_cast<char*>(face.data.data()), static_cast<std::streamsize>(size))) face.data.clear();
+        if (!in.read(reinterpret_cast<char*>(face.data.data()), static_cast<std::streamsize>(size)))
+            face.data.clear();
     }
     faces_.push_back(std::move(face));
     return faces_.back().data.empty() ? nullptr : &faces_.back().data;

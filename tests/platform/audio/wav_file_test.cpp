@@ -187,7 +187,8 @@ TEST_F(AudioClipLoadTest, ReadsTheFilesSamplesWhenFirstAsked) {
         const char* name;
         WavSpec spec;
         int64_t frames;
-    } cases[] = {{"sounds/mono16", mono16, 3}, {"sounds/stereo8", stereo8, 3}, {"sounds/extensible", extensible, 3}};
+    } cases[] = {
+        {"sounds/mono16", mono16, 3}, {"sounds/stereo8", stereo8, 3}, {"sounds/extensible", extensible, 3}};
     for (const auto& c : cases) {
         const std::vector<uint8_t> bytes = MakeWav(c.spec);
         Write(c.name, bytes);
