@@ -139,6 +139,10 @@ void DecodeInPlace(int bits, std::vector<int16_t>& samples) {
     for (size_t i = samples.size(); i-- > 0;) samples[i] = static_cast<int16_t>((bytes[i] - 128) * 256);
 }
 
+size_t SampleCount(const WavLayout& layout) {
+    return static_cast<size_t>(layout.dataBytes) * 8 / static_cast<size_t>(layout.bits);
+}
+
 }  // namespace
 
 int64_t WavLayout::FrameCount() const {
@@ -152,8 +156,7 @@ std::optional<WavData> ParseWav(std::span<const uint8_t> bytes, std::string& err
     };
     const auto layout = WalkChunks(bytes.size(), read, error);
     if (!layout) return std::nullopt;
-    WavData wav{layout->channels, layout->frequency,
-                std::vector<int16_t>(layout->dataBytes * 8 / layout->bits)};
+    WavData wav{layout->channels, layout->frequency, std::vector<int16_t>(SampleCount(*layout))};
     std::memcpy(wav.samples.data(), bytes.data() + layout->dataOffset, layout->dataBytes);
     DecodeInPlace(layout->bits, wav.samples);
     return wav;
@@ -183,7 +186,7 @@ std::optional<std::vector<int16_t>> ReadWavSamples(const std::filesystem::path& 
         return std::nullopt;
     }
     // The samples are read straight into their own storage: no second copy of the file.
-    std::vector<int16_t> samples(layout.dataBytes * 8 / layout.bits);
+    std::vector<int16_t> samples(SampleCount(layout));
     std::ifstream in(path, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(layout.dataOffset));
     if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(layout.dataBytes))) {
