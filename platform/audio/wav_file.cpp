@@ -157,7 +157,9 @@ std::optional<WavData> ParseWav(std::span<const uint8_t> bytes, std::string& err
     const auto layout = WalkChunks(bytes.size(), read, error);
     if (!layout) return std::nullopt;
     WavData wav{layout->channels, layout->frequency, std::vector<int16_t>(SampleCount(*layout))};
-    std::memcpy(wav.samples.data(), bytes.data() + layout->dataOffset, layout->dataBytes);
+    // An empty data chunk leaves no storage to copy into.
+    if (layout->dataBytes > 0)
+        std::memcpy(wav.samples.data(), bytes.data() + layout->dataOffset, layout->dataBytes);
     DecodeInPlace(layout->bits, wav.samples);
     return wav;
 }
