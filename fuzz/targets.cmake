@@ -3,7 +3,7 @@
 # LLVMFuzzerTestOneInput, plus fuzz_support.cpp; its libraries are linked whole so that every
 # component registers.
 set(VANTOR_FUZZ_TARGETS fuzz_json fuzz_names_file fuzz_ai_config fuzz_settings_file fuzz_scene_file
-  fuzz_services_config fuzz_terrain_file fuzz_speedometer_template)
+  fuzz_services_config fuzz_terrain_file fuzz_speedometer_template fuzz_wav_file)
 set(VANTOR_FUZZ_LIBRARIES_fuzz_json vantor_io)
 set(VANTOR_FUZZ_LIBRARIES_fuzz_names_file vantor_game)
 set(VANTOR_FUZZ_LIBRARIES_fuzz_ai_config vantor_game)
@@ -12,6 +12,7 @@ set(VANTOR_FUZZ_LIBRARIES_fuzz_scene_file vantor_game)
 set(VANTOR_FUZZ_LIBRARIES_fuzz_services_config vantor_services)
 set(VANTOR_FUZZ_LIBRARIES_fuzz_terrain_file vantor_geometry)
 set(VANTOR_FUZZ_LIBRARIES_fuzz_speedometer_template vantor_game)
+set(VANTOR_FUZZ_LIBRARIES_fuzz_wav_file vantor_audio)
 
 # vantor_fuzz_executable(EXE TARGET [SOURCES...]): TARGET's entry point built into EXE with SOURCES.
 function(vantor_fuzz_executable exe target)

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <map>
 
 #include "platform/audio/wav_file.h"
@@ -37,7 +36,31 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channel
       samples_(std::move(samples)),
       channels_(channels),
       frequency_(frequency),
+      frameCount_(static_cast<int64_t>(samples_.size()) / channels),
       serial_(nextSerial.fetch_add(1)) {}
+
+AudioClip::AudioClip(std::string name, std::filesystem::path file, const WavLayout& layout)
+    : name_(std::move(name)),
+      file_(std::move(file)),
+      layout_(layout),
+      channels_(layout.channels),
+      frequency_(layout.frequency),
+      frameCount_(layout.FrameCount()),
+      serial_(nextSerial.fetch_add(1)) {}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (file_.empty()) return samples_;
+    std::string error;
+    if (auto read = ReadWavSamples(file_, layout_, error)) {
+        samples_ = std::move(*read);
+    } else {
+        Log::Warning("Audio clip \"" + name_ + "\" cannot be read from " + file_.string() + " any more (" +
+                     error + "); it plays silent");
+        samples_.assign(static_cast<size_t>(frameCount_ * channels_), 0);
+    }
+    file_.clear();
+    return samples_;
+}
 
 float AudioClip::Length() const {
     return static_cast<float>(static_cast<double>(FrameCount()) / static_cast<double>(frequency_));
@@ -86,15 +109,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
     const std::uintmax_t size = std::filesystem::file_size(*path, sizeError);
     if (sizeError) return fail(shown + ": " + sizeError.message());
     if (size > kMaxWavBytes) return fail(shown + ": larger than 256 MiB");
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    std::ifstream in(*path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return fail(shown + ": cannot read the file");
     std::string error;
-    auto wav = ParseWav(bytes, error);
-    if (!wav) return fail(shown + ": " + error);
-    auto clip = std::make_shared<AudioClip>(std::string(name), std::move(wav->samples), wav->channels,
-                                            wav->frequency);
+    const auto layout = ReadWavLayout(*path, error);
+    if (!layout) return fail(shown + ": " + error);
+    auto clip = std::make_shared<AudioClip>(std::string(name), *path, *layout);
     loaded[std::string(name)] = clip;
     return clip;
 }

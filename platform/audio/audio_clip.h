@@ -1,15 +1,19 @@
 #pragma once
 // A sound to play: 16-bit samples, mono or stereo, at a given rate. Clips come from WAV files in
 // the resource store by name (scene fields name them that way) or are made in code from float
-// samples. A clip never changes once made, so every source may share it.
+// samples. A clip never changes once made, so every source may share it. A clip from a file
+// knows its length from the file's header and reads its samples only when a backend that renders
+// sound first asks for them, so a headless run, which plays every clip silently, keeps none.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/wav_file.h"
 #include "platform/core/fields.h"
 
 namespace vtr {
@@ -28,6 +32,8 @@ public:
     static std::shared_ptr<AudioClip> Load(std::string_view name);
 
     AudioClip(std::string name, std::vector<int16_t> samples, int channels, int frequency);
+    // The clip of the WAV file FILE, which has LAYOUT; its samples are read on first use.
+    AudioClip(std::string name, std::filesystem::path file, const WavLayout& layout);
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
@@ -35,16 +41,22 @@ public:
     float Length() const;  // seconds
     int Channels() const { return channels_; }
     int Frequency() const { return frequency_; }
-    int64_t FrameCount() const { return static_cast<int64_t>(samples_.size()) / channels_; }
-    const std::vector<int16_t>& Samples() const { return samples_; }  // interleaved
+    int64_t FrameCount() const { return frameCount_; }
+    // Interleaved; always FrameCount() × Channels() of them. The first call of a clip from a file
+    // reads the file; one that can no longer be read as it was loaded gives silence, with one
+    // warning.
+    const std::vector<int16_t>& Samples() const;
     // Unique for the life of the process; backends key their device buffers by it.
     uint64_t Serial() const { return serial_; }
 
 private:
     std::string name_;
-    std::vector<int16_t> samples_;
+    mutable std::filesystem::path file_;  // where the samples are still to be read from; empty once read
+    WavLayout layout_;
+    mutable std::vector<int16_t> samples_;
     int channels_;
     int frequency_;
+    int64_t frameCount_;
     uint64_t serial_;
 };
 

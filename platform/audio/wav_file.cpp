@@ -1,6 +1,8 @@
 #include "platform/audio/wav_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 
 namespace vtr {
 namespace {
@@ -67,25 +69,29 @@ bool ReadFormat(const uint8_t* body, uint32_t size, Format& format, std::string&
     return true;
 }
 
-}  // namespace
-
-std::optional<WavData> ParseWav(std::span<const uint8_t> bytes, std::string& error) {
-    const size_t length = bytes.size();
-    const uint8_t* data = bytes.data();
-    if (length < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+// Walks the chunks of a file LENGTH bytes long, read through READ(offset, count, out), up to its
+// data chunk. The RIFF size field is often wrong in files written by streaming tools: the chunks
+// are walked up to the real end of the file instead.
+template <class Read>
+std::optional<WavLayout> WalkChunks(uint64_t length, Read&& read, std::string& error) {
+    uint8_t riff[12];
+    if (length < 12 || !read(0, 12, riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0) {
         error = "not a RIFF WAVE file";
         return std::nullopt;
     }
-    // The RIFF size field is often wrong in files written by streaming tools: the chunks are
-    // walked up to the real end of the file instead.
     Format format;
     bool haveFormat = false;
-    size_t offset = 12;
+    uint64_t offset = 12;
     while (offset + 8 <= length) {
-        const uint8_t* header = data + offset;
+        uint8_t header[8];
+        if (!read(offset, 8, header)) {
+            error = "cannot read the file";
+            return std::nullopt;
+        }
         const uint32_t size = ReadU32(header + 4);
-        const size_t bodyStart = offset + 8;
-        const size_t available = length - bodyStart;
+        const uint64_t bodyStart = offset + 8;
+        const uint64_t available = length - bodyStart;
         const bool isData = std::memcmp(header, "data", 4) == 0;
         if (size > available) {
             error = std::string("the ") +
@@ -95,7 +101,13 @@ std::optional<WavData> ParseWav(std::span<const uint8_t> bytes, std::string& err
             return std::nullopt;
         }
         if (std::memcmp(header, "fmt ", 4) == 0) {
-            if (!ReadFormat(data + bodyStart, size, format, error)) return std::nullopt;
+            // Only the first 40 bytes of a format chunk are ever looked at.
+            uint8_t body[40] = {};
+            if (!read(bodyStart, std::min<size_t>(size, sizeof body), body)) {
+                error = "cannot read the file";
+                return std::nullopt;
+            }
+            if (!ReadFormat(body, size, format, error)) return std::nullopt;
             haveFormat = true;
         } else if (isData) {
             if (!haveFormat) {
@@ -107,26 +119,84 @@ std::optional<WavData> ParseWav(std::span<const uint8_t> bytes, std::string& err
                         " bytes, not whole sample frames of " + std::to_string(format.blockAlign);
                 return std::nullopt;
             }
-            WavData wav;
-            wav.channels = format.channels;
-            wav.frequency = format.frequency;
-            const uint8_t* body = data + bodyStart;
-            if (format.bits == 8) {
-                wav.samples.resize(size);
-                for (uint32_t i = 0; i < size; ++i)
-                    wav.samples[i] = static_cast<int16_t>((body[i] - 128) * 256);
-            } else {
-                wav.samples.resize(size / 2);
-                for (uint32_t i = 0; i < size / 2; ++i)
-                    wav.samples[i] = static_cast<int16_t>(ReadU16(body + 2 * i));
-            }
-            return wav;
+            return WavLayout{format.channels, format.frequency, format.bits, bodyStart, size};
         }
         // Chunks are padded to an even length.
         offset = bodyStart + size + (size & 1u);
     }
     error = haveFormat ? "there is no data chunk" : "there is no fmt chunk";
     return std::nullopt;
+}
+
+// Turns the data chunk's bytes, read into the storage of SAMPLES, into samples in place: 16-bit
+// data from little endian, 8-bit data (the first half of the storage) widened from the back.
+void DecodeInPlace(int bits, std::vector<int16_t>& samples) {
+    auto* bytes = reinterpret_cast<uint8_t*>(samples.data());
+    if (bits == 16) {
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(ReadU16(bytes + 2 * i));
+        return;
+    }
+    for (size_t i = samples.size(); i-- > 0;) samples[i] = static_cast<int16_t>((bytes[i] - 128) * 256);
+}
+
+size_t SampleCount(const WavLayout& layout) {
+    return static_cast<size_t>(layout.dataBytes) * 8 / static_cast<size_t>(layout.bits);
+}
+
+}  // namespace
+
+int64_t WavLayout::FrameCount() const {
+    return static_cast<int64_t>(dataBytes) / (channels * bits / 8);
+}
+
+std::optional<WavData> ParseWav(std::span<const uint8_t> bytes, std::string& error) {
+    const auto read = [&](uint64_t offset, size_t count, uint8_t* out) {
+        std::memcpy(out, bytes.data() + offset, count);  // the walk reads only within LENGTH
+        return true;
+    };
+    const auto layout = WalkChunks(bytes.size(), read, error);
+    if (!layout) return std::nullopt;
+    WavData wav{layout->channels, layout->frequency, std::vector<int16_t>(SampleCount(*layout))};
+    // An empty data chunk leaves no storage to copy into.
+    if (layout->dataBytes > 0)
+        std::memcpy(wav.samples.data(), bytes.data() + layout->dataOffset, layout->dataBytes);
+    DecodeInPlace(layout->bits, wav.samples);
+    return wav;
+}
+
+std::optional<WavLayout> ReadWavLayout(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::error_code sizeError;
+    const std::uintmax_t length = std::filesystem::file_size(path, sizeError);
+    if (!in || sizeError) {
+        error = sizeError ? sizeError.message() : "cannot open the file";
+        return std::nullopt;
+    }
+    const auto read = [&](uint64_t offset, size_t count, uint8_t* out) {
+        in.seekg(static_cast<std::streamoff>(offset));
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count)));
+    };
+    return WalkChunks(length, read, error);
+}
+
+std::optional<std::vector<int16_t>> ReadWavSamples(const std::filesystem::path& path, const WavLayout& layout,
+                                                   std::string& error) {
+    const auto now = ReadWavLayout(path, error);
+    if (!now) return std::nullopt;
+    if (!(*now == layout)) {
+        error = "the file has changed";
+        return std::nullopt;
+    }
+    // The samples are read straight into their own storage: no second copy of the file.
+    std::vector<int16_t> samples(SampleCount(layout));
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(layout.dataOffset));
+    if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(layout.dataBytes))) {
+        error = "cannot read the file";
+        return std::nullopt;
+    }
+    DecodeInPlace(layout.bits, samples);
+    return samples;
 }
 
 namespace {

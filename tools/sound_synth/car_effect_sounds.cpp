@@ -213,17 +213,6 @@ Samples SkidLoose() {
     return out;
 }
 
-ClipSpec Spec(const char* name, bool loop, float seconds, float rmsLow, float rmsHigh, float hz = 0.0f) {
-    ClipSpec spec;
-    spec.name = name;
-    spec.loop = loop;
-    spec.seconds = seconds;
-    spec.fundamentalHz = hz;
-    spec.rmsLow = rmsLow;
-    spec.rmsHigh = rmsHigh;
-    return spec;
-}
-
 }  // namespace
 
 void AddCarEffectRecipes(std::vector<Recipe>& recipes) {

@@ -40,6 +40,11 @@ struct ClipSpec {
     float rmsHigh = 1.0f;
 };
 
+// The spec of the clip NAME: SECONDS long, at a level between RMSLOW and RMSHIGH, its fundamental
+// HZ (0: none) heard over its first PITCHWINDOW seconds (0: all of it).
+ClipSpec Spec(std::string name, bool loop, float seconds, float rmsLow, float rmsHigh, float hz = 0.0f,
+              float pitchWindow = 0.0f);
+
 struct Recipe {
     ClipSpec spec;
     std::function<Samples()> make;  // kRate mono samples, spec.seconds long

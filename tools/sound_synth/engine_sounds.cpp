@@ -107,15 +107,12 @@ void AddEngineRecipes(std::vector<Recipe>& recipes) {
         for (size_t band = 0; band < kEngineLoopRpm.size(); ++band) {
             const float rpm = kEngineLoopRpm[band];
             for (const bool on : {true, false}) {
-                ClipSpec spec;
-                spec.name = std::string("sounds/engine_") + engine.name + "_" + std::to_string(band + 1) +
-                            (on ? "_on" : "_off");
-                spec.loop = true;
-                spec.seconds = LoopSeconds(FiringHz(engine, rpm));
-                spec.fundamentalHz = FiringHz(engine, rpm);
-                spec.rmsLow = on ? 0.15f : 0.07f;
-                spec.rmsHigh = on ? 0.25f : 0.12f;
-                recipes.push_back({spec, [&engine, rpm, on] { return EngineLoop(engine, rpm, on); }});
+                const float firingHz = FiringHz(engine, rpm);
+                recipes.push_back(
+                    {Spec(std::string("sounds/engine_") + engine.name + "_" + std::to_string(band + 1) +
+                              (on ? "_on" : "_off"),
+                          true, LoopSeconds(firingHz), on ? 0.15f : 0.07f, on ? 0.25f : 0.12f, firingHz),
+                     [&engine, rpm, on] { return EngineLoop(engine, rpm, on); }});
             }
         }
     }

@@ -19,28 +19,10 @@ float Decibels(float rms) {
     return rms > 0.0f ? 20.0f * std::log10(rms) : -120.0f;
 }
 
-// Onsets of a tone: windows where it stands well above the rest of the mix, after one where it did
-// not; an engine drowning the tone for a window or two within half a second is the same tone.
 void PrintOnsets(const std::vector<float>& mono, int rate, float hertz, const char* what) {
-    const int window = rate / 50;  // 20 ms
-    const auto holdOff = static_cast<size_t>(rate / 2);
-    bool on = false;
-    size_t lastOnset = 0;
-    bool any = false;
-    std::printf("%s (%.0f Hz) sets in at:", what, hertz);
-    for (size_t start = 0; start + static_cast<size_t>(window) <= mono.size();
-         start += static_cast<size_t>(window)) {
-        const std::span<const float> part(mono.data() + start, static_cast<size_t>(window));
-        const float tone = vtr::synth::ToneLevel(part, rate, hertz) / std::sqrt(2.0f);
-        const float rms = vtr::synth::Rms(part);
-        const bool now = tone > 0.01f && tone > 0.6f * rms;
-        if (now && !on && (!any || start - lastOnset >= holdOff)) {
-            std::printf(" %.2f s", static_cast<double>(start) / rate);
-            lastOnset = start;
-            any = true;
-        }
-        on = now;
-    }
+    std::printf("%s (%.0f Hz) sets in at:", what, static_cast<double>(hertz));
+    for (const float at : vtr::synth::ToneOnsets(mono, rate, hertz))
+        std::printf(" %.2f s", static_cast<double>(at));
     std::printf("\n");
 }
 

@@ -34,33 +34,53 @@ Samples Checkpoint() {
                          Note{0.09f, 0.6f, NoteHz(91), 0.5f, 4, 1.6f, 0.002f, 0.3f}});
 }
 
-Samples RaceWon() {
-    // C major rising to the octave, the last note held.
-    const int notes[] = {72, 76, 79, 84};
-    Samples out(static_cast<size_t>(Frames(2.4f)));
+// A jingle: NOTES (midi) one after another, STEP seconds apart, each SHORT seconds long but the
+// last, which is held for HELD seconds and rings out over HELDTAU; TONE gives their gain, colour
+// and attack and the others' decay. The whole is brought to PEAK.
+struct Jingle {
+    float seconds;
+    int notes[4];
+    float step;
+    float shortLength;
+    float held;
+    Note tone;
+    float heldTau;
+    float peak;
+};
+
+Samples Play(const Jingle& jingle) {
+    Samples out(static_cast<size_t>(Frames(jingle.seconds)));
     for (int i = 0; i < 4; ++i) {
-        const float start = 0.18f * static_cast<float>(i);
-        const float length = i == 3 ? 1.8f : 0.17f;
-        AddNote(out, Note{start, length, NoteHz(notes[i]), 0.5f, 6, 1.0f, 0.005f, i == 3 ? 0.9f : 0.4f},
-                false);
+        const bool last = i == 3;
+        Note note = jingle.tone;
+        note.start = jingle.step * static_cast<float>(i);
+        note.seconds = last ? jingle.held : jingle.shortLength;
+        note.hertz = NoteHz(jingle.notes[i]);
+        if (last) note.tau = jingle.heldTau;
+        AddNote(out, note, false);
     }
-    Normalise(out, 0.8f);
+    Normalise(out, jingle.peak);
     return out;
 }
 
-Samples RaceLost() {
-    // Four falling notes, each a semitone lower, the last one long.
-    const int notes[] = {67, 66, 65, 64};
-    Samples out(static_cast<size_t>(Frames(2.0f)));
-    for (int i = 0; i < 4; ++i) {
-        const float start = 0.35f * static_cast<float>(i);
-        const float length = i == 3 ? 0.95f : 0.33f;
-        AddNote(out, Note{start, length, NoteHz(notes[i]), 0.5f, 5, 1.3f, 0.01f, i == 3 ? 0.6f : 0.5f},
-                false);
-    }
-    Normalise(out, 0.75f);
-    return out;
-}
+// C major rising to the octave, the last note held.
+const Jingle kRaceWon = {.seconds = 2.4f,
+                         .notes = {72, 76, 79, 84},
+                         .step = 0.18f,
+                         .shortLength = 0.17f,
+                         .held = 1.8f,
+                         .tone = {.gain = 0.5f, .harmonics = 6, .slope = 1.0f, .attack = 0.005f, .tau = 0.4f},
+                         .heldTau = 0.9f,
+                         .peak = 0.8f};
+// Four falling notes, each a semitone lower, the last one long.
+const Jingle kRaceLost = {.seconds = 2.0f,
+                          .notes = {67, 66, 65, 64},
+                          .step = 0.35f,
+                          .shortLength = 0.33f,
+                          .held = 0.95f,
+                          .tone = {.gain = 0.5f, .harmonics = 5, .slope = 1.3f, .attack = 0.01f, .tau = 0.5f},
+                          .heldTau = 0.6f,
+                          .peak = 0.75f};
 
 struct Song {
     float bpm;
@@ -164,19 +184,6 @@ const Song kSongs[] = {
      207},
 };
 
-ClipSpec Spec(std::string name, bool loop, float seconds, float rmsLow, float rmsHigh, float hz = 0.0f,
-              float pitchWindow = 0.0f) {
-    ClipSpec spec;
-    spec.name = std::move(name);
-    spec.loop = loop;
-    spec.seconds = seconds;
-    spec.fundamentalHz = hz;
-    spec.pitchWindow = pitchWindow;
-    spec.rmsLow = rmsLow;
-    spec.rmsHigh = rmsHigh;
-    return spec;
-}
-
 }  // namespace
 
 void AddRaceRecipes(std::vector<Recipe>& recipes) {
@@ -186,8 +193,10 @@ void AddRaceRecipes(std::vector<Recipe>& recipes) {
     recipes.push_back({Spec("sounds/race_start", false, 0.9f, 0.2f, 0.5f, 1760.0f),
                        [] { return Tone(0.9f, 1760.0f, 0.6f); }});
     recipes.push_back({Spec("sounds/checkpoint", false, 0.7f, 0.05f, 0.35f, NoteHz(84), 0.08f), Checkpoint});
-    recipes.push_back({Spec("sounds/race_won", false, 2.4f, 0.05f, 0.4f, NoteHz(72), 0.15f), RaceWon});
-    recipes.push_back({Spec("sounds/race_lost", false, 2.0f, 0.05f, 0.4f, NoteHz(67), 0.3f), RaceLost});
+    recipes.push_back({Spec("sounds/race_won", false, 2.4f, 0.05f, 0.4f, NoteHz(72), 0.15f),
+                       [] { return Play(kRaceWon); }});
+    recipes.push_back({Spec("sounds/race_lost", false, 2.0f, 0.05f, 0.4f, NoteHz(67), 0.3f),
+                       [] { return Play(kRaceLost); }});
     for (int i = 0; i < 3; ++i) {
         const Song& song = kSongs[i];
         recipes.push_back(

@@ -61,6 +61,30 @@ float ToneLevel(std::span<const float> samples, int rate, float hertz) {
     return static_cast<float>(2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(samples.size()));
 }
 
+std::vector<float> ToneOnsets(std::span<const float> samples, int rate, float hertz) {
+    // Windows of 20 ms (narrow enough in frequency to keep engine harmonics out) every 5 ms: a tone
+    // that sounds for only one frame at 60 frames a second (the last countdown beep, cut off by the
+    // start signal) fills at least 15 ms of one of them wherever the frame falls. Windows laid end
+    // to end could split it in two halves that each drown in what comes before or after.
+    const auto window = static_cast<size_t>(rate / 50);
+    const auto hop = static_cast<size_t>(rate / 200);
+    const auto holdOff = static_cast<size_t>(rate / 2);
+    std::vector<float> onsets;
+    bool on = false;
+    size_t lastOnset = 0;
+    for (size_t start = 0; start + window <= samples.size(); start += hop) {
+        const std::span<const float> part = samples.subspan(start, window);
+        const float tone = ToneLevel(part, rate, hertz) / std::sqrt(2.0f);
+        const bool now = tone > 0.01f && tone > 0.6f * Rms(part);
+        if (now && !on && (onsets.empty() || start - lastOnset >= holdOff)) {
+            onsets.push_back(static_cast<float>(static_cast<double>(start) / rate));
+            lastOnset = start;
+        }
+        on = now;
+    }
+    return onsets;
+}
+
 float LoopJoinRatio(std::span<const float> samples) {
     if (samples.size() < 2) return 0.0f;
     float largest = 0.0f;

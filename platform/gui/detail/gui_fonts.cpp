@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -63,8 +63,14 @@ const std::vector<uint8_t>* GuiFonts::FaceData(const std::string& file) {
         if (face.file == file) return face.data.empty() ? nullptr : &face.data;
     }
     Face face{file, {}};
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
     std::ifstream in(file, std::ios::binary);
-    if (in) face.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in && !sizeError) {
+        face.data.resize(static_cast<size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(face.data.data()), static_cast<std::streamsize>(size)))
+            face.data.clear();
+    }
     faces_.push_back(std::move(face));
     return faces_.back().data.empty() ? nullptr : &faces_.back().data;
 }
@@ -95,13 +101,17 @@ FontHandle GuiFonts::Get(std::string_view family, bool bold, float pixelSize) {
     ImFontAtlas& atlas = ImAtlasOf(*this);
     ImFontConfig config;
     config.SizePixels = static_cast<float>(size);
-    config.FontDataOwnedByAtlas = false;  // the face data stays in faces_
     config.OversampleH = 2;
     ImFont* font = nullptr;
     const std::string file = FileOf(chosen, bold);
     if (const std::vector<uint8_t>* data = FaceData(file)) {
+        // Every size of a face reads the one copy in faces_: the atlas would copy data it does not
+        // own for each font (about 0.7 MB a face), so it is handed over as owned, and then told
+        // it is not, so that it never frees it.
+        config.FontDataOwnedByAtlas = true;
         font = atlas.AddFontFromMemoryTTF(const_cast<uint8_t*>(data->data()), static_cast<int>(data->size()),
                                           static_cast<float>(size), &config, kGlyphRanges);
+        if (font != nullptr) atlas.ConfigData.back().FontDataOwnedByAtlas = false;
     }
     if (font == nullptr) {
         if (!warnedMissingFiles_) {

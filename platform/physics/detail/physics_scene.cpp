@@ -360,7 +360,12 @@ PhysicsScene::~PhysicsScene() {
 void PhysicsScene::EnsureWorld() {
     if (world_ != nullptr) return;
     InstallBulletHooks();
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB); a
+    // 16-car race keeps about 60 pairs with a manifold each. Beyond a pool Bullet takes the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(&NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();

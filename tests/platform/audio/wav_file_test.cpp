@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_module.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/wav_file.h"
 #include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/io/resources.h"
 
 namespace vtr::test {
@@ -164,6 +169,82 @@ TEST_F(AudioClipLoadTest, LoadsByResourceNameAndSharesTheClip) {
     EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
     EXPECT_EQ(AudioClip::Load("sounds/beep"), clip) << "one clip per resource while it is used";
     EXPECT_EQ(AssetLoaders::Load<AudioClip>("sounds/beep"), clip) << "scene fields load it the same way";
+}
+
+// A clip loaded from a file knows its form from the header; the samples, read when first asked
+// for, are the file's, whatever chunks come before them.
+TEST_F(AudioClipLoadTest, ReadsTheFilesSamplesWhenFirstAsked) {
+    WavSpec mono16;
+    mono16.data = {0x00, 0x80, 0xFF, 0x7F, 0x34, 0x12};
+    WavSpec stereo8;
+    stereo8.channels = 2;
+    stereo8.bits = 8;
+    stereo8.data = {0, 255, 128, 128, 1, 2};
+    WavSpec extensible = mono16;
+    extensible.extensible = true;
+    extensible.oddChunkFirst = true;
+    const struct {
+        const char* name;
+        WavSpec spec;
+        int64_t frames;
+    } cases[] = {
+        {"sounds/mono16", mono16, 3}, {"sounds/stereo8", stereo8, 3}, {"sounds/extensible", extensible, 3}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = MakeWav(c.spec);
+        Write(c.name, bytes);
+        auto clip = AudioClip::Load(c.name);
+        ASSERT_NE(clip, nullptr) << c.name << ": " << AssetLoaders::LastError();
+        EXPECT_EQ(clip->Channels(), c.spec.channels) << c.name;
+        EXPECT_EQ(clip->Frequency(), 22050) << c.name;
+        EXPECT_EQ(clip->FrameCount(), c.frames) << c.name;
+        std::string error;
+        EXPECT_EQ(clip->Samples(), ParseWav(bytes, error)->samples) << c.name;
+    }
+}
+
+// Only a backend that renders sound asks for samples: a silent run plays a clip to its end without
+// reading it. A file that is gone or has changed by the time it is read gives silence of the
+// clip's length, with one warning.
+TEST_F(AudioClipLoadTest, SilentRunsNeverReadTheSamplesAndALostFilePlaysSilence) {
+    WavSpec spec;
+    spec.rate = 1000;
+    spec.data.assign(1000, 0x11);  // half a second of 16-bit mono
+    WavSpec longer = spec;
+    longer.data.assign(1200, 0x11);
+    Write("sounds/gone", MakeWav(spec));
+    Write("sounds/changed", MakeWav(spec));
+    auto gone = AudioClip::Load("sounds/gone");
+    auto changed = AudioClip::Load("sounds/changed");
+    ASSERT_NE(gone, nullptr);
+    ASSERT_NE(changed, nullptr);
+    std::filesystem::remove(dir / "sounds/gone.wav");
+    Write("sounds/changed", MakeWav(longer));
+
+    Log::Capture log;
+    {
+        EngineConfig config;
+        config.headless = true;
+        config.fixedFrameTime = 0.1f;
+        config.projectSettingsFile = VANTOR_TEST_PROJECT_FILE;
+        Engine engine(config);
+        engine.AddModule(std::make_unique<AudioModule>(AudioBackendKind::Silent));
+        AudioSource& source = CreateObject("effects").AddComponent<AudioSource>();
+        source.SetClip(gone);
+        source.Play();
+        engine.RunFrames(3);
+        EXPECT_TRUE(source.IsPlaying());
+        engine.RunFrames(3);
+        EXPECT_FALSE(source.IsPlaying()) << "the clip ends at its length, known from the header";
+    }
+    EXPECT_EQ(log.CountAt(LogLevel::Warning), 0);
+
+    for (const auto& clip : {gone, changed}) {
+        EXPECT_EQ(clip->Samples(), std::vector<int16_t>(500, 0)) << clip->Name();
+        EXPECT_EQ(clip->Samples().size(), 500u) << "read once";
+    }
+    ASSERT_EQ(log.CountAt(LogLevel::Warning), 2);
+    EXPECT_NE(log.Entries()[0].text.find("\"sounds/gone\""), std::string::npos) << log.Entries()[0].text;
+    EXPECT_NE(log.Entries()[1].text.find("the file has changed"), std::string::npos) << log.Entries()[1].text;
 }
 
 // The scene loader reports a clip that cannot load in its own error line: the clip loader says why
