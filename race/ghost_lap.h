@@ -32,7 +32,7 @@ public:
     static constexpr int kFloatsPerPose = 7;
     // The moving parts a ghost carries at most (a car's wheels).
     static constexpr int kMostParts = 16;
-    // The samples a lap holds at most: four minutes at 25 samples a second.
+    // The samples a lap holds at most: ten minutes at 10 samples a second.
     static constexpr int kMostSamples = 6000;
 
     GhostIdentity identity;

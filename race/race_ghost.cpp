@@ -1,5 +1,6 @@
 #include "race/race_ghost.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,7 +34,10 @@ namespace {
 constexpr size_t kMostGhostFileBytes = 4u << 20;
 
 std::string LapText(const GhostLap& lap) {
-    return "lap " + std::to_string(lap.lap) + " in " + FloatText(lap.lapTime) + " s";
+    const ClockParts clock = MinutesSeconds(lap.lapTime);
+    char time[16];
+    std::snprintf(time, sizeof time, "%d:%02d.%02d", clock.minutes, clock.seconds, clock.hundredths);
+    return "lap " + std::to_string(lap.lap) + " (" + time + ")";
 }
 
 }  // namespace

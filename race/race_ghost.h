@@ -39,9 +39,10 @@ inline constexpr int kRaceGhostOrder = 50;
 
 class Race_Ghost : public Component {
 public:
-    // Physics steps from one sample to the next: 25 samples a second at the 0.02 s step, between
-    // which the ghost moves along the line and the shorter arc.
-    static constexpr int kStepsPerSample = 2;
+    // Physics steps from one sample to the next: 10 samples a second at the 0.02 s step, between
+    // which the ghost moves along the line and the shorter arc (5 m apart at 180 km/h, which on a
+    // 100 m bend strays 3 cm from the arc driven).
+    static constexpr int kStepsPerSample = 5;
 
     bool ShowGhost = true;  // record the player's laps, keep the best and show it
 
