@@ -176,7 +176,10 @@ void Race_Ghost::Play() {
     if (!hasBest_) return;
     GhostPose body;
     const int parts = static_cast<int>(partPoses_.size());
-    if (best_.PoseAt(static_cast<float>(lapStep_) * Time::StepLength(), body, partPoses_.data(), parts)) {
+    // Where the best lap's car stood when this step had been integrated: the player's car is shown
+    // after the step too, so a ghost of the same drive covers the car.
+    const float seconds = static_cast<float>(lapStep_ + 1) * Time::StepLength();
+    if (best_.PoseAt(seconds, body, partPoses_.data(), parts)) {
         car_.Show(body, partPoses_.data(), parts);
     } else {
         car_.Hide();  // the ghost's lap is over
