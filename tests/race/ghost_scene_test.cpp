@@ -32,63 +32,13 @@
 #include "race/race_manager.h"
 #include "race/racer_detail.h"
 #include "race/racer_register.h"
-#include "tests/race/race_scene_support.h"
+#include "tests/race/ghost_scene_support.h"
 #include "tests/race/race_test_doubles.h"
 
 namespace vtr {
 namespace {
 
-constexpr float kSpeed = 35.0f;  // m/s
-
-class GhostScene : public test::RaceSceneTest {
-protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantor-ghost-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        data_ = pattern;
-        Paths::SetDataDir(data_);
-    }
-    void TearDown() override {
-        RaceSceneTest::TearDown();
-        Paths::SetDataDir({});
-        std::error_code ignored;
-        std::filesystem::remove_all(data_, ignored);
-    }
-
-    // The oval with the ghost on "_RaceManager", raced by the kinematic car of TEMPLATE.
-    Race_Manager& LoadOval(const char* carTemplate = "templates/scripted_car") {
-        return Load("race_circuit.json", [carTemplate](test::json& scene) {
-            test::ManagerFields(scene)["HumanRacerPrefab"] = carTemplate;
-            test::ComponentOf(test::ObjectAt(scene, "_RaceManager"), "Race_PrefabStore")["fields"]["HumanRacerPrefab"] =
-                {carTemplate, carTemplate, carTemplate};
-            test::ObjectAt(scene, "_RaceManager")["components"].push_back({{"type", "Race_Ghost"}});
-        });
-    }
-
-    Racer_Register& Car() { return *FindObjectOfType<Racer_Register>(); }
-    Race_Ghost& Ghost() { return *FindObjectOfType<Race_Ghost>(); }
-
-    // Starts the race and drives the car round the oval at kSpeed; EACHFRAME runs after every frame
-    // until the car has finished.
-    void Race(Race_Manager& manager, const std::function<void()>& eachFrame = {}) {
-        Start();
-        auto* driver = Car().GetComponent<test::TestPathDriver>();
-        std::vector<Vector3> lap;
-        for (const Ref<Node>& point : manager.DistanceMeasurementObjects) lap.push_back(point->Position());
-        driver->speed = kSpeed;
-        driver->Follow(lap);
-        manager.StartGame();
-        driver->driving = true;
-        for (int frame = 0; frame < 60 * 60 && !Car().RacerDetail->RacerFinished; ++frame) {
-            engine_->RunFrame();
-            if (eachFrame) eachFrame();
-        }
-        ASSERT_TRUE(Car().RacerDetail->RacerFinished);
-        engine_->RunFrame();  // the frame step after the finish keeps the best lap
-    }
-
-    std::filesystem::path data_;
-};
+using test::GhostScene;
 
 TEST_F(GhostScene, TheBestLapIsKeptAndDrivesAsAGhostInTheNextRace) {
     Race_Manager& first = LoadOval();
