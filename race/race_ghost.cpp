@@ -65,7 +65,7 @@ void Race_Ghost::OnFrame() {
 }
 
 void Race_Ghost::OnPhysicsStep() {
-    if (off_ || !player_) return;
+    if (off_ || !playerLookedUp_) return;
     FollowPlayerLap();
     if (recordingLap_ == 0) return;
     if (lapStep_ % kStepsPerSample == 0) Record();
@@ -134,8 +134,11 @@ void Race_Ghost::ReadStoredGhost() {
 }
 
 void Race_Ghost::FollowPlayerLap() {
-    const Racer_Register& player = *player_;
-    const int driving = manager_->IsRaceStarted && !player.IsRacerFinished ? player.GamerCurrentLap : 0;
+    // A car taken out of the race (destroyed, or its registration switched off) drives no lap.
+    const Racer_Register* player = player_.Get();
+    const bool racing = player != nullptr && player->IsActiveAndEnabled() && manager_ && manager_->IsRaceStarted &&
+                        !player->IsRacerFinished;
+    const int driving = racing ? player->GamerCurrentLap : 0;
     if (driving == recordingLap_) return;
     if (recordingLap_ > 0) EndLap();
     recordingLap_ = driving;
@@ -146,7 +149,8 @@ void Race_Ghost::FollowPlayerLap() {
 }
 
 void Race_Ghost::EndLap() {
-    const Racer_Detail* record = player_->RacerDetail.get();
+    const Racer_Register* player = player_.Get();
+    const Racer_Detail* record = player != nullptr ? player->RacerDetail.get() : nullptr;
     const size_t lap = static_cast<size_t>(recordingLap_);
     // A lap the player did not complete (knocked out, or the race ended first) has no time.
     if (record == nullptr || record->RacerLapTimes.size() < lap || recording_.Samples() == 0) return;

@@ -180,5 +180,18 @@ TEST_F(GhostScene, TheCopyOfTheCarIsDrawnTranslucentAndMeetsNothing) {
     EXPECT_FALSE(root->ActiveSelf());
 }
 
+TEST_F(GhostScene, APlayersCarTakenOutOfTheRaceEndsItsLap) {
+    Race(LoadOval());  // keeps a ghost
+    Race_Manager& manager = LoadOval();
+    Start();
+    manager.StartGame();
+    for (int frame = 0; frame < 30; ++frame) engine_->RunFrame();
+    ASSERT_EQ(Ghost().RecordingLap(), 1);
+    Destroy(Car().GetObject());
+    for (int frame = 0; frame < 30; ++frame) engine_->RunFrame();
+    EXPECT_EQ(Ghost().RecordingLap(), 0);
+    EXPECT_FALSE(Ghost().Car().Shown());
+}
+
 }  // namespace
 }  // namespace vtr
