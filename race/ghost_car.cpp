@@ -55,7 +55,8 @@ std::vector<Node*> GhostCar::MovingParts(const Object& car) {
 }
 
 GhostPose GhostCar::PoseInCar(const Node& car, const Node& part) {
-    return {car.InverseTransformPoint(part.Position()), Quaternion::Inverse(car.Rotation()) * part.Rotation()};
+    return {car.InverseTransformPoint(part.Position()),
+            Quaternion::Inverse(car.Rotation()) * part.Rotation()};
 }
 
 void GhostCar::Build(const Object& car, bool drawn, const char* name) {

@@ -46,7 +46,8 @@ public:
         if (bytes_.size() - at_ < static_cast<size_t>(bytes)) return false;
         value = 0;
         for (int i = 0; i < bytes; ++i)
-            value |= static_cast<uint64_t>(static_cast<unsigned char>(bytes_[at_ + static_cast<size_t>(i)])) << (8 * i);
+            value |= static_cast<uint64_t>(static_cast<unsigned char>(bytes_[at_ + static_cast<size_t>(i)]))
+                     << (8 * i);
         at_ += static_cast<size_t>(bytes);
         return true;
     }
@@ -82,8 +83,8 @@ private:
 std::string SafeName(std::string_view name) {
     std::string safe;
     for (const char c : name.substr(0, kMostNameChars)) {
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '_';
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_';
         safe.push_back(kept ? c : '_');
     }
     return safe.empty() ? "_" : safe;
@@ -173,8 +174,10 @@ bool DecodeGhost(std::string_view bytes, GhostLap& lap, std::string& why) {
 }
 
 std::string GhostMismatch(const GhostIdentity& stored, const GhostIdentity& wanted) {
-    if (stored.build != wanted.build) return "was recorded by build " + stored.build + ", not " + wanted.build;
-    if (stored.track != wanted.track) return "is of the track \"" + stored.track + "\", not \"" + wanted.track + "\"";
+    if (stored.build != wanted.build)
+        return "was recorded by build " + stored.build + ", not " + wanted.build;
+    if (stored.track != wanted.track)
+        return "is of the track \"" + stored.track + "\", not \"" + wanted.track + "\"";
     if (stored.car != wanted.car) return "is of the car \"" + stored.car + "\", not \"" + wanted.car + "\"";
     return {};
 }

@@ -36,8 +36,8 @@ public:
     static constexpr int kMostSamples = 6000;
 
     GhostIdentity identity;
-    int32_t lap = 0;            // which lap of its race it was, 1-based
-    float lapTime = 0.0f;       // seconds, as the race timed the lap
+    int32_t lap = 0;             // which lap of its race it was, 1-based
+    float lapTime = 0.0f;        // seconds, as the race timed the lap
     float sampleSeconds = 0.0f;  // seconds from one sample to the next
 
     // Room for MOSTSAMPLES samples of PARTS parts (0 … kMostParts); forgets the samples.

@@ -136,8 +136,8 @@ void Race_Ghost::ReadStoredGhost() {
 void Race_Ghost::FollowPlayerLap() {
     // A car taken out of the race (destroyed, or its registration switched off) drives no lap.
     const Racer_Register* player = player_.Get();
-    const bool racing = player != nullptr && player->IsActiveAndEnabled() && manager_ && manager_->IsRaceStarted &&
-                        !player->IsRacerFinished;
+    const bool racing = player != nullptr && player->IsActiveAndEnabled() && manager_ &&
+                        manager_->IsRaceStarted && !player->IsRacerFinished;
     const int driving = racing ? player->GamerCurrentLap : 0;
     if (driving == recordingLap_) return;
     if (recordingLap_ > 0) EndLap();

@@ -121,8 +121,10 @@ TEST(GhostFile, ValuesOutOfRangeAreRefused) {
     };
     const Case cases[] = {
         {"no lap", [](GhostLap& lap) { lap.lap = 0; }, "is damaged (its lap number is not a lap)"},
-        {"a lap time of 0", [](GhostLap& lap) { lap.lapTime = 0.0f; }, "is damaged (its lap time is not a time)"},
-        {"no sample spacing", [](GhostLap& lap) { lap.sampleSeconds = std::numeric_limits<float>::quiet_NaN(); },
+        {"a lap time of 0", [](GhostLap& lap) { lap.lapTime = 0.0f; },
+         "is damaged (its lap time is not a time)"},
+        {"no sample spacing",
+         [](GhostLap& lap) { lap.sampleSeconds = std::numeric_limits<float>::quiet_NaN(); },
          "is damaged (its sample spacing is out of range)"},
         {"a pose not finite",
          [](GhostLap& lap) {

@@ -45,8 +45,8 @@ protected:
     Race_Manager& LoadOval(const char* carTemplate = "templates/scripted_car") {
         return Load("race_circuit.json", [carTemplate](json& scene) {
             ManagerFields(scene)["HumanRacerPrefab"] = carTemplate;
-            ComponentOf(ObjectAt(scene, "_RaceManager"), "Race_PrefabStore")["fields"]["HumanRacerPrefab"] =
-                {carTemplate, carTemplate, carTemplate};
+            ComponentOf(ObjectAt(scene, "_RaceManager"), "Race_PrefabStore")["fields"]["HumanRacerPrefab"] = {
+                carTemplate, carTemplate, carTemplate};
             ObjectAt(scene, "_RaceManager")["components"].push_back({{"type", "Race_Ghost"}});
         });
     }

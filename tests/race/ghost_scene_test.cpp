@@ -107,7 +107,10 @@ TEST_F(GhostScene, AStoredGhostThatDoesNotFitIsRefusedWithOneWarning) {
     };
     const std::vector<Case> cases = {
         {"another car", {"", "", "car_hatch"}, "", "is of the car \"car_hatch\", not \"ScriptedCar\""},
-        {"another track", {"", "Demo-Sprint", ""}, "", "is of the track \"Demo-Sprint\", not \"race_circuit\""},
+        {"another track",
+         {"", "Demo-Sprint", ""},
+         "",
+         "is of the track \"Demo-Sprint\", not \"race_circuit\""},
         {"another build", {"0.0.1", "", ""}, "", "was recorded by build 0.0.1, not " + std::string(kVersion)},
         {"a damaged file", {}, "VTRGHOST\x01\x00\x00", "is truncated"},
     };
@@ -127,8 +130,8 @@ TEST_F(GhostScene, AStoredGhostThatDoesNotFitIsRefusedWithOneWarning) {
         engine_->RunFrame();
         EXPECT_FALSE(Ghost().HasBestLap());
         EXPECT_EQ(log_.CountAt(LogLevel::Warning), 1);
-        EXPECT_EQ(log_.Count(LogLevel::Warning,
-                             "VANTOR WARNING\r\nThe ghost \"" + file.string() + "\" " + c.why + "! It is not shown"),
+        EXPECT_EQ(log_.Count(LogLevel::Warning, "VANTOR WARNING\r\nThe ghost \"" + file.string() + "\" " +
+                                                    c.why + "! It is not shown"),
                   1);
     }
 }
