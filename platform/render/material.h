@@ -10,6 +10,8 @@
 //                  racing line); blended, drawn after opaque surfaces, writes no depth.
 //   "Lamp"         lit like "Diffuse" plus a glow of colour × texture × "_Intensity" / 3, so that 3
 //                  (a lamp switched on) glows at full strength and 0 not at all.
+// A material of any other shader whose colour's alpha is below 1 is blended too, lit as its shader
+// lights it (the ghost car of the best lap): drawn after opaque surfaces, writing no depth.
 //
 // Material files are JSON resources (resources/materials/red_paint.json is "materials/red_paint"):
 //   {"shader": "Diffuse", "color": [1, 0, 0, 1], "mainTexture": "textures/paint",
@@ -82,6 +84,9 @@ public:
     void SetMainTextureOffset(const Vector2& offset) { mainTextureOffset_ = offset; }
     const Vector2& MainTextureScale() const { return mainTextureScale_; }
     void SetMainTextureScale(const Vector2& scale) { mainTextureScale_ = scale; }
+
+    // Drawn blended after the opaque surfaces: the "Transparent" shader, or a colour alpha below 1.
+    bool IsBlended() const { return shader_->IsTransparent() || color_.a < 1.0f; }
 
     // Named float properties ("_Intensity"). Setting an existing name allocates nothing.
     void SetFloat(std::string_view name, float value);

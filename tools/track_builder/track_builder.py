@@ -316,6 +316,8 @@ def race_manager_object(description, layout, minimap, map_texture):
                             "BackgroundMusic": ["sounds/music_1", "sounds/music_2", "sounds/music_3"]}),
         comp("Race_PrefabStore", {"HumanRacerPrefab": cars["player"], "HumanMobileRacerPrefab": cars["playerMobile"]}),
         comp("SplineInterpolator"),
+        # Records the player's laps, keeps the best one per track and car, and shows it as a ghost.
+        comp("Race_Ghost"),
         # Prints and writes the results when the race is over and ends a headless run.
         comp("RaceResultsReport"),
     ])

@@ -67,7 +67,7 @@ void DrawLists::Collect(const Matrix4x4& worldToClip, const Vector3& eye, const 
         }
         for (const auto& material : materials) {
             item.material = material != nullptr ? material.get() : &MissingMaterial();
-            const bool transparent = item.material->GetShader().IsTransparent();
+            const bool transparent = item.material->IsBlended();
             if (shadowCastersOnly && transparent) continue;
             Add(item, mesh, transparent);
         }
@@ -82,7 +82,7 @@ void DrawLists::Collect(const Matrix4x4& worldToClip, const Vector3& eye, const 
         item.bounds = batch.bounds;
         item.distanceSq = distanceSq(batch.bounds);
         item.receiveShadows = batch.receiveShadows;
-        const bool transparent = item.material->GetShader().IsTransparent();
+        const bool transparent = item.material->IsBlended();
         if (shadowCastersOnly && transparent) continue;
         Add(item, *batch.mesh, transparent);
     }

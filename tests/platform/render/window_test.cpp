@@ -17,7 +17,8 @@ namespace vtr {
 namespace {
 
 // A red box 5 m in front of the main camera, over a lit grey ground, under a sky; around it a lit
-// ball, a glowing lamp with its light, a line, a name tag and smoke, so every kind of drawing runs.
+// ball, a glowing lamp with its light, a line, a name tag, smoke and a half-translucent pane against
+// the sky, so every kind of drawing runs.
 constexpr std::string_view kScene = R"({"objects": [
   {"name": "Camera", "tag": "MainCamera", "position": [0, 1, -5],
    "components": [{"type": "Camera", "fields": {"fieldOfView": 60,
@@ -40,13 +41,18 @@ constexpr std::string_view kScene = R"({"objects": [
     "positions": [[-3, 2.5, 0], [3, 2.5, 0]], "startWidth": 0.05, "endWidth": 0.2,
     "startColor": [0, 1, 0, 1], "endColor": [1, 1, 0, 1]}}]},
   {"name": "Tag", "position": [0, 2, 0], "components": [{"type": "TextMesh3D", "fields": {"text": "P1 Vantor"}}]},
-  {"name": "Smoke", "components": [{"type": "ParticleEmitter"}]}
+  {"name": "Smoke", "components": [{"type": "ParticleEmitter"}]},
+  {"name": "Pane", "position": [-2, 3, 0], "components": [
+    {"type": "MeshFilter", "fields": {"mesh": "primitive:box"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/half_red"]}}]}
 ]})";
 
 TEST(RenderWindow, ScreenshotShowsTheBoxBeforeTheSky) {
     test::ScratchFolder resources;
     resources.Write("materials/red.json", R"({"shader": "Unlit", "color": [1, 0, 0, 1]})");
     resources.Write("materials/grey.json", R"({"shader": "Diffuse", "color": [0.6, 0.6, 0.6, 1]})");
+    // Not the "Transparent" shader: a colour's alpha below 1 blends any material.
+    resources.Write("materials/half_red.json", R"({"shader": "Unlit", "color": [1, 0, 0, 0.5]})");
     resources.Write("materials/lamp.json",
                     R"({"shader": "Lamp", "color": [1, 0.6, 0], "floats": {"_Intensity": 3}})");
     RenderConfig config;
@@ -96,6 +102,12 @@ TEST(RenderWindow, ScreenshotShowsTheBoxBeforeTheSky) {
         EXPECT_NEAR(sky[1], 77, 3);
         EXPECT_NEAR(sky[2], 230, 3);
     }
+    // The pane shows half its red over the sky behind it.
+    const Vector3 pane = camera->WorldToScreenPoint({-2, 3, 0});
+    const uint8_t* blended = image.At(static_cast<int>(pane.x), image.height - 1 - static_cast<int>(pane.y));
+    EXPECT_NEAR(blended[0], 140, 6);
+    EXPECT_NEAR(blended[1], 38, 6);
+    EXPECT_NEAR(blended[2], 115, 6);
     // The ground below the box is lit grey, neither sky nor box.
     const uint8_t* ground = image.At(image.width / 2, image.height - 5);
     EXPECT_NEAR(ground[0], ground[1], 3);
