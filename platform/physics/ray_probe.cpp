@@ -121,22 +121,6 @@ bool Contains(const btVector3& outerMin, const btVector3& outerMax, const btVect
            max.x() <= outerMax.x() && max.y() <= outerMax.y() && max.z() <= outerMax.z();
 }
 
-// The box in a frame's own axes (TOLOCAL: world to that frame) that holds the world box [MIN, MAX].
-void LocalBox(const btTransform& toLocal, const btVector3& min, const btVector3& max, btVector3& localMin,
-              btVector3& localMax) {
-    for (int corner = 0; corner < 8; ++corner) {
-        const btVector3 p =
-            toLocal * btVector3((corner & 1) ? max.x() : min.x(), (corner & 2) ? max.y() : min.y(),
-                                (corner & 4) ? max.z() : min.z());
-        if (corner == 0) {
-            localMin = localMax = p;
-        } else {
-            localMin.setMin(p);
-            localMax.setMax(p);
-        }
-    }
-}
-
 }  // namespace
 
 struct RayProbeCache {

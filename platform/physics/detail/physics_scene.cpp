@@ -18,11 +18,10 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/detail/bullet_math.h"
 #include "platform/physics/detail/fast_body_sweep.h"
-#include "platform/physics/detail/height_field_bounds.h"
+#include "platform/physics/detail/ground_pair_skip.h"
 #include "platform/physics/detail/layer_matrix.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/physics/terrain_collider.h"
 
 namespace vtr::detail {
 namespace {
@@ -188,40 +187,8 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     return true;
 }
 
-// A body over a height field can meet none of its triangles when every sample of the cells under
-// its broadphase box (which holds the contact threshold and the step's motion) lies below the box;
-// with no contact kept from before, the pair's narrow phase then finds nothing and is passed by.
-// A car rides on its wheels half a metre above the terrain under the road.
-bool ClearOfHeightField(const btBroadphasePair& pair) {
-    constexpr int kMostSamples = 64;
-    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    const bool fieldIsA = a->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
-    const btCollisionObject* field = fieldIsA ? a : b;
-    const btBroadphaseProxy* other = fieldIsA ? pair.m_pProxy1 : pair.m_pProxy0;
-    if (field->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE ||
-        pair.m_algorithm == nullptr || KindOf(field) != ObjectKind::Static)
-        return false;
-    const btTransform& pose = field->getWorldTransform();
-    if (!(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
-    const auto* terrain =
-        dynamic_cast<const TerrainCollider*>(static_cast<const Collider*>(field->getUserPointer()));
-    if (terrain == nullptr || terrain->GetTerrainData() == nullptr) return false;
-    thread_local btManifoldArray manifolds;  // keeps its capacity
-    manifolds.resize(0);
-    pair.m_algorithm->getAllContactManifolds(manifolds);
-    for (int i = 0; i < manifolds.size(); ++i) {
-        if (manifolds[i]->getNumContacts() > 0) return false;
-    }
-    const btVector3 localMin = other->m_aabbMin - pose.getOrigin();
-    const btVector3 localMax = other->m_aabbMax - pose.getOrigin();
-    return HeightFieldBelow(*static_cast<const btHeightfieldTerrainShape*>(field->getCollisionShape()),
-                            terrain->GetTerrainData()->HeightResolution(), localMin, localMax, localMin.y(),
-                            kMostSamples);
-}
-
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    if (ClearOfHeightField(pair)) return;
+    if (GroundPairFindsNothing(pair)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
