@@ -330,7 +330,11 @@ void PhysicsScene::EnsureWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(&NearCallback);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // The moving boxes meet the static tree once a step, when the pairs are gathered, instead of
+    // at each of a step's two box updates (inside the step, and after it for the queries).
+    broadphase->m_deferedcollide = true;
+    broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<SceneWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                           configuration_.get(), *this);
