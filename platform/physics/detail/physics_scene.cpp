@@ -858,7 +858,8 @@ void PhysicsScene::PrepareStep(float dt) {
         }
     }
     // Triggers riding on bodies take the body's pose of the end of the last step.
-    for (Collider* collider : colliders_) {
+    RefreshMovingLists();
+    for (Collider* collider : ridingTriggers_) {
         ColliderState& state = *collider->state_;
         if (!state.objectInWorld || state.body == nullptr) continue;
         state.object->setWorldTransform(NodePoseFromBody(*state.body->state_) * state.localInBody);
@@ -892,19 +893,25 @@ void PhysicsScene::Step(float dt) {
     DispatchEvents();
 }
 
-void PhysicsScene::UpdateMovingAabbs() {
-    if (movingChanged_) {
-        movingChanged_ = false;
-        moving_.clear();
-        for (btCollisionObject* body : bodiesInWorld_) moving_.push_back(body);
-        for (Collider* collider : colliders_) {
-            const ColliderState& state = *collider->state_;
-            if (state.objectInWorld && state.body != nullptr) moving_.push_back(state.object.get());
-        }
-        std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        });
+void PhysicsScene::RefreshMovingLists() {
+    if (!movingChanged_) return;
+    movingChanged_ = false;
+    moving_.clear();
+    ridingTriggers_.clear();
+    for (btCollisionObject* body : bodiesInWorld_) moving_.push_back(body);
+    for (Collider* collider : colliders_) {
+        const ColliderState& state = *collider->state_;
+        if (!state.objectInWorld || state.body == nullptr) continue;
+        moving_.push_back(state.object.get());
+        ridingTriggers_.push_back(collider);
     }
+    std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+}
+
+void PhysicsScene::UpdateMovingAabbs() {
+    RefreshMovingLists();
     // What btCollisionWorld::updateAabbs does, in its order (the broadphase tree depends on it),
     // without walking the static objects: they sleep (ResolveCollider puts them to sleep, and
     // Bullet never wakes a static object), so it would pass them by.

@@ -211,6 +211,8 @@ private:
     void DispatchEvents();
     void DropPairsOf(const Collider& collider);
     void RefreshAllProxies();
+    // Rebuilds moving_ and ridingTriggers_ after objects entered or left the world.
+    void RefreshMovingLists();
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -224,6 +226,7 @@ private:
     std::vector<btCollisionObject*> bodiesInWorld_;
     // The objects in the world that can move (bodies, triggers on bodies), in the world's order.
     std::vector<btCollisionObject*> moving_;
+    std::vector<Collider*> ridingTriggers_;  // the triggers among them, by serial
     bool movingChanged_ = true;
     uint32_t nextSerial_ = 1;
     bool structureDirty_ = true;
