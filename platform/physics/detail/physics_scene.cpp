@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include <algorithm>
@@ -33,6 +34,13 @@ uint64_t g_staticVersion = 1;
 // Bodies slower than this (m/s, rad/s) for two seconds fall asleep.
 constexpr float kSleepLinearSpeed = 0.1f;
 constexpr float kSleepAngularSpeed = 0.1f;
+
+// What Bullet's islands leave on an object that cannot move: no island, no companion, no hit.
+void MarkOutsideIslands(btCollisionObject& object) {
+    object.setIslandTag(-1);
+    object.setCompanionId(-2);
+    object.setHitFraction(1.0f);
+}
 
 bool IsOurs(const btCollisionObject* object) {
     return object->getUserIndex() > 0;
@@ -203,6 +211,41 @@ void InstallBulletHooks() {
     gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
 }
 
+// Bullet's islands number the objects that can move and walk every object of the world twice a
+// step to do it, the track's hundreds of static colliders included, which take no part. These
+// islands walk only the objects that can move, in the world's order, and do to each what Bullet
+// does; the static ones keep the marks Bullet gives them, set once when they enter the world.
+class MovingIslands : public btSimulationIslandManager {
+public:
+    explicit MovingIslands(PhysicsScene& scene) : scene_(scene) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (btCollisionObject* object : scene_.MovingObjects()) {
+            if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+            object->setCompanionId(-1);
+            object->setHitFraction(1.0f);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btCollisionObject* object : scene_.MovingObjects()) {
+            if (object->isStaticOrKinematicObject()) {
+                MarkOutsideIslands(*object);
+                continue;
+            }
+            object->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = object->getWorldArrayIndex();
+            object->setCompanionId(-1);
+            ++index;
+        }
+    }
+
+private:
+    PhysicsScene& scene_;
+};
+
 // Bullet's box update walks every object in the world and passes the sleeping static ones by; a
 // track has hundreds of them. This world updates only the objects that can move, in the same order.
 // Bodies falling faster than their thickness allows stop at the ground (Bullet's own swept
@@ -211,7 +254,12 @@ class SceneWorld : public btDiscreteDynamicsWorld {
 public:
     SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                btCollisionConfiguration* configuration, PhysicsScene& scene)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), scene_(scene) {}
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), scene_(scene) {
+        // The world owns its island manager and frees it as it allocated it.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = new (btAlignedAlloc(sizeof(MovingIslands), 16)) MovingIslands(scene);
+    }
     void updateAabbs() override { scene_.UpdateMovingAabbs(); }
     // Bullet walks every object of the world for the kinematic bodies among them; only the bodies
     // can be, and they are fewer than the track's static colliders by far.
@@ -467,6 +515,7 @@ void PhysicsScene::AddObjectToWorld(ColliderState& state) {
     ++g_staticVersion;
     world_->addCollisionObject(state.object.get(), btBroadphaseProxy::AllFilter,
                                btBroadphaseProxy::AllFilter);
+    MarkOutsideIslands(*state.object);
     state.objectInWorld = true;
     movingChanged_ = true;
 }

@@ -170,6 +170,11 @@ public:
     // Updates the broadphase boxes of the active bodies and of the triggers riding on them: the
     // world's box update (inside a step, and after it for the queries).
     void UpdateMovingAabbs();
+    // The objects in the world that can move (bodies, triggers riding on them), in the world's order.
+    const std::vector<btCollisionObject*>& MovingObjects() {
+        RefreshMovingLists();
+        return moving_;
+    }
 
     // Called from Bullet's contact-started hook while this scene steps.
     void OnContactStarted(btPersistentManifold* manifold);
