@@ -427,6 +427,8 @@ void PhysicsScene::Register(Collider& collider) {
     ColliderState& state = *collider.state_;
     if (state.registered) return;
     state.registered = true;
+    state.owner = &collider.GetObject();
+    state.ownerNode = &collider.GetNode();
     state.serial = nextSerial_++;
     state.layer = collider.GetObject().Layer();
     state.participating = collider.Enabled() && collider.GetObject().ActiveInHierarchy();
@@ -665,7 +667,7 @@ void PhysicsScene::Poll() {
     }
     for (Collider* collider : colliders_) {
         ColliderState& state = *collider->state_;
-        const Object& object = collider->GetObject();
+        const Object& object = *state.owner;
         const bool participating =
             collider->Enabled() && object.ActiveInHierarchy() && !collider->IsDestroyed();
         if (participating != state.participating) {
@@ -676,12 +678,12 @@ void PhysicsScene::Poll() {
             if (object.Layer() != state.layer) SetColliderLayer(*collider, object.Layer());
             // The chain is walked only when something on it may have changed: the static track's
             // hundreds of colliders then cost a comparison each.
-            const uint64_t worldVersion = collider->GetNode().WorldVersion();
+            const uint64_t worldVersion = state.ownerNode->WorldVersion();
             if (worldVersion != state.worldVersion) {
                 state.worldVersion = worldVersion;
                 const Node* stop = state.body != nullptr ? &state.body->GetNode() : nullptr;
                 bool reached = false;
-                const uint64_t signature = ChainSignature(collider->GetNode(), stop, reached);
+                const uint64_t signature = ChainSignature(*state.ownerNode, stop, reached);
                 if ((stop != nullptr && !reached) || signature != state.chainSignature)
                     state.resolveDirty = true;
             }

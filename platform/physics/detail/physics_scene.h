@@ -25,6 +25,7 @@ namespace vtr {
 class Collider;
 class Rigidbody;
 class Node;
+class Object;
 }  // namespace vtr
 
 namespace vtr::detail {
@@ -53,6 +54,9 @@ struct ShapeBuild {
 struct ColliderState {
     uint32_t serial = 0;  // registration order; sorts pairs and events deterministically
     bool registered = false;
+    // The collider's object and node, which it keeps for life; the poll reads them every step.
+    const Object* owner = nullptr;
+    const Node* ownerNode = nullptr;
 
     ShapeBuild build;
     bool shapeValid = false;
