@@ -74,8 +74,9 @@ float HighestInRegion(const StaticEntry& entry, const btVector3& min, const btVe
     btVector3 localMin;
     btVector3 localMax;
     LocalBox(entry.toLocal, min, max, localMin, localMax);
-    return HeightFieldHighest(*static_cast<const btHeightfieldTerrainShape*>(entry.object->getCollisionShape()),
-                              entry.heightSamples, localMin - slack, localMax + slack, kMostSamples);
+    return HeightFieldHighest(
+        *static_cast<const btHeightfieldTerrainShape*>(entry.object->getCollisionShape()),
+        entry.heightSamples, localMin - slack, localMax + slack, kMostSamples);
 }
 
 // The objects whose broadphase boxes overlap a box, from the broadphase's tree.
@@ -198,7 +199,8 @@ void RayProbeCache::Gather(btCollisionWorld& world, const btVector3& rayMin, con
                                         terrain->GetTerrainData() != nullptr
                                     ? terrain->GetTerrainData()->HeightResolution()
                                     : 0;
-            StaticEntry& entry = statics.emplace_back(StaticEntry{object, collider, toLocal, 0, 0, false, samples});
+            StaticEntry& entry =
+                statics.emplace_back(StaticEntry{object, collider, toLocal, 0, 0, false, samples});
             if (samples > 0) entry.highestInRegion = HighestInRegion(entry, regionMin, regionMax);
             continue;
         }
