@@ -7,6 +7,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -239,7 +240,12 @@ void VtrCar_Wheel::OnPhysicsStep() {
 
     compression = Mathf::Clamp01(compression);
     rotation = std::fmod(rotation + angularVelocity * dt, kTwoPi);
-    UpdateModels();
+    if (Application::IsHeadless()) {
+        modelOffset_ = ModelOffset();
+        modelOffsetSet_ = true;
+    } else {
+        UpdateModels();
+    }
 }
 
 bool VtrCar_Wheel::CastSuspensionRay(const Vector3& origin, float length) {
@@ -260,7 +266,7 @@ void VtrCar_Wheel::ApplyTipForce(Rigidbody& rb) {
     if (!(c * springForce < wheelGrip * springForce)) return;
     Vector3 tip = -right * c * springForce;
     if (tip == Vector3::zero) return;
-    const Vector3 at = WheelModel ? WheelModel->GetNode().Position() : GetNode().Position();
+    const Vector3 at = WheelModel ? ModelPosition() : GetNode().Position();
     if (Finite(tip, "tip force")) rb.AddForceAtPosition(tip, at);
 }
 
@@ -433,8 +439,21 @@ void VtrCar_Wheel::CastFX(const EarthFXData& FX, const RaycastHit& SurfaceHitPoi
     SurfaceForwardDrag = FX.ForwardDrag;
 }
 
+Vector3 VtrCar_Wheel::ModelOffset() const {
+    return Vector3::up * ((compression - 1.0f) * suspensionHeight);
+}
+
+Vector3 VtrCar_Wheel::ModelPosition() const {
+    const Node& model = WheelModel->GetNode();
+    if (!modelOffsetSet_) return model.Position();
+    // The same sum as the model node's own world position once placed.
+    return model.Parent() != nullptr ? model.Parent()->TransformPoint(modelOffset_) : modelOffset_;
+}
+
 void VtrCar_Wheel::UpdateModels() {
-    const Vector3 modelPosition = Vector3::up * ((compression - 1.0f) * suspensionHeight);
+    modelOffset_ = ModelOffset();
+    modelOffsetSet_ = true;
+    const Vector3& modelPosition = modelOffset_;
     const float steerAngle = maxSteeringAngle * steering;
     const Quaternion spun = Quaternion::Euler(rotation * Mathf::Rad2Deg, steerAngle, 0.0f);
     if (Object* model = WheelModel.Get()) {

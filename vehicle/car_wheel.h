@@ -163,8 +163,12 @@ public:
     // Finds maxSlip and maxAngle at the scan load, replacing a coefficient set that gives no
     // positive force at small slip by the default one (with a warning).
     void InitSlipMaxima();
-    // Places the visual models from compression, spin and steering.
+    // Places the visual models from compression, spin and steering. Each physics step does it in a
+    // run that draws; a headless run draws nothing and leaves the models where they are.
     void UpdateModels();
+    // Where the wheel model sits after the last step (world), placed or not; meaningful with a
+    // WheelModel.
+    Vector3 ModelPosition() const;
     // Applies one surface record at the tyre's ground hit: sliding marks and smoke, dust, rolling
     // trails, splatter, the surface's sounds, grip loss and drag.
     void CastFX(const EarthFXData& FX, const RaycastHit& SurfaceHitPoint);
@@ -178,10 +182,15 @@ private:
     void SpinInTheAir(float dt);
     void LayMarks();
     void UpdateCamber();
+    // The wheel model's local position for the current compression, m.
+    Vector3 ModelOffset() const;
     // Replaces a non-finite vector by zero and resets the spin, logging once per wheel.
     bool Finite(Vector3& v, const char* what);
     void LogGuardOnce(const char* what);
 
+    // The wheel model's local position as the last step left it; the model's own until then.
+    Vector3 modelOffset_ = Vector3::zero;
+    bool modelOffsetSet_ = false;
     RayProbe groundProbe_;  // keeps the track's triangles under the wheel from step to step
     RaycastHit groundHit_;
     Tyre::MagicFormula lateralCurve_;  // the curves at this step's load

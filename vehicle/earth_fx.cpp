@@ -90,7 +90,7 @@ const std::string& EarthFX::SurfaceTexture(const VtrCar_Wheel& wheel, const Rayc
     if (hit.collider == nullptr) return kNoTexture;
     const Object& ground = hit.GetObject();
     if (const Terrain* terrain = Terrain::Active(); terrain != nullptr && ground.Name() == terrain->Name()) {
-        const Vector3 at = wheel.WheelModel ? wheel.WheelModel->GetNode().Position() : hit.point;
+        const Vector3 at = wheel.WheelModel ? wheel.ModelPosition() : hit.point;
         const int layer = dedector_.GetMainTexture(*terrain, at);
         const TerrainData* data = terrain->Data();
         if (layer < 0 || data == nullptr || layer >= static_cast<int>(data->LayerTextures().size())) {

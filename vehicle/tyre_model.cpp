@@ -24,11 +24,34 @@ void SetStiffness(MagicFormula& curve, float bcd) {
     curve.B = b;
 }
 
+// The arctangent within 1.4e-7 rad of the exact value, at a third of the library's cost: each
+// point of a curve takes two, and every tyre sub-step evaluates two curves. |x| is brought to at
+// most tan(pi/8) through atan(x) = pi/2 - atan(1/x) and atan(x) = pi/4 + atan((x - 1) / (x + 1)),
+// where the odd polynomial r + r·z·p(z), z = r², meets the arctangent to float precision.
+float Arctangent(float x) {
+    constexpr float kTanThreeEighthsPi = 2.41421356f;
+    constexpr float kTanEighthPi = 0.41421356f;
+    const float t = std::fabs(x);
+    float base = 0.0f;
+    float r = t;
+    if (t > kTanThreeEighthsPi) {
+        base = 1.57079633f;
+        r = -1.0f / t;
+    } else if (t > kTanEighthPi) {
+        base = 0.78539816f;
+        r = (t - 1.0f) / (t + 1.0f);
+    }
+    const float z = r * r;
+    const float p =
+        ((8.05374449538e-2f * z - 1.38776856032e-1f) * z + 1.99777106478e-1f) * z - 3.33329491539e-1f;
+    return std::copysign(base + (p * z * r + r), x);
+}
+
 }  // namespace
 
 float MagicFormula::operator()(float x) const {
     const float bs = B * (scale * x + Sh);
-    return D * std::sin(C * std::atan(bs - E * (bs - std::atan(bs)))) + Sv;
+    return D * std::sin(C * Arctangent(bs - E * (bs - Arctangent(bs)))) + Sv;
 }
 
 MagicFormula LongitudinalCurve(LongitudinalCoefficients b, float fz) {

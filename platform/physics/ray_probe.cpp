@@ -5,8 +5,10 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
+#include "platform/physics/detail/bullet_math.h"
 #include "platform/physics/detail/height_field_bounds.h"
 #include "platform/physics/detail/query_support.h"
 #include "platform/physics/terrain_collider.h"
@@ -44,19 +46,37 @@ struct StaticEntry {
     size_t count;
     bool mesh;
     int heightSamples = 0;  // a height field's samples per side, else 0
+    // A height field's highest sample under the kept region, in its frame (+infinity: unknown).
+    float highestInRegion = std::numeric_limits<float>::infinity();
 };
 
 // True when the ray from LOCALFROM to LOCALEND (the height field's frame) passes above every
 // sample of the cells under it: none of their triangles can be hit before LOCALEND. The wheels'
-// rays meet the road just above the terrain, so the terrain need not be walked for them.
+// rays meet the road just above the terrain, so the terrain need not be walked for them; mostly
+// the road lies above the whole region's terrain, and the cells under the ray are not even read.
 bool AboveHeightField(const StaticEntry& entry, const btVector3& localFrom, const btVector3& localEnd) {
     constexpr int kMostSamples = 16;  // a longer ray is left to Bullet's own walk
     btVector3 low = localFrom;
     btVector3 high = localFrom;
     low.setMin(localEnd);
     high.setMax(localEnd);
+    if (low.y() > entry.highestInRegion) return true;
     return HeightFieldBelow(*static_cast<const btHeightfieldTerrainShape*>(entry.object->getCollisionShape()),
                             entry.heightSamples, low, high, low.y(), kMostSamples);
+}
+
+// The highest sample of a height field under the region [MIN, MAX] (world), in the field's frame.
+// The region is widened a little in that frame, so that every ray inside it, taken into the frame
+// with its own rounding, covers a part of these samples.
+float HighestInRegion(const StaticEntry& entry, const btVector3& min, const btVector3& max) {
+    constexpr int kMostSamples = 512;  // a wheel's region over a fine field covers a few dozen
+    const btVector3 slack(0.01f, 0.01f, 0.01f);
+    btVector3 localMin;
+    btVector3 localMax;
+    LocalBox(entry.toLocal, min, max, localMin, localMax);
+    return HeightFieldHighest(
+        *static_cast<const btHeightfieldTerrainShape*>(entry.object->getCollisionShape()),
+        entry.heightSamples, localMin - slack, localMax + slack, kMostSamples);
 }
 
 // The objects whose broadphase boxes overlap a box, from the broadphase's tree.
@@ -121,22 +141,6 @@ bool Contains(const btVector3& outerMin, const btVector3& outerMax, const btVect
            max.x() <= outerMax.x() && max.y() <= outerMax.y() && max.z() <= outerMax.z();
 }
 
-// The box in a frame's own axes (TOLOCAL: world to that frame) that holds the world box [MIN, MAX].
-void LocalBox(const btTransform& toLocal, const btVector3& min, const btVector3& max, btVector3& localMin,
-              btVector3& localMax) {
-    for (int corner = 0; corner < 8; ++corner) {
-        const btVector3 p =
-            toLocal * btVector3((corner & 1) ? max.x() : min.x(), (corner & 2) ? max.y() : min.y(),
-                                (corner & 4) ? max.z() : min.z());
-        if (corner == 0) {
-            localMin = localMax = p;
-        } else {
-            localMin.setMin(p);
-            localMax.setMax(p);
-        }
-    }
-}
-
 }  // namespace
 
 struct RayProbeCache {
@@ -195,7 +199,9 @@ void RayProbeCache::Gather(btCollisionWorld& world, const btVector3& rayMin, con
                                         terrain->GetTerrainData() != nullptr
                                     ? terrain->GetTerrainData()->HeightResolution()
                                     : 0;
-            statics.push_back({object, collider, toLocal, 0, 0, false, samples});
+            StaticEntry& entry =
+                statics.emplace_back(StaticEntry{object, collider, toLocal, 0, 0, false, samples});
+            if (samples > 0) entry.highestInRegion = HighestInRegion(entry, regionMin, regionMax);
             continue;
         }
         btVector3 localMin;

@@ -166,6 +166,22 @@ TEST_F(SceneCarWheel, ModelsFollowCompressionSpinAndSteeringAndBlurOnlyRollingFo
     EXPECT_TRUE(wheel.WheelModel->ActiveSelf());
 }
 
+TEST_F(SceneCarWheel, HeadlessStepsLeaveTheModelsButKnowWhereTheyWouldSit) {
+    Car car = SpawnCar();
+    Seconds(1.0f);  // settled: the springs compressed
+    VtrCar_Wheel& wheel = *car.wheels[0];
+    Node& model = wheel.WheelModel->GetNode();
+    const Vector3 untouched = model.LocalPosition();
+    ASSERT_GT(wheel.compression, 0.1f);
+    Steps(1);
+    EXPECT_EQ(model.LocalPosition(), untouched);  // nobody draws a headless run
+    // The tip force and the surface lookup read the place the step would have given the model.
+    const Vector3 expected = wheel.ModelPosition();
+    wheel.UpdateModels();
+    EXPECT_EQ(model.Position(), expected);
+    EXPECT_NE(model.LocalPosition(), untouched);
+}
+
 TEST_F(SceneCarWheel, CamberIsTheTiltAgainstTheCarAndShortTravelIsRaised) {
     Car car = SpawnEditedCar([](nlohmann::json& c) {
         for (nlohmann::json& group : c["children"]) {

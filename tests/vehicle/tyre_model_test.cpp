@@ -56,7 +56,7 @@ TEST(TyreFormula, PeaksOfTheDefaultTyreAtTheScanLoad) {
 
 TEST(TyreFormula, CurvesMatchTheTermByTermFormula) {
     for (float fz : {500.0f, 2000.0f, 4000.0f, 9000.0f}) {
-        for (float x : {-0.3f, -0.05f, 0.0f, 0.02f, 0.114f, 0.5f}) {
+        for (float x : {-0.3f, -0.05f, 0.0f, 0.002f, 0.02f, 0.114f, 0.5f, 40.0f}) {
             EXPECT_NEAR(DefaultLongitudinal(fz)(x), LongitudinalByHand(fz, x), 0.05f)
                 << fz << " N, slip " << x;
             EXPECT_NEAR(DefaultLateral(fz, 1.0f, 0.0f)(x), LateralByHand(fz, x, 0.0f), 0.05f)

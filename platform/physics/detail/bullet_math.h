@@ -28,4 +28,17 @@ inline btTransform MakeTransform(const Vector3& position, const Quaternion& rota
     return btTransform(ToBt(rotation), ToBt(position));
 }
 
+// The box in a frame's own axes (TOLOCAL: world to that frame) that holds the world box [MIN, MAX]:
+// its centre taken into the frame, its half extents spread over the frame's axes.
+inline void LocalBox(const btTransform& toLocal, const btVector3& min, const btVector3& max,
+                     btVector3& localMin, btVector3& localMax) {
+    const btVector3 centre = toLocal * ((min + max) * 0.5f);
+    const btVector3 half = (max - min) * 0.5f;
+    const btMatrix3x3& basis = toLocal.getBasis();
+    const btVector3 extent(basis[0].absolute().dot(half), basis[1].absolute().dot(half),
+                           basis[2].absolute().dot(half));
+    localMin = centre - extent;
+    localMax = centre + extent;
+}
+
 }  // namespace vtr::detail

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vtr::detail {
 namespace {
@@ -18,20 +19,28 @@ void SampleSpan(float low, float high, float scale, int samples, int& first, int
 
 bool HeightFieldBelow(const btHeightfieldTerrainShape& field, int samples, const btVector3& localMin,
                       const btVector3& localMax, float height, int mostSamples) {
-    if (samples < 2) return false;
+    return HeightFieldHighest(field, samples, localMin, localMax, mostSamples) < height;
+}
+
+float HeightFieldHighest(const btHeightfieldTerrainShape& field, int samples, const btVector3& localMin,
+                         const btVector3& localMax, int mostSamples) {
+    constexpr float kUnknown = std::numeric_limits<float>::infinity();
+    if (samples < 2) return kUnknown;
     const btVector3& scaling = field.getLocalScaling();
     int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
     SampleSpan(localMin.x(), localMax.x(), scaling.x(), samples, x0, x1);
     SampleSpan(localMin.z(), localMax.z(), scaling.z(), samples, z0, z1);
-    if ((x1 - x0 + 1) * (z1 - z0 + 1) > mostSamples) return false;
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > mostSamples) return kUnknown;
+    float highest = -kUnknown;
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
             btVector3 sample;
             field.getVertex(x, z, sample);
-            if (!(sample.y() < height)) return false;
+            if (std::isnan(sample.y())) return kUnknown;  // nothing is known to pass above it
+            highest = std::max(highest, sample.y());
         }
     }
-    return true;
+    return highest;
 }
 
 }  // namespace vtr::detail

@@ -12,5 +12,9 @@ namespace vtr::detail {
 // than MOSTSAMPLES samples, which are left to Bullet's own walk.
 bool HeightFieldBelow(const btHeightfieldTerrainShape& field, int samples, const btVector3& localMin,
                       const btVector3& localMax, float height, int mostSamples);
+// The highest of those samples (the field's frame); +infinity when the box covers more than
+// MOSTSAMPLES of them or the field has no cells. A box inside this one covers a part of its samples.
+float HeightFieldHighest(const btHeightfieldTerrainShape& field, int samples, const btVector3& localMin,
+                         const btVector3& localMax, int mostSamples);
 
 }  // namespace vtr::detail

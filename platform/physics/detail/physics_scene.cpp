@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include <algorithm>
@@ -18,11 +19,10 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/detail/bullet_math.h"
 #include "platform/physics/detail/fast_body_sweep.h"
-#include "platform/physics/detail/height_field_bounds.h"
+#include "platform/physics/detail/ground_pair_skip.h"
 #include "platform/physics/detail/layer_matrix.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/physics/terrain_collider.h"
 
 namespace vtr::detail {
 namespace {
@@ -34,6 +34,13 @@ uint64_t g_staticVersion = 1;
 // Bodies slower than this (m/s, rad/s) for two seconds fall asleep.
 constexpr float kSleepLinearSpeed = 0.1f;
 constexpr float kSleepAngularSpeed = 0.1f;
+
+// What Bullet's islands leave on an object that cannot move: no island, no companion, no hit.
+void MarkOutsideIslands(btCollisionObject& object) {
+    object.setIslandTag(-1);
+    object.setCompanionId(-2);
+    object.setHitFraction(1.0f);
+}
 
 bool IsOurs(const btCollisionObject* object) {
     return object->getUserIndex() > 0;
@@ -188,40 +195,8 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     return true;
 }
 
-// A body over a height field can meet none of its triangles when every sample of the cells under
-// its broadphase box (which holds the contact threshold and the step's motion) lies below the box;
-// with no contact kept from before, the pair's narrow phase then finds nothing and is passed by.
-// A car rides on its wheels half a metre above the terrain under the road.
-bool ClearOfHeightField(const btBroadphasePair& pair) {
-    constexpr int kMostSamples = 64;
-    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    const bool fieldIsA = a->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
-    const btCollisionObject* field = fieldIsA ? a : b;
-    const btBroadphaseProxy* other = fieldIsA ? pair.m_pProxy1 : pair.m_pProxy0;
-    if (field->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE ||
-        pair.m_algorithm == nullptr || KindOf(field) != ObjectKind::Static)
-        return false;
-    const btTransform& pose = field->getWorldTransform();
-    if (!(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
-    const auto* terrain =
-        dynamic_cast<const TerrainCollider*>(static_cast<const Collider*>(field->getUserPointer()));
-    if (terrain == nullptr || terrain->GetTerrainData() == nullptr) return false;
-    thread_local btManifoldArray manifolds;  // keeps its capacity
-    manifolds.resize(0);
-    pair.m_algorithm->getAllContactManifolds(manifolds);
-    for (int i = 0; i < manifolds.size(); ++i) {
-        if (manifolds[i]->getNumContacts() > 0) return false;
-    }
-    const btVector3 localMin = other->m_aabbMin - pose.getOrigin();
-    const btVector3 localMax = other->m_aabbMax - pose.getOrigin();
-    return HeightFieldBelow(*static_cast<const btHeightfieldTerrainShape*>(field->getCollisionShape()),
-                            terrain->GetTerrainData()->HeightResolution(), localMin, localMax, localMin.y(),
-                            kMostSamples);
-}
-
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    if (ClearOfHeightField(pair)) return;
+    if (GroundPairFindsNothing(pair)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -236,6 +211,41 @@ void InstallBulletHooks() {
     gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
 }
 
+// Bullet's islands number the objects that can move and walk every object of the world twice a
+// step to do it, the track's hundreds of static colliders included, which take no part. These
+// islands walk only the objects that can move, in the world's order, and do to each what Bullet
+// does; the static ones keep the marks Bullet gives them, set once when they enter the world.
+class MovingIslands : public btSimulationIslandManager {
+public:
+    explicit MovingIslands(PhysicsScene& scene) : scene_(scene) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (btCollisionObject* object : scene_.MovingObjects()) {
+            if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+            object->setCompanionId(-1);
+            object->setHitFraction(1.0f);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btCollisionObject* object : scene_.MovingObjects()) {
+            if (object->isStaticOrKinematicObject()) {
+                MarkOutsideIslands(*object);
+                continue;
+            }
+            object->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = object->getWorldArrayIndex();
+            object->setCompanionId(-1);
+            ++index;
+        }
+    }
+
+private:
+    PhysicsScene& scene_;
+};
+
 // Bullet's box update walks every object in the world and passes the sleeping static ones by; a
 // track has hundreds of them. This world updates only the objects that can move, in the same order.
 // Bodies falling faster than their thickness allows stop at the ground (Bullet's own swept
@@ -244,7 +254,12 @@ class SceneWorld : public btDiscreteDynamicsWorld {
 public:
     SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                btCollisionConfiguration* configuration, PhysicsScene& scene)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), scene_(scene) {}
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), scene_(scene) {
+        // The world owns its island manager and frees it as it allocated it.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = new (btAlignedAlloc(sizeof(MovingIslands), 16)) MovingIslands(scene);
+    }
     void updateAabbs() override { scene_.UpdateMovingAabbs(); }
     // Bullet walks every object of the world for the kinematic bodies among them; only the bodies
     // can be, and they are fewer than the track's static colliders by far.
@@ -368,7 +383,11 @@ void PhysicsScene::EnsureWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(&NearCallback);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // The moving boxes meet the static tree once a step, when the pairs are gathered, instead of
+    // at each of a step's two box updates (inside the step, and after it for the queries).
+    broadphase->m_deferedcollide = true;
+    broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<SceneWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                           configuration_.get(), *this);
@@ -413,6 +432,8 @@ void PhysicsScene::Register(Collider& collider) {
     ColliderState& state = *collider.state_;
     if (state.registered) return;
     state.registered = true;
+    state.owner = &collider.GetObject();
+    state.ownerNode = &collider.GetNode();
     state.serial = nextSerial_++;
     state.layer = collider.GetObject().Layer();
     state.participating = collider.Enabled() && collider.GetObject().ActiveInHierarchy();
@@ -501,6 +522,7 @@ void PhysicsScene::AddObjectToWorld(ColliderState& state) {
     ++g_staticVersion;
     world_->addCollisionObject(state.object.get(), btBroadphaseProxy::AllFilter,
                                btBroadphaseProxy::AllFilter);
+    MarkOutsideIslands(*state.object);
     state.objectInWorld = true;
     movingChanged_ = true;
 }
@@ -650,7 +672,7 @@ void PhysicsScene::Poll() {
     }
     for (Collider* collider : colliders_) {
         ColliderState& state = *collider->state_;
-        const Object& object = collider->GetObject();
+        const Object& object = *state.owner;
         const bool participating =
             collider->Enabled() && object.ActiveInHierarchy() && !collider->IsDestroyed();
         if (participating != state.participating) {
@@ -661,12 +683,12 @@ void PhysicsScene::Poll() {
             if (object.Layer() != state.layer) SetColliderLayer(*collider, object.Layer());
             // The chain is walked only when something on it may have changed: the static track's
             // hundreds of colliders then cost a comparison each.
-            const uint64_t worldVersion = collider->GetNode().WorldVersion();
+            const uint64_t worldVersion = state.ownerNode->WorldVersion();
             if (worldVersion != state.worldVersion) {
                 state.worldVersion = worldVersion;
                 const Node* stop = state.body != nullptr ? &state.body->GetNode() : nullptr;
                 bool reached = false;
-                const uint64_t signature = ChainSignature(collider->GetNode(), stop, reached);
+                const uint64_t signature = ChainSignature(*state.ownerNode, stop, reached);
                 if ((stop != nullptr && !reached) || signature != state.chainSignature)
                     state.resolveDirty = true;
             }
@@ -892,7 +914,8 @@ void PhysicsScene::PrepareStep(float dt) {
         }
     }
     // Triggers riding on bodies take the body's pose of the end of the last step.
-    for (Collider* collider : colliders_) {
+    RefreshMovingLists();
+    for (Collider* collider : ridingTriggers_) {
         ColliderState& state = *collider->state_;
         if (!state.objectInWorld || state.body == nullptr) continue;
         state.object->setWorldTransform(NodePoseFromBody(*state.body->state_) * state.localInBody);
@@ -926,19 +949,25 @@ void PhysicsScene::Step(float dt) {
     DispatchEvents();
 }
 
-void PhysicsScene::UpdateMovingAabbs() {
-    if (movingChanged_) {
-        movingChanged_ = false;
-        moving_.clear();
-        for (btCollisionObject* body : bodiesInWorld_) moving_.push_back(body);
-        for (Collider* collider : colliders_) {
-            const ColliderState& state = *collider->state_;
-            if (state.objectInWorld && state.body != nullptr) moving_.push_back(state.object.get());
-        }
-        std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        });
+void PhysicsScene::RefreshMovingLists() {
+    if (!movingChanged_) return;
+    movingChanged_ = false;
+    moving_.clear();
+    ridingTriggers_.clear();
+    for (btCollisionObject* body : bodiesInWorld_) moving_.push_back(body);
+    for (Collider* collider : colliders_) {
+        const ColliderState& state = *collider->state_;
+        if (!state.objectInWorld || state.body == nullptr) continue;
+        moving_.push_back(state.object.get());
+        ridingTriggers_.push_back(collider);
     }
+    std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+}
+
+void PhysicsScene::UpdateMovingAabbs() {
+    RefreshMovingLists();
     // What btCollisionWorld::updateAabbs does, in its order (the broadphase tree depends on it),
     // without walking the static objects: they sleep (ResolveCollider puts them to sleep, and
     // Bullet never wakes a static object), so it would pass them by.

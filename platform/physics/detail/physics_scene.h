@@ -25,6 +25,7 @@ namespace vtr {
 class Collider;
 class Rigidbody;
 class Node;
+class Object;
 }  // namespace vtr
 
 namespace vtr::detail {
@@ -53,6 +54,9 @@ struct ShapeBuild {
 struct ColliderState {
     uint32_t serial = 0;  // registration order; sorts pairs and events deterministically
     bool registered = false;
+    // The collider's object and node, which it keeps for life; the poll reads them every step.
+    const Object* owner = nullptr;
+    const Node* ownerNode = nullptr;
 
     ShapeBuild build;
     bool shapeValid = false;
@@ -170,6 +174,11 @@ public:
     // Updates the broadphase boxes of the active bodies and of the triggers riding on them: the
     // world's box update (inside a step, and after it for the queries).
     void UpdateMovingAabbs();
+    // The objects in the world that can move (bodies, triggers riding on them), in the world's order.
+    const std::vector<btCollisionObject*>& MovingObjects() {
+        RefreshMovingLists();
+        return moving_;
+    }
 
     // Called from Bullet's contact-started hook while this scene steps.
     void OnContactStarted(btPersistentManifold* manifold);
@@ -211,6 +220,8 @@ private:
     void DispatchEvents();
     void DropPairsOf(const Collider& collider);
     void RefreshAllProxies();
+    // Rebuilds moving_ and ridingTriggers_ after objects entered or left the world.
+    void RefreshMovingLists();
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -224,6 +235,7 @@ private:
     std::vector<btCollisionObject*> bodiesInWorld_;
     // The objects in the world that can move (bodies, triggers on bodies), in the world's order.
     std::vector<btCollisionObject*> moving_;
+    std::vector<Collider*> ridingTriggers_;  // the triggers among them, by serial
     bool movingChanged_ = true;
     uint32_t nextSerial_ = 1;
     bool structureDirty_ = true;
