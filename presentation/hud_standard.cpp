@@ -8,12 +8,9 @@
 #include "platform/base/text.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
-#include "platform/core/screen.h"
-#include "platform/core/time.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_skin.h"
 #include "platform/io/player_settings.h"
-#include "platform/render/texture.h"
 #include "presentation/hud_time.h"
 #include "presentation/lap_telemetry_plot.h"
 #include "race/race_manager.h"
@@ -37,12 +34,6 @@ constexpr float kResultsWidth = 460.0f;       // room for three lap times
 constexpr float kResultsPlotHeight = 200.0f;  // the lap plot under the results rows
 // The player's row in the placement and results lists.
 constexpr Color kPlayerRowColour{1.0f, 0.82f, 0.2f, 1.0f};
-// Where the countdown, "GO!" and "MISSING TEXTURE!" texts sit in their windows.
-constexpr Rect kCountdownLabel{280.0f, 70.0f, 35.0f, 20.0f};
-
-const GuiStyle& Style(const char* name) {
-    return Gui::Skin().Style(name);
-}
 
 // Tints the texts of the player's row while it lives.
 class PlayerRowMark {
@@ -71,23 +62,21 @@ void PositionText(size_t row, std::string& out) {
 }  // namespace
 
 StandardRaceHud::StandardRaceHud(WindowIds ids, float distanceColumnWidth)
-    : ids_(ids), distanceColumnWidth_(distanceColumnWidth) {
+    : RaceHud(RaceHud::WindowIds{.countdown = ids.countdown,
+                                 .go = ids.go,
+                                 .checkPointTimer = ids.checkPointTimer,
+                                 .wrongWay = ids.wrongWay}),
+      placementId_(ids.placement),
+      timeId_(ids.time),
+      resultsId_(ids.results),
+      distanceColumnWidth_(distanceColumnWidth) {
     placementContent_ = [this](int) { DrawPlacementRows(false); };
     timeContent_ = [this](int) { DrawLapAndTime(); };
-    textCountdownContent_ = [this](int) { DrawTextCountdown(); };
-    startLightsContent_ = [this](int) { DrawStartLights(); };
-    goContent_ = [this](int) { DrawGo(); };
     resultsContent_ = [this](int) { DrawResults(); };
-    checkPointContent_ = [this](int) { DrawCheckPointTimer(); };
-    wrongWayContent_ = [this](int) { DrawWrongWay(); };
 }
 
 void StandardRaceHud::Fields(FieldVisitor& f) {
-    f("StartRedTexture", StartRedTexture);
-    f("StartGreenTexture", StartGreenTexture);
-    f("StartYellowTexture", StartYellowTexture);
-    f("StartBlankTexture", StartBlankTexture);
-    f("WrongWayTexture", WrongWayTexture);
+    StartLightFields(f);
     f("CountdownWindowStyle", CountdownWindowStyle);
     f("_ShowPlacementWindow", _ShowPlacementWindow);
     PlacementSpeedFields(f);
@@ -104,30 +93,10 @@ void StandardRaceHud::Fields(FieldVisitor& f) {
 }
 
 void StandardRaceHud::OnStart() {
-    iScreenWidth = static_cast<float>(Screen::Width());
-    iScreenHeigt = static_cast<float>(Screen::Height());
-    Race_Manager* manager = GetComponent<Race_Manager>();
-    if (manager == nullptr) {
+    if (TakeRaceManager() == nullptr) {
         Log::Warning("VANTOR WARNING\r\nRace HUD found no Race_Manager on its object \"" +
                      GetObject().Name() +
                      "\"! Put the HUD on the _RaceManager object. The HUD will not be drawn.");
-        return;
-    }
-    _RaceManager = manager;
-    RacerList = &manager->ListRacers;
-}
-
-void StandardRaceHud::OnFrame() {
-    iScreenWidth = static_cast<float>(Screen::Width());
-    iScreenHeigt = static_cast<float>(Screen::Height());
-    LayoutWindows();
-    if (StartHideTimerForImageCoutdown) {
-        if (StepHideTimer(ImageCountdownDelay, countdown_internal_timer, Time::FrameTime())) {
-            _ShowImageCountdown = false;
-            StartHideTimerForImageCoutdown = false;
-        } else {
-            _ShowImageCountdown = true;
-        }
     }
 }
 
@@ -151,9 +120,7 @@ void StandardRaceHud::LayoutWindows() {
     windowPlacement = Rect(W - kPlacementWidth - kScreenMargin, 20.0f, kPlacementWidth, placementHeight);
     LayoutPlacementSpeedWindow();
     windowTime = Rect(kScreenMargin, 20.0f, 300.0f, 215.0f);
-    windowCountdownCharacter = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
-    windowCountdownImage = Rect(W / 2.0f - 150.0f, H / 2.0f - 100.0f, 300.0f, 150.0f);
-    windowGo = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
+    LayoutCountdownWindows(W, H);
     // The results grow with the field up to the screen's height; beyond it the rows scroll.
     const float resultsHeight =
         std::min(tallest, std::max(250.0f, kResultsFirstRow + kResultsRowStep * rows + kWindowPadding) +
@@ -161,7 +128,6 @@ void StandardRaceHud::LayoutWindows() {
     windowResults =
         Rect(W / 2.0f - kResultsWidth / 2.0f, (H - resultsHeight) / 2.0f, kResultsWidth, resultsHeight);
     windowCheckPointTimer = Rect(W / 2.0f - 150.0f, 20.0f, 300.0f, 215.0f);
-    windowWrong = Rect(W / 2.0f - 50.0f, 100.0f, 100.0f, 100.0f);
 }
 
 float StandardRaceHud::RowScroll(float firstRow, float rowStep, float windowHeight) const {
@@ -180,68 +146,27 @@ float StandardRaceHud::RowScroll(float firstRow, float rowStep, float windowHeig
     return 0.0f;
 }
 
-void StandardRaceHud::OnGui() {
-    // The warning of the start step said why nothing is drawn.
-    if (!_RaceManager || RacerList == nullptr) return;
-
-    // The "GO!" window's hide timer ticks once per GUI pass.
-    if (isGoShowing) {
-        if (StepHideTimer(GoHideWindowDelay, countdown_internal_timer, Time::FrameTime())) {
-            _ShowGoWindow = false;
-            isGoShowing = false;
-        } else {
-            _ShowGoWindow = true;
-        }
-    }
-    if (UISkin) Gui::SetSkin(UISkin);
+void StandardRaceHud::DrawRaceWindows() {
     if (scale_ < 1.0f) Gui::ScaleAroundPivot(Vector2(scale_, scale_), Vector2(0.0f, 0.0f));
-
     if (_ShowPlacementWindow)
         windowPlacement =
-            DrawWindow(ids_.placement, windowPlacement, placementContent_, "PlacementWindowStyle", "");
+            DrawWindow(placementId_, windowPlacement, placementContent_, "PlacementWindowStyle", "");
     DrawPlacementSpeedWindow();
-    if (_ShowTimeWindow) windowTime = DrawWindow(ids_.time, windowTime, timeContent_, "LapWindowStyle", "");
-    if (_ShowCharacterCountdown) {
-        windowCountdownCharacter = DrawWindow(ids_.countdown, windowCountdownCharacter, textCountdownContent_,
-                                              "CountDownWindowStyle", "");
-    }
-    if (_ShowImageCountdown) {
-        windowCountdownImage =
-            DrawWindow(ids_.countdown, windowCountdownImage, startLightsContent_, "TransparentWindow", "");
-    }
-    if (_ShowGoWindow) windowGo = DrawWindow(ids_.go, windowGo, goContent_, "CountDownWindowStyle", "");
+    if (_ShowTimeWindow) windowTime = DrawWindow(timeId_, windowTime, timeContent_, "LapWindowStyle", "");
+}
+
+void StandardRaceHud::DrawResultsWindows() {
     if (_ShowResults) {
         windowResults =
-            DrawWindow(ids_.results, windowResults, resultsContent_, "ResultsWindowStyle", "RACE RESULTS");
+            DrawWindow(resultsId_, windowResults, resultsContent_, "ResultsWindowStyle", "RACE RESULTS");
     }
-    if (_ShowCheckPointTimer) {
-        windowCheckPointTimer =
-            DrawWindow(ids_.checkPointTimer, windowCheckPointTimer, checkPointContent_, "LapWindowStyle", "");
-    }
-    if (_ShowWrongWay)
-        windowWrong = DrawWindow(ids_.wrongWay, windowWrong, wrongWayContent_, "TransparentWindow", "");
+}
+
+void StandardRaceHud::DrawOverlays() {
     // Drawn in design pixels like the windows: the GUI matrix shrinks it on a small screen.
     const float design = scale_ > 0.0f && scale_ < 1.0f ? scale_ : 1.0f;
     if (!_ShowResults)
         nitroGauge_.Draw(NitroGauge::BottomCentre(iScreenWidth / design, iScreenHeigt / design, 1.0f));
-}
-
-Rect StandardRaceHud::DrawWindow(int id, const Rect& rect, const std::function<void(int)>& content,
-                                 const char* styleName, const char* title) const {
-    return Gui::Window(id, rect, content, title, Style(styleName));
-}
-
-void StandardRaceHud::SetShowCountdownWindow(bool show) {
-    if (CountdownWindowStyle == enumCoundownStyle::Character) {
-        _ShowCharacterCountdown = show;
-    } else if (CountdownWindowStyle == enumCoundownStyle::Images) {
-        // The lights stay up a little after the start, showing green.
-        if (show) {
-            _ShowImageCountdown = true;
-        } else {
-            StartHideTimerForImageCoutdown = true;
-        }
-    }
 }
 
 void StandardRaceHud::ShowResultsWindow() {
@@ -256,10 +181,6 @@ void StandardRaceHud::RaceFinished(const std::string& RaceType) {
     ShowResultsWindow();
 }
 
-void StandardRaceHud::PlayerCheckPointPassed(CheckPointItem& PassedCheckpoint) {
-    (void)PassedCheckpoint;  // the checkpoint timer reads the race manager every frame
-}
-
 std::string StandardRaceHud::FormatTime(float TimeValue, bool ShowFraction, int FractionDecimals) {
     HudTimeParts parts;
     if (!SplitHudTime(TimeValue, parts)) return "00:00:00";
@@ -270,43 +191,6 @@ std::string StandardRaceHud::FormatTime(float TimeValue, bool ShowFraction, int 
     text += ':';
     text += FractionDecimals == 2 ? FormatFixed00(parts.hundredths) : FormatFixed0(parts.tenths);
     return text;
-}
-
-void StandardRaceHud::DistanceText(float distance, std::string& out) const {
-    out.clear();
-    out += FormatFixed0(distance > 0.0f ? distance : 0.0f);
-    out += 'm';
-}
-
-void StandardRaceHud::DrawTextCountdown() {
-    const Race_Manager& manager = *_RaceManager;
-    if (currentCount == static_cast<float>(manager.TimerCountdownFrom)) {
-        text_ = "Ready!";
-    } else {
-        text_ = FloatText(currentCount);
-    }
-    // The "0" is still drawn in this pass; "GO!" takes over from the next.
-    if (text_ == "0") {
-        _ShowCharacterCountdown = false;
-        isGoShowing = true;
-    }
-    Gui::Label(kCountdownLabel, text_, Style("CountDownText"));
-}
-
-void StandardRaceHud::DrawStartLights() {
-    if (!StartRedTexture || !StartGreenTexture || !StartYellowTexture || !StartBlankTexture) {
-        Gui::Label(kCountdownLabel, "MISSING TEXTURE!", Style("CountDownText"));
-        return;
-    }
-    Gui::DrawTexture(Rect(0.0f, 0.0f, 100.0f, 100.0f), StartRedTexture);
-    Gui::DrawTexture(Rect(100.0f, 0.0f, 100.0f, 100.0f),
-                     currentCount <= 1.0f ? StartYellowTexture : StartBlankTexture);
-    Gui::DrawTexture(Rect(200.0f, 0.0f, 100.0f, 100.0f),
-                     currentCount == 0.0f ? StartGreenTexture : StartBlankTexture);
-}
-
-void StandardRaceHud::DrawGo() {
-    Gui::Label(kCountdownLabel, "GO!", Style("CountDownText"));
 }
 
 void StandardRaceHud::DrawLapAndTime() {
@@ -411,14 +295,6 @@ void StandardRaceHud::DrawCheckPointTimer() {
     Gui::Label(Rect(85.0f, 30.0f, width - 85.0f, kRowHeight), "Next Checkpoint", Style("PL_Label_White"));
     Gui::Label(Rect(0.0f, 60.0f, width, 90.0f), FormatTime(_RaceManager->TimeNextCheckPoint, true, 1),
                Style("CheckPointTimerText"));
-}
-
-void StandardRaceHud::DrawWrongWay() {
-    if (WrongWayTexture) {
-        Gui::DrawTexture(Rect(windowWrong.width / 2.0f - 37.5f, 0.0f, 75.0f, 75.0f), WrongWayTexture);
-    } else {
-        Gui::Label(Rect(0.0f, 0.0f, 75.0f, 75.0f), "Wrong Way!", Style("PL_Label_White"));
-    }
 }
 
 }  // namespace vtr

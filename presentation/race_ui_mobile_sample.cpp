@@ -10,8 +10,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
-#include "platform/core/screen.h"
-#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_skin.h"
@@ -20,9 +18,9 @@
 #include "platform/services/services.h"
 #include "presentation/hud_standard.h"
 #include "presentation/hud_time.h"
+#include "presentation/lap_telemetry_plot.h"
 #include "presentation/race_minimap.h"
 #include "presentation/race_progress.h"
-#include "presentation/lap_telemetry_plot.h"
 #include "race/race_manager.h"
 #include "race/race_results.h"
 #include "race/racer_detail.h"
@@ -34,6 +32,7 @@ VTR_COMPONENT(RaceUIMobileSample);
 
 namespace {
 
+// GUI window ids; the minimap has its own (race_minimap.cpp).
 enum WindowId {
     kRight = 0,
     kLeft = 1,
@@ -43,20 +42,7 @@ enum WindowId {
     kCheckPoint = 5,
     kWrongWay = 6
 };
-enum Content {
-    kRightPanel,
-    kLeftPanel,
-    kTextCountdown,
-    kLights,
-    kGoText,
-    kPodium,
-    kGrid,
-    kSpeedGrid,
-    kTimer,
-    kWrong
-};
 
-constexpr Rect kCountdownLabel{280.0f, 70.0f, 35.0f, 20.0f};
 constexpr float kGridFirstRow = 100.0f;
 constexpr float kGridRowStep = 40.0f;
 constexpr float kGridPlotHeight = 100.0f;  // the least height of the lap plot under the grid
@@ -77,9 +63,6 @@ constexpr float kMapRightEdge = 0.83f;  // of the screen's width
 constexpr float kMapTop = 188.0f;
 constexpr float kProgressRightGap = 4.0f;
 constexpr float kProgressExtra = 40.0f;  // screen pixels beyond the bar, for its end icons
-const GuiStyle& Style(const char* name) {
-    return Gui::Skin().Style(name);
-}
 
 void DrawIfSet(const Rect& rect, const std::shared_ptr<Texture>& image, ScaleMode mode) {
     if (image) Gui::DrawTexture(rect, image, mode);
@@ -95,25 +78,18 @@ std::string Kmh(float speed) {
 
 }  // namespace
 
-RaceUIMobileSample::RaceUIMobileSample() {
-    contents_ = {[this](int) { DrawRightPanel(); },
-                 [this](int) { DrawLeftPanel(); },
-                 [this](int) { DrawTextCountdown(); },
-                 [this](int) { DrawStartLights(); },
-                 [](int) { Gui::Label(kCountdownLabel, "GO!", Style("CountDownText")); },
-                 [this](int) { DrawPodium(); },
-                 [this](int) { DrawResultsGrid(); },
-                 [this](int) { DrawSpeedResultsGrid(); },
-                 [this](int) { DrawCheckPointTimer(); },
-                 [this](int) { DrawWrongWay(); }};
+RaceUIMobileSample::RaceUIMobileSample()
+    : RaceHud(WindowIds{
+          .countdown = kCountdown, .go = kGo, .checkPointTimer = kCheckPoint, .wrongWay = kWrongWay}) {
+    rightContent_ = [this](int) { DrawRightPanel(); };
+    leftContent_ = [this](int) { DrawLeftPanel(); };
+    podiumContent_ = [this](int) { DrawPodium(); };
+    gridContent_ = [this](int) { DrawResultsGrid(); };
+    speedGridContent_ = [this](int) { DrawSpeedResultsGrid(); };
 }
 
 void RaceUIMobileSample::Fields(FieldVisitor& f) {
-    f("StartRedTexture", StartRedTexture);
-    f("StartGreenTexture", StartGreenTexture);
-    f("StartYellowTexture", StartYellowTexture);
-    f("StartBlankTexture", StartBlankTexture);
-    f("WrongWayTexture", WrongWayTexture);
+    StartLightFields(f);
     f("UI_Rival", UI_Rival);
     f("UI_Lap", UI_Lap);
     f("UI_Speed", UI_Speed);
@@ -138,13 +114,9 @@ void RaceUIMobileSample::Fields(FieldVisitor& f) {
 void RaceUIMobileSample::OnStart() {
     if (MasterCenter_IOS* gateway = MasterCenter_IOS::Instance()) gateway->HideBanner();
     Activate(gameCrashedUI, false);
-    iScreenWidth = static_cast<float>(Screen::Width());
-    iScreenHeigt = static_cast<float>(Screen::Height());
+    Race_Manager* manager = TakeRaceManager();
     scale = PhoneLayoutScale(iScreenWidth, iScreenHeigt) * PlayerSettings::Current().hudScale;
-    Race_Manager* manager = GetComponent<Race_Manager>();
     if (manager != nullptr) {
-        _RaceManager = manager;
-        RacerList = &manager->ListRacers;
         // A time attack is raced against its checkpoint timer, whichever race type the scene holds.
         if (manager->RaceType == RaceTypeEnum::TimeAttack) _ShowCheckPointTimer = true;
     }
@@ -178,31 +150,20 @@ void RaceUIMobileSample::OnFrame() {
             }
         }
     }
-    Layout();
-    if (StartHideTimerForImageCoutdown) {
-        if (StepHideTimer(ImageCountdownDelay, countdown_internal_timer, Time::FrameTime())) {
-            _ShowImageCountdown = false;
-            StartHideTimerForImageCoutdown = false;
-        } else {
-            _ShowImageCountdown = true;
-        }
-    }
+    RaceHud::OnFrame();
 }
 
-void RaceUIMobileSample::Layout() {
-    const float W = iScreenWidth = static_cast<float>(Screen::Width());
-    const float H = iScreenHeigt = static_cast<float>(Screen::Height());
+void RaceUIMobileSample::LayoutWindows() {
+    const float W = iScreenWidth;
+    const float H = iScreenHeigt;
     const float s = scale;
     windowRight = Rect(W - 350.0f * s, 50.0f * s, 300.0f * s, 215.0f * s);
     windowLeft = Rect(0.0f, 50.0f * s, 300.0f * s, 215.0f * s);
-    windowCountdownCharacter = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
-    windowCountdownImage = Rect(W / 2.0f - 150.0f, H / 2.0f - 100.0f, 300.0f, 150.0f);
-    windowGo = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
+    LayoutCountdownWindows(W, H);
     windowResultsPlacement = windowResultsGrid = windowSpeedResultsGrid = Rect(1.0f, 50.0f, W, H - H / 6.0f);
     // The timer's box goes under the top row of touch buttons when the row reaches below y 80.
     const float timerTop = std::max(50.0f, kTopRowBottom * H + kTimerGap * s - kTimerBoxTop);
     windowCheckPointTimer = Rect(W / 2.0f - 150.0f, timerTop, 300.0f, 215.0f);
-    windowWrong = Rect(W / 2.0f - 50.0f, 100.0f, 100.0f, 100.0f);
     PlaceOverlays(W, H, s);
 }
 
@@ -225,16 +186,6 @@ void RaceUIMobileSample::PlaceOverlays(float W, float H, float s) {
 
 bool RaceUIMobileSample::SpeedTrapRace() const {
     return _RaceManager && _RaceManager->RaceType == RaceTypeEnum::Speedtrap;
-}
-
-void RaceUIMobileSample::SetShowCountdownWindow(bool show) {
-    if (CountdownWindowStyle == enumCoundownStyle::Character) {
-        _ShowCharacterCountdown = show;
-    } else if (show) {
-        _ShowImageCountdown = true;
-    } else {
-        StartHideTimerForImageCoutdown = true;
-    }
 }
 
 void RaceUIMobileSample::ShowResultsWindow() {
@@ -279,26 +230,13 @@ void RaceUIMobileSample::ShowGridForRaceType() {
     }
 }
 
-void RaceUIMobileSample::OnGui() {
-    if (!_RaceManager || RacerList == nullptr) return;
-    if (isGoShowing) {
-        if (StepHideTimer(GoHideWindowDelay, countdown_internal_timer, Time::FrameTime())) {
-            _ShowGoWindow = false;
-            isGoShowing = false;
-        } else {
-            _ShowGoWindow = true;
-        }
-    }
-    if (UISkin) Gui::SetSkin(UISkin);
-    const auto window = [this](int id, Rect& rect, Content content, const char* style, const char* title) {
-        rect = Gui::Window(id, rect, contents_[content], title, Style(style));
-    };
-    if (_showRightWindow) window(kRight, windowRight, kRightPanel, "PlacementWindowStyle", "");
-    if (_showLeftWindow) window(kLeft, windowLeft, kLeftPanel, "LapWindowStyle", "");
-    if (_ShowCharacterCountdown)
-        window(kCountdown, windowCountdownCharacter, kTextCountdown, "CountDownWindowStyle", "");
-    if (_ShowImageCountdown) window(kCountdown, windowCountdownImage, kLights, "TransparentWindow", "");
-    if (_ShowGoWindow) window(kGo, windowGo, kGoText, "CountDownWindowStyle", "");
+void RaceUIMobileSample::DrawRaceWindows() {
+    if (_showRightWindow)
+        windowRight = DrawWindow(kRight, windowRight, rightContent_, "PlacementWindowStyle", "");
+    if (_showLeftWindow) windowLeft = DrawWindow(kLeft, windowLeft, leftContent_, "LapWindowStyle", "");
+}
+
+void RaceUIMobileSample::DrawResultsWindows() {
     // An all-computer race has no podium to show: its grid comes up at once.
     if (_ShowResultPlacement && !PlayerDetails) {
         _ShowResultPlacement = false;
@@ -306,25 +244,28 @@ void RaceUIMobileSample::OnGui() {
         ShowGridForRaceType();
     }
     if (_ShowResultPlacement) {
-        window(kResults, windowResultsPlacement, kPodium, "ResultsWindowStyle", "");
+        windowResultsPlacement =
+            DrawWindow(kResults, windowResultsPlacement, podiumContent_, "ResultsWindowStyle", "");
         Gui::BringWindowToFront(kResults);
     }
     if (_showResultsGrid) {
-        window(kResults, windowResultsGrid, kGrid, "ResultsWindowStyle", "Race Results");
+        windowResultsGrid =
+            DrawWindow(kResults, windowResultsGrid, gridContent_, "ResultsWindowStyle", "Race Results");
         Gui::BringWindowToFront(kResults);
     }
     if (_showSpeedResultsGrid) {
-        window(kResults, windowSpeedResultsGrid, kSpeedGrid, "ResultsWindowStyle", "Race Results");
+        windowSpeedResultsGrid = DrawWindow(kResults, windowSpeedResultsGrid, speedGridContent_,
+                                            "ResultsWindowStyle", "Race Results");
         Gui::BringWindowToFront(kResults);
     }
     if (_showResultsGrid || _showSpeedResultsGrid) Activate(uiControls, false);
-    if (_ShowCheckPointTimer) window(kCheckPoint, windowCheckPointTimer, kTimer, "LapWindowStyle", "");
-    if (_ShowWrongWay) window(kWrongWay, windowWrong, kWrong, "TransparentWindow", "");
-    if (!ResultsShown()) {
-        const float s = scale;
-        const float top = kNitroTop + (SpeedTrapRace() ? kRowStep : 0.0f);
-        nitroGauge_.Draw(Rect(kNitroLeft * s, top * s, NitroGauge::kWidth * s, NitroGauge::kHeight * s));
-    }
+}
+
+void RaceUIMobileSample::DrawOverlays() {
+    if (ResultsShown()) return;
+    const float s = scale;
+    const float top = kNitroTop + (SpeedTrapRace() ? kRowStep : 0.0f);
+    nitroGauge_.Draw(Rect(kNitroLeft * s, top * s, NitroGauge::kWidth * s, NitroGauge::kHeight * s));
 }
 
 void RaceUIMobileSample::DrawLeftPanel() {
@@ -371,34 +312,6 @@ void RaceUIMobileSample::DrawCheckPointTimer() {
     Gui::Label(Rect(0, 30, 300, 30), "Next Checkpoint", Style("CheckpointTimerText"));
     Gui::Label(Rect(0, 65, 300, 30), FormatTime(_RaceManager->TimeNextCheckPoint, true, 2),
                Style("CheckpointTimerValue"));
-}
-
-void RaceUIMobileSample::DrawTextCountdown() {
-    text_ = currentCount == static_cast<float>(_RaceManager->TimerCountdownFrom) ? std::string("Ready!")
-                                                                                 : FloatText(currentCount);
-    if (text_ == "0") {
-        _ShowCharacterCountdown = false;
-        isGoShowing = true;
-    }
-    Gui::Label(kCountdownLabel, text_, Style("CountDownText"));
-}
-
-void RaceUIMobileSample::DrawStartLights() {
-    if (!StartRedTexture || !StartGreenTexture || !StartYellowTexture || !StartBlankTexture) {
-        Gui::Label(kCountdownLabel, "MISSING TEXTURE!", Style("CountDownText"));
-        return;
-    }
-    Gui::DrawTexture(Rect(0, 0, 100, 100), StartRedTexture);
-    Gui::DrawTexture(Rect(100, 0, 100, 100), currentCount <= 1.0f ? StartYellowTexture : StartBlankTexture);
-    Gui::DrawTexture(Rect(200, 0, 100, 100), currentCount == 0.0f ? StartGreenTexture : StartBlankTexture);
-}
-
-void RaceUIMobileSample::DrawWrongWay() {
-    if (WrongWayTexture) {
-        Gui::DrawTexture(Rect(windowWrong.width / 2.0f - 37.5f, 0, 75, 75), WrongWayTexture);
-    } else {
-        Gui::Label(Rect(0, 0, 75, 75), "Wrong Way!", Style("PL_Label_White"));
-    }
 }
 
 void RaceUIMobileSample::DrawPodium() {

@@ -111,17 +111,8 @@ TEST(MobileHudSkin, DefinesEveryStyleOfThePhoneHud) {
     }
 }
 
-class MobileHudTest : public HudScene {
+class MobileHudTest : public PhoneHudScene {
 protected:
-    void SetUp() override {
-        HudScene::SetUp();
-        Application::SetPhone(true);
-        LoadRace("RaceUIMobileSample", {{"UISkin", "skins/race_hud_mobile"}});
-    }
-    void TearDown() override {
-        Application::SetPhone(false);
-        HudScene::TearDown();
-    }
     RaceUIMobileSample& Hud() { return *FindObjectOfType<RaceUIMobileSample>(); }
     // Five finishers; the player (when PLACE > 0) stands at PLACE.
     void Finish(int place) {
