@@ -11,6 +11,7 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_skin.h"
 #include "platform/io/player_settings.h"
+#include "platform/math/mathf.h"
 #include "presentation/hud_time.h"
 #include "presentation/lap_telemetry_plot.h"
 #include "race/race_manager.h"
@@ -57,6 +58,15 @@ void PositionText(size_t row, std::string& out) {
     out.clear();
     out += std::to_string(row + 1);
     out += '.';
+}
+
+// Keys of the placement rows' first column besides the whole numbers shown (never negative).
+constexpr int64_t kDnfKey = -1;
+constexpr int64_t kNoSpeedKey = -2;
+
+// The whole number "{0:0}" shows for VALUE.
+int64_t WholeKey(double value) {
+    return Mathf::SaturatingToInt(std::round(value));
 }
 
 }  // namespace
@@ -193,6 +203,11 @@ std::string StandardRaceHud::FormatTime(float TimeValue, bool ShowFraction, int 
     return text;
 }
 
+const std::string& StandardRaceHud::ShownTime(ShownText& shown, float time, int decimals) {
+    return shown.For(HudTimeKey(time, decimals),
+                     [time, decimals](std::string& text) { text = FormatTime(time, true, decimals); });
+}
+
 void StandardRaceHud::DrawLapAndTime() {
     const Race_Manager& manager = *_RaceManager;
     const GuiStyle& caption = Style("PL_LapLabel_Gray");
@@ -201,15 +216,17 @@ void StandardRaceHud::DrawLapAndTime() {
         Gui::Label(Rect(5.0f, y + 5.0f, 90.0f, kRowHeight), name, caption);
         Gui::Label(Rect(100.0f, y, 70.0f, kRowHeight), shown, value);
     };
-    text_.clear();
-    text_ += std::to_string(manager.RaceActiveLap);
-    text_ += '/';
-    text_ += std::to_string(manager.RaceLaps);
-    row(10.0f, "LAP", text_);
-    row(50.0f, "CURRENT", FormatTime(manager.TimeCurrent, true, 2));
-    row(90.0f, "LAST", FormatTime(manager.TimePlayerLast, true, 2));
-    row(130.0f, "BEST", FormatTime(manager.TimePlayerBest, true, 2));
-    row(170.0f, "TOTAL", FormatTime(manager.TimeTotal, true, 2));
+    const int32_t lap = manager.RaceActiveLap;
+    const int32_t laps = manager.RaceLaps;
+    row(10.0f, "LAP", lapText_.For(int64_t{lap} * (int64_t{1} << 32) + laps, [lap, laps](std::string& text) {
+        text += std::to_string(lap);
+        text += '/';
+        text += std::to_string(laps);
+    }));
+    row(50.0f, "CURRENT", ShownTime(currentText_, manager.TimeCurrent, 2));
+    row(90.0f, "LAST", ShownTime(lastText_, manager.TimePlayerLast, 2));
+    row(130.0f, "BEST", ShownTime(bestText_, manager.TimePlayerBest, 2));
+    row(170.0f, "TOTAL", ShownTime(totalText_, manager.TimeTotal, 2));
 }
 
 void StandardRaceHud::DrawPlacementRows(bool bySpeed) {
@@ -217,6 +234,9 @@ void StandardRaceHud::DrawPlacementRows(bool bySpeed) {
     const GuiStyle& time = Style("PL_Time_White");
     const GuiStyle& label = Style("PL_Label_White");
     const std::vector<std::shared_ptr<Racer_Detail>>& racers = *RacerList;
+    std::vector<PlacementRowTexts>& texts = bySpeed ? speedRowTexts_ : placementRowTexts_;
+    // Grows with the field only: a steady race formats a row's texts when they change.
+    for (size_t i = texts.size(); i < racers.size(); ++i) PositionText(i, texts.emplace_back().position);
     const float scroll = RowScroll(kPlacementFirstRow, kRowHeight, windowPlacement.height);
     for (size_t i = 0; i < racers.size(); ++i) {
         if (!racers[i]) continue;
@@ -224,10 +244,14 @@ void StandardRaceHud::DrawPlacementRows(bool bySpeed) {
         const float y = kPlacementFirstRow + kRowHeight * static_cast<float>(i) - scroll;
         if (y < kPlacementFirstRow) continue;  // scrolled away
         const PlayerRowMark mark(racer.IsPlayer);
+        ShownText& first = texts[i].first;
+        const std::string* shown = nullptr;
         if (racer.RacerDestroyed) {
-            text_ = "DNF";
+            shown = &first.For(kDnfKey, [](std::string& text) { text = "DNF"; });
         } else if (!bySpeed) {
-            DistanceText(racer.RacerDistance, text_);
+            const float distance = racer.RacerDistance > 0.0f ? racer.RacerDistance : 0.0f;
+            shown = &first.For(WholeKey(distance),
+                               [distance](std::string& text) { DistanceText(distance, text); });
         } else {
             float speed = 0.0f;  // km/h
             if (manager.SpeedTrapMode == eSpeedTrapMode::HighestSpeed) {
@@ -236,15 +260,16 @@ void StandardRaceHud::DrawPlacementRows(bool bySpeed) {
                 speed = racer.RacerSumOfSpeeds();
             }
             if (!(speed > 0.0f)) {
-                text_ = "-";
+                shown = &first.For(kNoSpeedKey, [](std::string& text) { text = "-"; });
             } else {
-                text_ = FormatFixed0(speed);
-                text_ += " Km/h";
+                shown = &first.For(WholeKey(speed), [speed](std::string& text) {
+                    text = FormatFixed0(speed);
+                    text += " Km/h";
+                });
             }
         }
-        Gui::Label(Rect(10.0f, y, distanceColumnWidth_, kRowHeight), text_, time);
-        PositionText(i, text_);
-        Gui::Label(Rect(65.0f, y, 20.0f, kRowHeight), text_, time);
+        Gui::Label(Rect(10.0f, y, distanceColumnWidth_, kRowHeight), *shown, time);
+        Gui::Label(Rect(65.0f, y, 20.0f, kRowHeight), texts[i].position, time);
         Gui::Label(Rect(90.0f, y, 150.0f, kRowHeight), racer.RacerName, label);
     }
 }
@@ -293,8 +318,8 @@ void StandardRaceHud::DrawCheckPointTimer() {
     // Centred in the window; the countdown's 96 px digits would not fit its 300 px.
     const float width = windowCheckPointTimer.width;
     Gui::Label(Rect(85.0f, 30.0f, width - 85.0f, kRowHeight), "Next Checkpoint", Style("PL_Label_White"));
-    Gui::Label(Rect(0.0f, 60.0f, width, 90.0f), FormatTime(_RaceManager->TimeNextCheckPoint, true, 1),
-               Style("CheckPointTimerText"));
+    Gui::Label(Rect(0.0f, 60.0f, width, 90.0f),
+               ShownTime(checkPointText_, _RaceManager->TimeNextCheckPoint, 1), Style("CheckPointTimerText"));
 }
 
 }  // namespace vtr

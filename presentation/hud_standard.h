@@ -14,8 +14,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/math/rect.h"
+#include "presentation/hud_shown_text.h"
 #include "presentation/lap_telemetry_plot.h"
 #include "presentation/nitro_gauge.h"
 #include "presentation/race_hud.h"
@@ -91,6 +93,14 @@ private:
     // How far the rows of a list starting at FIRSTROW, ROWSTEP apart, move up in a window of
     // WINDOWHEIGHT so that the player's row shows; 0 when they all fit.
     float RowScroll(float firstRow, float rowStep, float windowHeight) const;
+    // FormatTime(TIME, true, DECIMALS) in SHOWN, formatted when the text changes.
+    static const std::string& ShownTime(ShownText& shown, float time, int decimals);
+
+    // The texts of one placement row.
+    struct PlacementRowTexts {
+        ShownText first;       // distance, speed or "DNF"
+        std::string position;  // "1." for the first row
+    };
 
     int placementId_;
     int timeId_;
@@ -104,6 +114,11 @@ private:
     std::function<void(int)> placementContent_;
     std::function<void(int)> timeContent_;
     std::function<void(int)> resultsContent_;
+    // The texts shown, kept from frame to frame: lap and times, placement rows (by distance and
+    // by speed), the checkpoint timer.
+    ShownText lapText_, currentText_, lastText_, bestText_, totalText_;
+    std::vector<PlacementRowTexts> placementRowTexts_, speedRowTexts_;
+    ShownText checkPointText_;
 };
 
 }  // namespace vtr
