@@ -72,6 +72,34 @@ void Activate(const Ref<Object>& object, bool active) {
     if (Object* target = object.Get()) target->SetActive(active);
 }
 
+// Lays out what follows in design pixels (960 × 640) from CORNER on, scaled by S about it while it
+// lives, so that texts grow and shrink with their boxes.
+class DesignPixels {
+public:
+    DesignPixels(float s, Vector2 corner) : saved_(Gui::Matrix()) {
+        Gui::ScaleAroundPivot(Vector2(s, s), corner);
+    }
+    ~DesignPixels() { Gui::SetMatrix(saved_); }
+    DesignPixels(const DesignPixels&) = delete;
+    DesignPixels& operator=(const DesignPixels&) = delete;
+
+private:
+    GuiMatrix saved_;
+};
+
+// A "BigButton" of 200 × 50 design pixels at CORNER, scaled by S.
+bool BigButton(float s, Vector2 corner, std::string_view text) {
+    const DesignPixels design(s, corner);
+    return Gui::Button(Rect(corner.x, corner.y, 200.0f, 50.0f), text, Gui::Skin().Style("BigButton"));
+}
+
+// An icon button of 80 × 80 design pixels at CORNER, scaled by S; TEXT stands in for a missing icon.
+bool IconButton(float s, Vector2 corner, const std::shared_ptr<Texture>& icon, std::string_view text) {
+    const DesignPixels design(s, corner);
+    const Rect rect(corner.x, corner.y, 80.0f, 80.0f);
+    return icon ? Gui::Button(rect, icon) : Gui::Button(rect, text);
+}
+
 std::string Kmh(float speed) {
     return FormatFixed0(speed) + " KMH";
 }
@@ -263,47 +291,46 @@ void RaceUIMobileSample::DrawResultsWindows() {
 
 void RaceUIMobileSample::DrawOverlays() {
     if (ResultsShown()) return;
-    const float s = scale;
+    const DesignPixels design(scale, Vector2(0.0f, 0.0f));
     const float top = kNitroTop + (SpeedTrapRace() ? kRowStep : 0.0f);
-    nitroGauge_.Draw(Rect(kNitroLeft * s, top * s, NitroGauge::kWidth * s, NitroGauge::kHeight * s));
+    nitroGauge_.Draw(Rect(kNitroLeft, top, NitroGauge::kWidth, NitroGauge::kHeight));
 }
 
 void RaceUIMobileSample::DrawLeftPanel() {
-    const float s = scale;
+    const DesignPixels design(scale, Vector2(0.0f, 0.0f));
     const GuiStyle& big = Style("PL_LapLabelBig_White");
-    Gui::Box(Rect(65 * s, 35 * s, 200 * s, 40 * s), "", Style("TransparentBox"));
-    DrawIfSet(Rect(65 * s, 35 * s, 39 * s, 39 * s), UI_Rival, ScaleMode::ScaleToFit);
+    Gui::Box(Rect(65, 35, 200, 40), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65, 35, 39, 39), UI_Rival, ScaleMode::ScaleToFit);
     text_ = PlayerDetails ? FormatFixed0(PlayerDetails->RacerStanding) : std::string("-");
     text_ += '/';
     text_ += std::to_string(RacerList->size());
-    Gui::Label(Rect(104 * s, 43 * s, 120 * s, 30 * s), text_, big);
-    Gui::Box(Rect(65 * s, 85 * s, 200 * s, 40 * s), "", Style("TransparentBox"));
-    DrawIfSet(Rect(65 * s, 85 * s, 39 * s, 39 * s), UI_Lap, ScaleMode::ScaleToFit);
+    Gui::Label(Rect(104, 43, 120, 30), text_, big);
+    Gui::Box(Rect(65, 85, 200, 40), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65, 85, 39, 39), UI_Lap, ScaleMode::ScaleToFit);
     text_ = std::to_string(_RaceManager->RaceActiveLap) + "/" + std::to_string(_RaceManager->RaceLaps);
-    Gui::Label(Rect(104 * s, 92 * s, 120 * s, 30 * s), text_, big);
+    Gui::Label(Rect(104, 92, 120, 30), text_, big);
     if (SpeedTrapRace()) DrawSpeedScore();
 }
 
 void RaceUIMobileSample::DrawSpeedScore() {
     // A speed trap ranks by this figure: the position above counts it, so the player sees it too.
-    const float s = scale;
     const bool highest = _RaceManager->SpeedTrapMode == eSpeedTrapMode::HighestSpeed;
-    Gui::Box(Rect(65 * s, 135 * s, 200 * s, 40 * s), "", Style("TransparentBox"));
-    DrawIfSet(Rect(65 * s, 135 * s, 39 * s, 39 * s), UI_Speed, ScaleMode::ScaleToFit);
+    Gui::Box(Rect(65, 135, 200, 40), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65, 135, 39, 39), UI_Speed, ScaleMode::ScaleToFit);
     text_ = highest ? "Top " : "Total ";
     text_ += PlayerDetails ? Kmh(SpeedTrapScore(*PlayerDetails, !highest)) : std::string("-");
-    Gui::Label(Rect(104 * s, 142 * s, 160 * s, 30 * s), text_, Style("PL_LapLabelBig_White"));
+    Gui::Label(Rect(104, 142, 160, 30), text_, Style("PL_LapLabelBig_White"));
 }
 
 void RaceUIMobileSample::DrawRightPanel() {
-    const float s = scale;
-    Gui::Box(Rect(65 * s, 35 * s, 210 * s, 40 * s), "", Style("TransparentBox"));
-    DrawIfSet(Rect(65 * s, 35 * s, 39 * s, 39 * s), UI_Speed, ScaleMode::ScaleToFit);
-    Gui::Label(Rect(80 * s, 43 * s, 105 * s, 20 * s), FormatFixed0(PlayerSpeed), Style("Speed_Value"));
-    Gui::Label(Rect(185 * s, 43 * s, 40 * s, 20 * s), "KMH", Style("Speed_Text"));
-    Gui::Box(Rect(65 * s, 85 * s, 210 * s, 40 * s), "", Style("TransparentBox"));
-    DrawIfSet(Rect(65 * s, 85 * s, 39 * s, 39 * s), UI_Time, ScaleMode::ScaleToFit);
-    Gui::Label(Rect(104 * s, 97 * s, 180 * s, 20 * s), FormatTime(_RaceManager->TimeTotal, false, 2),
+    const DesignPixels design(scale, Vector2(0.0f, 0.0f));
+    Gui::Box(Rect(65, 35, 210, 40), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65, 35, 39, 39), UI_Speed, ScaleMode::ScaleToFit);
+    Gui::Label(Rect(80, 43, 105, 20), FormatFixed0(PlayerSpeed), Style("Speed_Value"));
+    Gui::Label(Rect(185, 43, 40, 20), "KMH", Style("Speed_Text"));
+    Gui::Box(Rect(65, 85, 210, 40), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65, 85, 39, 39), UI_Time, ScaleMode::ScaleToFit);
+    Gui::Label(Rect(104, 97, 180, 20), FormatTime(_RaceManager->TimeTotal, false, 2),
                Style("PL_LapLabelBig_White"));
 }
 
@@ -346,8 +373,8 @@ void RaceUIMobileSample::DrawPodium() {
         Gui::Label(Rect(w - 400, 300, 180, 20), FormatTime(player.RacerTotalTime, true, 2), big);
     }
     DrawIfSet(Rect(200, 340, w - 400, 2), _1pxSeperator, ScaleMode::StretchToFill);
-    if (Gui::Button(Rect(100 * s, h - 50 * s, 200 * s, 50 * s), "Retry", Style("BigButton"))) Retry();
-    if (Gui::Button(Rect(w - 300 * s, h - 50 * s, 200 * s, 50 * s), "Continue", Style("BigButton"))) {
+    if (BigButton(s, Vector2(100 * s, h - 50 * s), "Retry")) Retry();
+    if (BigButton(s, Vector2(w - 300 * s, h - 50 * s), "Continue")) {
         blnUITakeOver = true;
         _ShowResultPlacement = false;
         ShowGridForRaceType();
@@ -399,22 +426,15 @@ void RaceUIMobileSample::DrawResultsGrid() {
     if (plotHeight >= kGridPlotHeight && LapTelemetryPlot::CanPlot(*RacerList)) {
         lapPlot_.Draw(Rect(30, y, w - 100, plotHeight), *RacerList);
     }
-    if (Gui::Button(Rect(30 * s, h - 50 * s, 200 * s, 50 * s), "Retry", Style("BigButton"))) Retry();
-    if (Gui::Button(Rect(w - 230 * s, h - 50 * s, 200 * s, 50 * s), "Continue", Style("BigButton")))
-        Continue();
+    if (BigButton(s, Vector2(30 * s, h - 50 * s), "Retry")) Retry();
+    if (BigButton(s, Vector2(w - 230 * s, h - 50 * s), "Continue")) Continue();
     const float iconY = h - 82 * s;
-    if (likeIcon ? Gui::Button(Rect(w / 2 - 82 * s, iconY, 80 * s, 80 * s), likeIcon)
-                 : Gui::Button(Rect(w / 2 - 82 * s, iconY, 80 * s, 80 * s), "Like")) {
+    if (IconButton(s, Vector2(w / 2 - 82 * s, iconY), likeIcon, "Like")) {
         OpenServiceLink(Services::Config().socialPageLink);
     }
-    if (shareSocialIcon) {
-        Gui::Button(Rect(w / 2 + 2 * s, iconY, 80 * s, 80 * s), shareSocialIcon);
-    } else {
-        Gui::Button(Rect(w / 2 + 2 * s, iconY, 80 * s, 80 * s), "Share");
-    }
+    IconButton(s, Vector2(w / 2 + 2 * s, iconY), shareSocialIcon, "Share");  // sharing does nothing
     const float boardX = 5.0f * static_cast<float>(static_cast<int>((w - 860 * s) / 6.0f)) + 550 * s;
-    const bool board = LeaderBoardIon ? Gui::Button(Rect(boardX, iconY, 80 * s, 80 * s), LeaderBoardIon)
-                                      : Gui::Button(Rect(boardX, iconY, 80 * s, 80 * s), "Leaderboard");
+    const bool board = IconButton(s, Vector2(boardX, iconY), LeaderBoardIon, "Leaderboard");
     if (board) {
         if (MasterCenter_IOS* gateway = MasterCenter_IOS::Instance()) gateway->Leaderboard_ShowLeaderboard();
     }
