@@ -51,12 +51,16 @@ void RaceHud::OnFrame() {
     iScreenHeigt = static_cast<float>(Screen::Height());
     LayoutWindows();
     if (StartHideTimerForImageCoutdown) {
-        if (StepHideTimer(ImageCountdownDelay, countdown_internal_timer, Time::FrameTime())) {
-            _ShowImageCountdown = false;
-            StartHideTimerForImageCoutdown = false;
-        } else {
-            _ShowImageCountdown = true;
-        }
+        RunHideTimer(ImageCountdownDelay, _ShowImageCountdown, StartHideTimerForImageCoutdown);
+    }
+}
+
+void RaceHud::RunHideTimer(int32_t& delay, bool& shown, bool& running) {
+    if (StepHideTimer(delay, countdown_internal_timer, Time::FrameTime())) {
+        shown = false;
+        running = false;
+    } else {
+        shown = true;
     }
 }
 
@@ -72,14 +76,7 @@ void RaceHud::OnGui() {
     if (!_RaceManager || RacerList == nullptr) return;
 
     // The "GO!" window's hide timer ticks once per GUI pass.
-    if (isGoShowing) {
-        if (StepHideTimer(GoHideWindowDelay, countdown_internal_timer, Time::FrameTime())) {
-            _ShowGoWindow = false;
-            isGoShowing = false;
-        } else {
-            _ShowGoWindow = true;
-        }
-    }
+    if (isGoShowing) RunHideTimer(GoHideWindowDelay, _ShowGoWindow, isGoShowing);
     if (UISkin) Gui::SetSkin(UISkin);
 
     DrawRaceWindows();

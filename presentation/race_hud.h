@@ -123,6 +123,9 @@ protected:
     std::string text_;  // scratch text reused from label to label
 
 private:
+    // One tick of the shared hide timer for the window SHOWN: kept up while DELAY lasts, then
+    // hidden, and RUNNING cleared.
+    void RunHideTimer(int32_t& delay, bool& shown, bool& running);
     void DrawTextCountdown();
     void DrawStartLights();
     void DrawWrongWay();

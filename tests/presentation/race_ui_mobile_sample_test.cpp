@@ -189,7 +189,8 @@ TEST_F(MobileHudTimeAttackTest, ShowsTheCheckpointTimer) {
     EXPECT_NE(Recorder().Find("Next Checkpoint"), nullptr) << Recorder().Describe();
 }
 
-class MobileHudNitro : public HudScene, public ::testing::WithParamInterface<std::pair<int, int>> {
+// The phone HUD on a phone of each screen size of the parameter.
+class PhoneScreens : public HudScene, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
     void TearDown() override {
         Application::SetPhone(false);
@@ -198,11 +199,14 @@ protected:
     }
 };
 
+std::string ScreenName(const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+    return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+}
+
+using MobileHudNitro = PhoneScreens;
+
 INSTANTIATE_TEST_SUITE_P(Phones, MobileHudNitro,
-                         ::testing::Values(std::pair{960, 640}, std::pair{1920, 1080}), [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+                         ::testing::Values(std::pair{960, 640}, std::pair{1920, 1080}), ScreenName);
 
 TEST_P(MobileHudNitro, ShowsThePlayersNitroScaledByTheLayoutUntilTheResults) {
     const auto [width, height] = GetParam();
@@ -228,21 +232,11 @@ TEST_P(MobileHudNitro, ShowsThePlayersNitroScaledByTheLayoutUntilTheResults) {
     EXPECT_EQ(Recorder().Find("NITRO"), nullptr) << "hidden under the results";
 }
 
-class MobileHudScale : public HudScene, public ::testing::WithParamInterface<std::pair<int, int>> {
-protected:
-    void TearDown() override {
-        Application::SetPhone(false);
-        Screen::SetSize(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
-        HudScene::TearDown();
-    }
-};
+using MobileHudScale = PhoneScreens;
 
 INSTANTIATE_TEST_SUITE_P(Phones, MobileHudScale,
                          ::testing::Values(std::pair{640, 480}, std::pair{960, 640}, std::pair{1920, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+                         ScreenName);
 
 TEST_P(MobileHudScale, PanelTextsAndResultButtonsGrowAndShrinkWithTheirBoxes) {
     const auto [width, height] = GetParam();
