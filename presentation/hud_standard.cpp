@@ -8,12 +8,10 @@
 #include "platform/base/text.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
-#include "platform/core/screen.h"
-#include "platform/core/time.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_skin.h"
 #include "platform/io/player_settings.h"
-#include "platform/render/texture.h"
+#include "platform/math/mathf.h"
 #include "presentation/hud_time.h"
 #include "presentation/lap_telemetry_plot.h"
 #include "race/race_manager.h"
@@ -37,12 +35,6 @@ constexpr float kResultsWidth = 460.0f;       // room for three lap times
 constexpr float kResultsPlotHeight = 200.0f;  // the lap plot under the results rows
 // The player's row in the placement and results lists.
 constexpr Color kPlayerRowColour{1.0f, 0.82f, 0.2f, 1.0f};
-// Where the countdown, "GO!" and "MISSING TEXTURE!" texts sit in their windows.
-constexpr Rect kCountdownLabel{280.0f, 70.0f, 35.0f, 20.0f};
-
-const GuiStyle& Style(const char* name) {
-    return Gui::Skin().Style(name);
-}
 
 // Tints the texts of the player's row while it lives.
 class PlayerRowMark {
@@ -68,26 +60,33 @@ void PositionText(size_t row, std::string& out) {
     out += '.';
 }
 
+// Keys of the placement rows' first column besides the whole numbers shown (never negative).
+constexpr int64_t kDnfKey = -1;
+constexpr int64_t kNoSpeedKey = -2;
+
+// The whole number "{0:0}" shows for VALUE.
+int64_t WholeKey(double value) {
+    return Mathf::SaturatingToInt(std::round(value));
+}
+
 }  // namespace
 
 StandardRaceHud::StandardRaceHud(WindowIds ids, float distanceColumnWidth)
-    : ids_(ids), distanceColumnWidth_(distanceColumnWidth) {
+    : RaceHud(RaceHud::WindowIds{.countdown = ids.countdown,
+                                 .go = ids.go,
+                                 .checkPointTimer = ids.checkPointTimer,
+                                 .wrongWay = ids.wrongWay}),
+      placementId_(ids.placement),
+      timeId_(ids.time),
+      resultsId_(ids.results),
+      distanceColumnWidth_(distanceColumnWidth) {
     placementContent_ = [this](int) { DrawPlacementRows(false); };
     timeContent_ = [this](int) { DrawLapAndTime(); };
-    textCountdownContent_ = [this](int) { DrawTextCountdown(); };
-    startLightsContent_ = [this](int) { DrawStartLights(); };
-    goContent_ = [this](int) { DrawGo(); };
     resultsContent_ = [this](int) { DrawResults(); };
-    checkPointContent_ = [this](int) { DrawCheckPointTimer(); };
-    wrongWayContent_ = [this](int) { DrawWrongWay(); };
 }
 
 void StandardRaceHud::Fields(FieldVisitor& f) {
-    f("StartRedTexture", StartRedTexture);
-    f("StartGreenTexture", StartGreenTexture);
-    f("StartYellowTexture", StartYellowTexture);
-    f("StartBlankTexture", StartBlankTexture);
-    f("WrongWayTexture", WrongWayTexture);
+    StartLightFields(f);
     f("CountdownWindowStyle", CountdownWindowStyle);
     f("_ShowPlacementWindow", _ShowPlacementWindow);
     PlacementSpeedFields(f);
@@ -104,30 +103,10 @@ void StandardRaceHud::Fields(FieldVisitor& f) {
 }
 
 void StandardRaceHud::OnStart() {
-    iScreenWidth = static_cast<float>(Screen::Width());
-    iScreenHeigt = static_cast<float>(Screen::Height());
-    Race_Manager* manager = GetComponent<Race_Manager>();
-    if (manager == nullptr) {
+    if (TakeRaceManager() == nullptr) {
         Log::Warning("VANTOR WARNING\r\nRace HUD found no Race_Manager on its object \"" +
                      GetObject().Name() +
                      "\"! Put the HUD on the _RaceManager object. The HUD will not be drawn.");
-        return;
-    }
-    _RaceManager = manager;
-    RacerList = &manager->ListRacers;
-}
-
-void StandardRaceHud::OnFrame() {
-    iScreenWidth = static_cast<float>(Screen::Width());
-    iScreenHeigt = static_cast<float>(Screen::Height());
-    LayoutWindows();
-    if (StartHideTimerForImageCoutdown) {
-        if (StepHideTimer(ImageCountdownDelay, countdown_internal_timer, Time::FrameTime())) {
-            _ShowImageCountdown = false;
-            StartHideTimerForImageCoutdown = false;
-        } else {
-            _ShowImageCountdown = true;
-        }
     }
 }
 
@@ -151,9 +130,7 @@ void StandardRaceHud::LayoutWindows() {
     windowPlacement = Rect(W - kPlacementWidth - kScreenMargin, 20.0f, kPlacementWidth, placementHeight);
     LayoutPlacementSpeedWindow();
     windowTime = Rect(kScreenMargin, 20.0f, 300.0f, 215.0f);
-    windowCountdownCharacter = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
-    windowCountdownImage = Rect(W / 2.0f - 150.0f, H / 2.0f - 100.0f, 300.0f, 150.0f);
-    windowGo = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
+    LayoutCountdownWindows(W, H);
     // The results grow with the field up to the screen's height; beyond it the rows scroll.
     const float resultsHeight =
         std::min(tallest, std::max(250.0f, kResultsFirstRow + kResultsRowStep * rows + kWindowPadding) +
@@ -161,7 +138,6 @@ void StandardRaceHud::LayoutWindows() {
     windowResults =
         Rect(W / 2.0f - kResultsWidth / 2.0f, (H - resultsHeight) / 2.0f, kResultsWidth, resultsHeight);
     windowCheckPointTimer = Rect(W / 2.0f - 150.0f, 20.0f, 300.0f, 215.0f);
-    windowWrong = Rect(W / 2.0f - 50.0f, 100.0f, 100.0f, 100.0f);
 }
 
 float StandardRaceHud::RowScroll(float firstRow, float rowStep, float windowHeight) const {
@@ -180,68 +156,27 @@ float StandardRaceHud::RowScroll(float firstRow, float rowStep, float windowHeig
     return 0.0f;
 }
 
-void StandardRaceHud::OnGui() {
-    // The warning of the start step said why nothing is drawn.
-    if (!_RaceManager || RacerList == nullptr) return;
-
-    // The "GO!" window's hide timer ticks once per GUI pass.
-    if (isGoShowing) {
-        if (StepHideTimer(GoHideWindowDelay, countdown_internal_timer, Time::FrameTime())) {
-            _ShowGoWindow = false;
-            isGoShowing = false;
-        } else {
-            _ShowGoWindow = true;
-        }
-    }
-    if (UISkin) Gui::SetSkin(UISkin);
+void StandardRaceHud::DrawRaceWindows() {
     if (scale_ < 1.0f) Gui::ScaleAroundPivot(Vector2(scale_, scale_), Vector2(0.0f, 0.0f));
-
     if (_ShowPlacementWindow)
         windowPlacement =
-            DrawWindow(ids_.placement, windowPlacement, placementContent_, "PlacementWindowStyle", "");
+            DrawWindow(placementId_, windowPlacement, placementContent_, "PlacementWindowStyle", "");
     DrawPlacementSpeedWindow();
-    if (_ShowTimeWindow) windowTime = DrawWindow(ids_.time, windowTime, timeContent_, "LapWindowStyle", "");
-    if (_ShowCharacterCountdown) {
-        windowCountdownCharacter = DrawWindow(ids_.countdown, windowCountdownCharacter, textCountdownContent_,
-                                              "CountDownWindowStyle", "");
-    }
-    if (_ShowImageCountdown) {
-        windowCountdownImage =
-            DrawWindow(ids_.countdown, windowCountdownImage, startLightsContent_, "TransparentWindow", "");
-    }
-    if (_ShowGoWindow) windowGo = DrawWindow(ids_.go, windowGo, goContent_, "CountDownWindowStyle", "");
+    if (_ShowTimeWindow) windowTime = DrawWindow(timeId_, windowTime, timeContent_, "LapWindowStyle", "");
+}
+
+void StandardRaceHud::DrawResultsWindows() {
     if (_ShowResults) {
         windowResults =
-            DrawWindow(ids_.results, windowResults, resultsContent_, "ResultsWindowStyle", "RACE RESULTS");
+            DrawWindow(resultsId_, windowResults, resultsContent_, "ResultsWindowStyle", "RACE RESULTS");
     }
-    if (_ShowCheckPointTimer) {
-        windowCheckPointTimer =
-            DrawWindow(ids_.checkPointTimer, windowCheckPointTimer, checkPointContent_, "LapWindowStyle", "");
-    }
-    if (_ShowWrongWay)
-        windowWrong = DrawWindow(ids_.wrongWay, windowWrong, wrongWayContent_, "TransparentWindow", "");
+}
+
+void StandardRaceHud::DrawOverlays() {
     // Drawn in design pixels like the windows: the GUI matrix shrinks it on a small screen.
     const float design = scale_ > 0.0f && scale_ < 1.0f ? scale_ : 1.0f;
     if (!_ShowResults)
         nitroGauge_.Draw(NitroGauge::BottomCentre(iScreenWidth / design, iScreenHeigt / design, 1.0f));
-}
-
-Rect StandardRaceHud::DrawWindow(int id, const Rect& rect, const std::function<void(int)>& content,
-                                 const char* styleName, const char* title) const {
-    return Gui::Window(id, rect, content, title, Style(styleName));
-}
-
-void StandardRaceHud::SetShowCountdownWindow(bool show) {
-    if (CountdownWindowStyle == enumCoundownStyle::Character) {
-        _ShowCharacterCountdown = show;
-    } else if (CountdownWindowStyle == enumCoundownStyle::Images) {
-        // The lights stay up a little after the start, showing green.
-        if (show) {
-            _ShowImageCountdown = true;
-        } else {
-            StartHideTimerForImageCoutdown = true;
-        }
-    }
 }
 
 void StandardRaceHud::ShowResultsWindow() {
@@ -256,10 +191,6 @@ void StandardRaceHud::RaceFinished(const std::string& RaceType) {
     ShowResultsWindow();
 }
 
-void StandardRaceHud::PlayerCheckPointPassed(CheckPointItem& PassedCheckpoint) {
-    (void)PassedCheckpoint;  // the checkpoint timer reads the race manager every frame
-}
-
 std::string StandardRaceHud::FormatTime(float TimeValue, bool ShowFraction, int FractionDecimals) {
     HudTimeParts parts;
     if (!SplitHudTime(TimeValue, parts)) return "00:00:00";
@@ -272,41 +203,9 @@ std::string StandardRaceHud::FormatTime(float TimeValue, bool ShowFraction, int 
     return text;
 }
 
-void StandardRaceHud::DistanceText(float distance, std::string& out) const {
-    out.clear();
-    out += FormatFixed0(distance > 0.0f ? distance : 0.0f);
-    out += 'm';
-}
-
-void StandardRaceHud::DrawTextCountdown() {
-    const Race_Manager& manager = *_RaceManager;
-    if (currentCount == static_cast<float>(manager.TimerCountdownFrom)) {
-        text_ = "Ready!";
-    } else {
-        text_ = FloatText(currentCount);
-    }
-    // The "0" is still drawn in this pass; "GO!" takes over from the next.
-    if (text_ == "0") {
-        _ShowCharacterCountdown = false;
-        isGoShowing = true;
-    }
-    Gui::Label(kCountdownLabel, text_, Style("CountDownText"));
-}
-
-void StandardRaceHud::DrawStartLights() {
-    if (!StartRedTexture || !StartGreenTexture || !StartYellowTexture || !StartBlankTexture) {
-        Gui::Label(kCountdownLabel, "MISSING TEXTURE!", Style("CountDownText"));
-        return;
-    }
-    Gui::DrawTexture(Rect(0.0f, 0.0f, 100.0f, 100.0f), StartRedTexture);
-    Gui::DrawTexture(Rect(100.0f, 0.0f, 100.0f, 100.0f),
-                     currentCount <= 1.0f ? StartYellowTexture : StartBlankTexture);
-    Gui::DrawTexture(Rect(200.0f, 0.0f, 100.0f, 100.0f),
-                     currentCount == 0.0f ? StartGreenTexture : StartBlankTexture);
-}
-
-void StandardRaceHud::DrawGo() {
-    Gui::Label(kCountdownLabel, "GO!", Style("CountDownText"));
+const std::string& StandardRaceHud::ShownTime(ShownText& shown, float time, int decimals) {
+    return shown.For(HudTimeKey(time, decimals),
+                     [time, decimals](std::string& text) { text = FormatTime(time, true, decimals); });
 }
 
 void StandardRaceHud::DrawLapAndTime() {
@@ -317,15 +216,17 @@ void StandardRaceHud::DrawLapAndTime() {
         Gui::Label(Rect(5.0f, y + 5.0f, 90.0f, kRowHeight), name, caption);
         Gui::Label(Rect(100.0f, y, 70.0f, kRowHeight), shown, value);
     };
-    text_.clear();
-    text_ += std::to_string(manager.RaceActiveLap);
-    text_ += '/';
-    text_ += std::to_string(manager.RaceLaps);
-    row(10.0f, "LAP", text_);
-    row(50.0f, "CURRENT", FormatTime(manager.TimeCurrent, true, 2));
-    row(90.0f, "LAST", FormatTime(manager.TimePlayerLast, true, 2));
-    row(130.0f, "BEST", FormatTime(manager.TimePlayerBest, true, 2));
-    row(170.0f, "TOTAL", FormatTime(manager.TimeTotal, true, 2));
+    const int32_t lap = manager.RaceActiveLap;
+    const int32_t laps = manager.RaceLaps;
+    row(10.0f, "LAP", lapText_.For(int64_t{lap} * (int64_t{1} << 32) + laps, [lap, laps](std::string& text) {
+        text += std::to_string(lap);
+        text += '/';
+        text += std::to_string(laps);
+    }));
+    row(50.0f, "CURRENT", ShownTime(currentText_, manager.TimeCurrent, 2));
+    row(90.0f, "LAST", ShownTime(lastText_, manager.TimePlayerLast, 2));
+    row(130.0f, "BEST", ShownTime(bestText_, manager.TimePlayerBest, 2));
+    row(170.0f, "TOTAL", ShownTime(totalText_, manager.TimeTotal, 2));
 }
 
 void StandardRaceHud::DrawPlacementRows(bool bySpeed) {
@@ -333,6 +234,9 @@ void StandardRaceHud::DrawPlacementRows(bool bySpeed) {
     const GuiStyle& time = Style("PL_Time_White");
     const GuiStyle& label = Style("PL_Label_White");
     const std::vector<std::shared_ptr<Racer_Detail>>& racers = *RacerList;
+    std::vector<PlacementRowTexts>& texts = bySpeed ? speedRowTexts_ : placementRowTexts_;
+    // Grows with the field only: a steady race formats a row's texts when they change.
+    for (size_t i = texts.size(); i < racers.size(); ++i) PositionText(i, texts.emplace_back().position);
     const float scroll = RowScroll(kPlacementFirstRow, kRowHeight, windowPlacement.height);
     for (size_t i = 0; i < racers.size(); ++i) {
         if (!racers[i]) continue;
@@ -340,10 +244,14 @@ void StandardRaceHud::DrawPlacementRows(bool bySpeed) {
         const float y = kPlacementFirstRow + kRowHeight * static_cast<float>(i) - scroll;
         if (y < kPlacementFirstRow) continue;  // scrolled away
         const PlayerRowMark mark(racer.IsPlayer);
+        ShownText& first = texts[i].first;
+        const std::string* shown = nullptr;
         if (racer.RacerDestroyed) {
-            text_ = "DNF";
+            shown = &first.For(kDnfKey, [](std::string& text) { text = "DNF"; });
         } else if (!bySpeed) {
-            DistanceText(racer.RacerDistance, text_);
+            const float distance = racer.RacerDistance > 0.0f ? racer.RacerDistance : 0.0f;
+            shown = &first.For(WholeKey(distance),
+                               [distance](std::string& text) { DistanceText(distance, text); });
         } else {
             float speed = 0.0f;  // km/h
             if (manager.SpeedTrapMode == eSpeedTrapMode::HighestSpeed) {
@@ -352,15 +260,16 @@ void StandardRaceHud::DrawPlacementRows(bool bySpeed) {
                 speed = racer.RacerSumOfSpeeds();
             }
             if (!(speed > 0.0f)) {
-                text_ = "-";
+                shown = &first.For(kNoSpeedKey, [](std::string& text) { text = "-"; });
             } else {
-                text_ = FormatFixed0(speed);
-                text_ += " Km/h";
+                shown = &first.For(WholeKey(speed), [speed](std::string& text) {
+                    text = FormatFixed0(speed);
+                    text += " Km/h";
+                });
             }
         }
-        Gui::Label(Rect(10.0f, y, distanceColumnWidth_, kRowHeight), text_, time);
-        PositionText(i, text_);
-        Gui::Label(Rect(65.0f, y, 20.0f, kRowHeight), text_, time);
+        Gui::Label(Rect(10.0f, y, distanceColumnWidth_, kRowHeight), *shown, time);
+        Gui::Label(Rect(65.0f, y, 20.0f, kRowHeight), texts[i].position, time);
         Gui::Label(Rect(90.0f, y, 150.0f, kRowHeight), racer.RacerName, label);
     }
 }
@@ -409,16 +318,8 @@ void StandardRaceHud::DrawCheckPointTimer() {
     // Centred in the window; the countdown's 96 px digits would not fit its 300 px.
     const float width = windowCheckPointTimer.width;
     Gui::Label(Rect(85.0f, 30.0f, width - 85.0f, kRowHeight), "Next Checkpoint", Style("PL_Label_White"));
-    Gui::Label(Rect(0.0f, 60.0f, width, 90.0f), FormatTime(_RaceManager->TimeNextCheckPoint, true, 1),
-               Style("CheckPointTimerText"));
-}
-
-void StandardRaceHud::DrawWrongWay() {
-    if (WrongWayTexture) {
-        Gui::DrawTexture(Rect(windowWrong.width / 2.0f - 37.5f, 0.0f, 75.0f, 75.0f), WrongWayTexture);
-    } else {
-        Gui::Label(Rect(0.0f, 0.0f, 75.0f, 75.0f), "Wrong Way!", Style("PL_Label_White"));
-    }
+    Gui::Label(Rect(0.0f, 60.0f, width, 90.0f),
+               ShownTime(checkPointText_, _RaceManager->TimeNextCheckPoint, 1), Style("CheckPointTimerText"));
 }
 
 }  // namespace vtr

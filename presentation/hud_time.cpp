@@ -17,4 +17,11 @@ bool SplitHudTime(float TimeValue, HudTimeParts& parts) {
     return true;
 }
 
+int64_t HudTimeKey(float TimeValue, int FractionDecimals) {
+    HudTimeParts parts;
+    if (!SplitHudTime(TimeValue, parts)) return -1;
+    const int64_t seconds = int64_t{parts.minutes} * 60 + parts.seconds;
+    return FractionDecimals == 2 ? seconds * 100 + parts.hundredths : seconds * 10 + parts.tenths;
+}
+
 }  // namespace vtr

@@ -23,4 +23,8 @@ inline constexpr double kMaxHudTimeSeconds = 99.0 * 3600.0 + 59.0 * 60.0 + 59.99
 // 65.05 (stored as 65.04999...) is 1 min 5 s and 5 hundredths.
 bool SplitHudTime(float TimeValue, HudTimeParts& parts);
 
+// What a time shows with FRACTIONDECIMALS (2: hundredths, else tenths) as one number: the shown
+// minutes, seconds and fraction, or -1 for a time not above 0. Equal keys show equal texts.
+int64_t HudTimeKey(float TimeValue, int FractionDecimals);
+
 }  // namespace vtr

@@ -20,7 +20,10 @@ VTR_COMPONENT(Race_MiniMap);
 
 namespace {
 
-constexpr int kMapWindowId = 5;
+// Its own GUI window id beside the HUDs' on the same object (the phone HUD's and the reduced
+// standard HUD's run from 0 to 6, Race_UI's from 50 up), so that no HUD window shares its place in
+// the window order: drawn above the first and below the second.
+constexpr int kMapWindowId = 7;
 
 float Place(float position, float size, float screen) {
     return position < 0.0f ? screen + position - size : position;

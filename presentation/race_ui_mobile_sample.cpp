@@ -10,8 +10,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
-#include "platform/core/screen.h"
-#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_skin.h"
@@ -20,9 +18,9 @@
 #include "platform/services/services.h"
 #include "presentation/hud_standard.h"
 #include "presentation/hud_time.h"
+#include "presentation/lap_telemetry_plot.h"
 #include "presentation/race_minimap.h"
 #include "presentation/race_progress.h"
-#include "presentation/lap_telemetry_plot.h"
 #include "race/race_manager.h"
 #include "race/race_results.h"
 #include "race/racer_detail.h"
@@ -34,6 +32,7 @@ VTR_COMPONENT(RaceUIMobileSample);
 
 namespace {
 
+// GUI window ids; the minimap has its own (race_minimap.cpp).
 enum WindowId {
     kRight = 0,
     kLeft = 1,
@@ -43,20 +42,7 @@ enum WindowId {
     kCheckPoint = 5,
     kWrongWay = 6
 };
-enum Content {
-    kRightPanel,
-    kLeftPanel,
-    kTextCountdown,
-    kLights,
-    kGoText,
-    kPodium,
-    kGrid,
-    kSpeedGrid,
-    kTimer,
-    kWrong
-};
 
-constexpr Rect kCountdownLabel{280.0f, 70.0f, 35.0f, 20.0f};
 constexpr float kGridFirstRow = 100.0f;
 constexpr float kGridRowStep = 40.0f;
 constexpr float kGridPlotHeight = 100.0f;  // the least height of the lap plot under the grid
@@ -77,9 +63,6 @@ constexpr float kMapRightEdge = 0.83f;  // of the screen's width
 constexpr float kMapTop = 188.0f;
 constexpr float kProgressRightGap = 4.0f;
 constexpr float kProgressExtra = 40.0f;  // screen pixels beyond the bar, for its end icons
-const GuiStyle& Style(const char* name) {
-    return Gui::Skin().Style(name);
-}
 
 void DrawIfSet(const Rect& rect, const std::shared_ptr<Texture>& image, ScaleMode mode) {
     if (image) Gui::DrawTexture(rect, image, mode);
@@ -89,31 +72,52 @@ void Activate(const Ref<Object>& object, bool active) {
     if (Object* target = object.Get()) target->SetActive(active);
 }
 
+// Lays out what follows in design pixels (960 × 640) from CORNER on, scaled by S about it while it
+// lives, so that texts grow and shrink with their boxes.
+class DesignPixels {
+public:
+    DesignPixels(float s, Vector2 corner) : saved_(Gui::Matrix()) {
+        Gui::ScaleAroundPivot(Vector2(s, s), corner);
+    }
+    ~DesignPixels() { Gui::SetMatrix(saved_); }
+    DesignPixels(const DesignPixels&) = delete;
+    DesignPixels& operator=(const DesignPixels&) = delete;
+
+private:
+    GuiMatrix saved_;
+};
+
+// A "BigButton" of 200 × 50 design pixels at CORNER, scaled by S.
+bool BigButton(float s, Vector2 corner, std::string_view text) {
+    const DesignPixels design(s, corner);
+    return Gui::Button(Rect(corner.x, corner.y, 200.0f, 50.0f), text, Gui::Skin().Style("BigButton"));
+}
+
+// An icon button of 80 × 80 design pixels at CORNER, scaled by S; TEXT stands in for a missing icon.
+bool IconButton(float s, Vector2 corner, const std::shared_ptr<Texture>& icon, std::string_view text) {
+    const DesignPixels design(s, corner);
+    const Rect rect(corner.x, corner.y, 80.0f, 80.0f);
+    return icon ? Gui::Button(rect, icon) : Gui::Button(rect, text);
+}
+
 std::string Kmh(float speed) {
     return FormatFixed0(speed) + " KMH";
 }
 
 }  // namespace
 
-RaceUIMobileSample::RaceUIMobileSample() {
-    contents_ = {[this](int) { DrawRightPanel(); },
-                 [this](int) { DrawLeftPanel(); },
-                 [this](int) { DrawTextCountdown(); },
-                 [this](int) { DrawStartLights(); },
-                 [](int) { Gui::Label(kCountdownLabel, "GO!", Style("CountDownText")); },
-                 [this](int) { DrawPodium(); },
-                 [this](int) { DrawResultsGrid(); },
-                 [this](int) { DrawSpeedResultsGrid(); },
-                 [this](int) { DrawCheckPointTimer(); },
-                 [this](int) { DrawWrongWay(); }};
+RaceUIMobileSample::RaceUIMobileSample()
+    : RaceHud(WindowIds{
+          .countdown = kCountdown, .go = kGo, .checkPointTimer = kCheckPoint, .wrongWay = kWrongWay}) {
+    rightContent_ = [this](int) { DrawRightPanel(); };
+    leftContent_ = [this](int) { DrawLeftPanel(); };
+    podiumContent_ = [this](int) { DrawPodium(); };
+    gridContent_ = [this](int) { DrawResultsGrid(); };
+    speedGridContent_ = [this](int) { DrawSpeedResultsGrid(); };
 }
 
 void RaceUIMobileSample::Fields(FieldVisitor& f) {
-    f("StartRedTexture", StartRedTexture);
-    f("StartGreenTexture", StartGreenTexture);
-    f("StartYellowTexture", StartYellowTexture);
-    f("StartBlankTexture", StartBlankTexture);
-    f("WrongWayTexture", WrongWayTexture);
+    StartLightFields(f);
     f("UI_Rival", UI_Rival);
     f("UI_Lap", UI_Lap);
     f("UI_Speed", UI_Speed);
@@ -138,13 +142,9 @@ void RaceUIMobileSample::Fields(FieldVisitor& f) {
 void RaceUIMobileSample::OnStart() {
     if (MasterCenter_IOS* gateway = MasterCenter_IOS::Instance()) gateway->HideBanner();
     Activate(gameCrashedUI, false);
-    iScreenWidth = static_cast<float>(Screen::Width());
-    iScreenHeigt = static_cast<float>(Screen::Height());
+    Race_Manager* manager = TakeRaceManager();
     scale = PhoneLayoutScale(iScreenWidth, iScreenHeigt) * PlayerSettings::Current().hudScale;
-    Race_Manager* manager = GetComponent<Race_Manager>();
     if (manager != nullptr) {
-        _RaceManager = manager;
-        RacerList = &manager->ListRacers;
         // A time attack is raced against its checkpoint timer, whichever race type the scene holds.
         if (manager->RaceType == RaceTypeEnum::TimeAttack) _ShowCheckPointTimer = true;
     }
@@ -178,31 +178,20 @@ void RaceUIMobileSample::OnFrame() {
             }
         }
     }
-    Layout();
-    if (StartHideTimerForImageCoutdown) {
-        if (StepHideTimer(ImageCountdownDelay, countdown_internal_timer, Time::FrameTime())) {
-            _ShowImageCountdown = false;
-            StartHideTimerForImageCoutdown = false;
-        } else {
-            _ShowImageCountdown = true;
-        }
-    }
+    RaceHud::OnFrame();
 }
 
-void RaceUIMobileSample::Layout() {
-    const float W = iScreenWidth = static_cast<float>(Screen::Width());
-    const float H = iScreenHeigt = static_cast<float>(Screen::Height());
+void RaceUIMobileSample::LayoutWindows() {
+    const float W = iScreenWidth;
+    const float H = iScreenHeigt;
     const float s = scale;
     windowRight = Rect(W - 350.0f * s, 50.0f * s, 300.0f * s, 215.0f * s);
     windowLeft = Rect(0.0f, 50.0f * s, 300.0f * s, 215.0f * s);
-    windowCountdownCharacter = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
-    windowCountdownImage = Rect(W / 2.0f - 150.0f, H / 2.0f - 100.0f, 300.0f, 150.0f);
-    windowGo = Rect(W / 2.0f - 300.0f, H / 2.0f - 100.0f, 600.0f, 200.0f);
+    LayoutCountdownWindows(W, H);
     windowResultsPlacement = windowResultsGrid = windowSpeedResultsGrid = Rect(1.0f, 50.0f, W, H - H / 6.0f);
     // The timer's box goes under the top row of touch buttons when the row reaches below y 80.
     const float timerTop = std::max(50.0f, kTopRowBottom * H + kTimerGap * s - kTimerBoxTop);
     windowCheckPointTimer = Rect(W / 2.0f - 150.0f, timerTop, 300.0f, 215.0f);
-    windowWrong = Rect(W / 2.0f - 50.0f, 100.0f, 100.0f, 100.0f);
     PlaceOverlays(W, H, s);
 }
 
@@ -225,16 +214,6 @@ void RaceUIMobileSample::PlaceOverlays(float W, float H, float s) {
 
 bool RaceUIMobileSample::SpeedTrapRace() const {
     return _RaceManager && _RaceManager->RaceType == RaceTypeEnum::Speedtrap;
-}
-
-void RaceUIMobileSample::SetShowCountdownWindow(bool show) {
-    if (CountdownWindowStyle == enumCoundownStyle::Character) {
-        _ShowCharacterCountdown = show;
-    } else if (show) {
-        _ShowImageCountdown = true;
-    } else {
-        StartHideTimerForImageCoutdown = true;
-    }
 }
 
 void RaceUIMobileSample::ShowResultsWindow() {
@@ -279,26 +258,13 @@ void RaceUIMobileSample::ShowGridForRaceType() {
     }
 }
 
-void RaceUIMobileSample::OnGui() {
-    if (!_RaceManager || RacerList == nullptr) return;
-    if (isGoShowing) {
-        if (StepHideTimer(GoHideWindowDelay, countdown_internal_timer, Time::FrameTime())) {
-            _ShowGoWindow = false;
-            isGoShowing = false;
-        } else {
-            _ShowGoWindow = true;
-        }
-    }
-    if (UISkin) Gui::SetSkin(UISkin);
-    const auto window = [this](int id, Rect& rect, Content content, const char* style, const char* title) {
-        rect = Gui::Window(id, rect, contents_[content], title, Style(style));
-    };
-    if (_showRightWindow) window(kRight, windowRight, kRightPanel, "PlacementWindowStyle", "");
-    if (_showLeftWindow) window(kLeft, windowLeft, kLeftPanel, "LapWindowStyle", "");
-    if (_ShowCharacterCountdown)
-        window(kCountdown, windowCountdownCharacter, kTextCountdown, "CountDownWindowStyle", "");
-    if (_ShowImageCountdown) window(kCountdown, windowCountdownImage, kLights, "TransparentWindow", "");
-    if (_ShowGoWindow) window(kGo, windowGo, kGoText, "CountDownWindowStyle", "");
+void RaceUIMobileSample::DrawRaceWindows() {
+    if (_showRightWindow)
+        windowRight = DrawWindow(kRight, windowRight, rightContent_, "PlacementWindowStyle", "");
+    if (_showLeftWindow) windowLeft = DrawWindow(kLeft, windowLeft, leftContent_, "LapWindowStyle", "");
+}
+
+void RaceUIMobileSample::DrawResultsWindows() {
     // An all-computer race has no podium to show: its grid comes up at once.
     if (_ShowResultPlacement && !PlayerDetails) {
         _ShowResultPlacement = false;
@@ -306,63 +272,65 @@ void RaceUIMobileSample::OnGui() {
         ShowGridForRaceType();
     }
     if (_ShowResultPlacement) {
-        window(kResults, windowResultsPlacement, kPodium, "ResultsWindowStyle", "");
+        windowResultsPlacement =
+            DrawWindow(kResults, windowResultsPlacement, podiumContent_, "ResultsWindowStyle", "");
         Gui::BringWindowToFront(kResults);
     }
     if (_showResultsGrid) {
-        window(kResults, windowResultsGrid, kGrid, "ResultsWindowStyle", "Race Results");
+        windowResultsGrid =
+            DrawWindow(kResults, windowResultsGrid, gridContent_, "ResultsWindowStyle", "Race Results");
         Gui::BringWindowToFront(kResults);
     }
     if (_showSpeedResultsGrid) {
-        window(kResults, windowSpeedResultsGrid, kSpeedGrid, "ResultsWindowStyle", "Race Results");
+        windowSpeedResultsGrid = DrawWindow(kResults, windowSpeedResultsGrid, speedGridContent_,
+                                            "ResultsWindowStyle", "Race Results");
         Gui::BringWindowToFront(kResults);
     }
     if (_showResultsGrid || _showSpeedResultsGrid) Activate(uiControls, false);
-    if (_ShowCheckPointTimer) window(kCheckPoint, windowCheckPointTimer, kTimer, "LapWindowStyle", "");
-    if (_ShowWrongWay) window(kWrongWay, windowWrong, kWrong, "TransparentWindow", "");
-    if (!ResultsShown()) {
-        const float s = scale;
-        const float top = kNitroTop + (SpeedTrapRace() ? kRowStep : 0.0f);
-        nitroGauge_.Draw(Rect(kNitroLeft * s, top * s, NitroGauge::kWidth * s, NitroGauge::kHeight * s));
-    }
+}
+
+void RaceUIMobileSample::DrawOverlays() {
+    if (ResultsShown()) return;
+    const DesignPixels design(scale, Vector2(0.0f, 0.0f));
+    const float top = kNitroTop + (SpeedTrapRace() ? kRowStep : 0.0f);
+    nitroGauge_.Draw(Rect(kNitroLeft, top, NitroGauge::kWidth, NitroGauge::kHeight));
 }
 
 void RaceUIMobileSample::DrawLeftPanel() {
-    const float s = scale;
+    const DesignPixels design(scale, Vector2(0.0f, 0.0f));
     const GuiStyle& big = Style("PL_LapLabelBig_White");
-    Gui::Box(Rect(65 * s, 35 * s, 200 * s, 40 * s), "", Style("TransparentBox"));
-    DrawIfSet(Rect(65 * s, 35 * s, 39 * s, 39 * s), UI_Rival, ScaleMode::ScaleToFit);
+    Gui::Box(Rect(65, 35, 200, 40), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65, 35, 39, 39), UI_Rival, ScaleMode::ScaleToFit);
     text_ = PlayerDetails ? FormatFixed0(PlayerDetails->RacerStanding) : std::string("-");
     text_ += '/';
     text_ += std::to_string(RacerList->size());
-    Gui::Label(Rect(104 * s, 43 * s, 120 * s, 30 * s), text_, big);
-    Gui::Box(Rect(65 * s, 85 * s, 200 * s, 40 * s), "", Style("TransparentBox"));
-    DrawIfSet(Rect(65 * s, 85 * s, 39 * s, 39 * s), UI_Lap, ScaleMode::ScaleToFit);
+    Gui::Label(Rect(104, 43, 120, 30), text_, big);
+    Gui::Box(Rect(65, 85, 200, 40), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65, 85, 39, 39), UI_Lap, ScaleMode::ScaleToFit);
     text_ = std::to_string(_RaceManager->RaceActiveLap) + "/" + std::to_string(_RaceManager->RaceLaps);
-    Gui::Label(Rect(104 * s, 92 * s, 120 * s, 30 * s), text_, big);
+    Gui::Label(Rect(104, 92, 120, 30), text_, big);
     if (SpeedTrapRace()) DrawSpeedScore();
 }
 
 void RaceUIMobileSample::DrawSpeedScore() {
     // A speed trap ranks by this figure: the position above counts it, so the player sees it too.
-    const float s = scale;
     const bool highest = _RaceManager->SpeedTrapMode == eSpeedTrapMode::HighestSpeed;
-    Gui::Box(Rect(65 * s, 135 * s, 200 * s, 40 * s), "", Style("TransparentBox"));
-    DrawIfSet(Rect(65 * s, 135 * s, 39 * s, 39 * s), UI_Speed, ScaleMode::ScaleToFit);
+    Gui::Box(Rect(65, 135, 200, 40), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65, 135, 39, 39), UI_Speed, ScaleMode::ScaleToFit);
     text_ = highest ? "Top " : "Total ";
     text_ += PlayerDetails ? Kmh(SpeedTrapScore(*PlayerDetails, !highest)) : std::string("-");
-    Gui::Label(Rect(104 * s, 142 * s, 160 * s, 30 * s), text_, Style("PL_LapLabelBig_White"));
+    Gui::Label(Rect(104, 142, 160, 30), text_, Style("PL_LapLabelBig_White"));
 }
 
 void RaceUIMobileSample::DrawRightPanel() {
-    const float s = scale;
-    Gui::Box(Rect(65 * s, 35 * s, 210 * s, 40 * s), "", Style("TransparentBox"));
-    DrawIfSet(Rect(65 * s, 35 * s, 39 * s, 39 * s), UI_Speed, ScaleMode::ScaleToFit);
-    Gui::Label(Rect(80 * s, 43 * s, 105 * s, 20 * s), FormatFixed0(PlayerSpeed), Style("Speed_Value"));
-    Gui::Label(Rect(185 * s, 43 * s, 40 * s, 20 * s), "KMH", Style("Speed_Text"));
-    Gui::Box(Rect(65 * s, 85 * s, 210 * s, 40 * s), "", Style("TransparentBox"));
-    DrawIfSet(Rect(65 * s, 85 * s, 39 * s, 39 * s), UI_Time, ScaleMode::ScaleToFit);
-    Gui::Label(Rect(104 * s, 97 * s, 180 * s, 20 * s), FormatTime(_RaceManager->TimeTotal, false, 2),
+    const DesignPixels design(scale, Vector2(0.0f, 0.0f));
+    Gui::Box(Rect(65, 35, 210, 40), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65, 35, 39, 39), UI_Speed, ScaleMode::ScaleToFit);
+    Gui::Label(Rect(80, 43, 105, 20), FormatFixed0(PlayerSpeed), Style("Speed_Value"));
+    Gui::Label(Rect(185, 43, 40, 20), "KMH", Style("Speed_Text"));
+    Gui::Box(Rect(65, 85, 210, 40), "", Style("TransparentBox"));
+    DrawIfSet(Rect(65, 85, 39, 39), UI_Time, ScaleMode::ScaleToFit);
+    Gui::Label(Rect(104, 97, 180, 20), FormatTime(_RaceManager->TimeTotal, false, 2),
                Style("PL_LapLabelBig_White"));
 }
 
@@ -371,34 +339,6 @@ void RaceUIMobileSample::DrawCheckPointTimer() {
     Gui::Label(Rect(0, 30, 300, 30), "Next Checkpoint", Style("CheckpointTimerText"));
     Gui::Label(Rect(0, 65, 300, 30), FormatTime(_RaceManager->TimeNextCheckPoint, true, 2),
                Style("CheckpointTimerValue"));
-}
-
-void RaceUIMobileSample::DrawTextCountdown() {
-    text_ = currentCount == static_cast<float>(_RaceManager->TimerCountdownFrom) ? std::string("Ready!")
-                                                                                 : FloatText(currentCount);
-    if (text_ == "0") {
-        _ShowCharacterCountdown = false;
-        isGoShowing = true;
-    }
-    Gui::Label(kCountdownLabel, text_, Style("CountDownText"));
-}
-
-void RaceUIMobileSample::DrawStartLights() {
-    if (!StartRedTexture || !StartGreenTexture || !StartYellowTexture || !StartBlankTexture) {
-        Gui::Label(kCountdownLabel, "MISSING TEXTURE!", Style("CountDownText"));
-        return;
-    }
-    Gui::DrawTexture(Rect(0, 0, 100, 100), StartRedTexture);
-    Gui::DrawTexture(Rect(100, 0, 100, 100), currentCount <= 1.0f ? StartYellowTexture : StartBlankTexture);
-    Gui::DrawTexture(Rect(200, 0, 100, 100), currentCount == 0.0f ? StartGreenTexture : StartBlankTexture);
-}
-
-void RaceUIMobileSample::DrawWrongWay() {
-    if (WrongWayTexture) {
-        Gui::DrawTexture(Rect(windowWrong.width / 2.0f - 37.5f, 0, 75, 75), WrongWayTexture);
-    } else {
-        Gui::Label(Rect(0, 0, 75, 75), "Wrong Way!", Style("PL_Label_White"));
-    }
 }
 
 void RaceUIMobileSample::DrawPodium() {
@@ -433,8 +373,8 @@ void RaceUIMobileSample::DrawPodium() {
         Gui::Label(Rect(w - 400, 300, 180, 20), FormatTime(player.RacerTotalTime, true, 2), big);
     }
     DrawIfSet(Rect(200, 340, w - 400, 2), _1pxSeperator, ScaleMode::StretchToFill);
-    if (Gui::Button(Rect(100 * s, h - 50 * s, 200 * s, 50 * s), "Retry", Style("BigButton"))) Retry();
-    if (Gui::Button(Rect(w - 300 * s, h - 50 * s, 200 * s, 50 * s), "Continue", Style("BigButton"))) {
+    if (BigButton(s, Vector2(100 * s, h - 50 * s), "Retry")) Retry();
+    if (BigButton(s, Vector2(w - 300 * s, h - 50 * s), "Continue")) {
         blnUITakeOver = true;
         _ShowResultPlacement = false;
         ShowGridForRaceType();
@@ -486,22 +426,15 @@ void RaceUIMobileSample::DrawResultsGrid() {
     if (plotHeight >= kGridPlotHeight && LapTelemetryPlot::CanPlot(*RacerList)) {
         lapPlot_.Draw(Rect(30, y, w - 100, plotHeight), *RacerList);
     }
-    if (Gui::Button(Rect(30 * s, h - 50 * s, 200 * s, 50 * s), "Retry", Style("BigButton"))) Retry();
-    if (Gui::Button(Rect(w - 230 * s, h - 50 * s, 200 * s, 50 * s), "Continue", Style("BigButton")))
-        Continue();
+    if (BigButton(s, Vector2(30 * s, h - 50 * s), "Retry")) Retry();
+    if (BigButton(s, Vector2(w - 230 * s, h - 50 * s), "Continue")) Continue();
     const float iconY = h - 82 * s;
-    if (likeIcon ? Gui::Button(Rect(w / 2 - 82 * s, iconY, 80 * s, 80 * s), likeIcon)
-                 : Gui::Button(Rect(w / 2 - 82 * s, iconY, 80 * s, 80 * s), "Like")) {
+    if (IconButton(s, Vector2(w / 2 - 82 * s, iconY), likeIcon, "Like")) {
         OpenServiceLink(Services::Config().socialPageLink);
     }
-    if (shareSocialIcon) {
-        Gui::Button(Rect(w / 2 + 2 * s, iconY, 80 * s, 80 * s), shareSocialIcon);
-    } else {
-        Gui::Button(Rect(w / 2 + 2 * s, iconY, 80 * s, 80 * s), "Share");
-    }
+    IconButton(s, Vector2(w / 2 + 2 * s, iconY), shareSocialIcon, "Share");  // sharing does nothing
     const float boardX = 5.0f * static_cast<float>(static_cast<int>((w - 860 * s) / 6.0f)) + 550 * s;
-    const bool board = LeaderBoardIon ? Gui::Button(Rect(boardX, iconY, 80 * s, 80 * s), LeaderBoardIon)
-                                      : Gui::Button(Rect(boardX, iconY, 80 * s, 80 * s), "Leaderboard");
+    const bool board = IconButton(s, Vector2(boardX, iconY), LeaderBoardIon, "Leaderboard");
     if (board) {
         if (MasterCenter_IOS* gateway = MasterCenter_IOS::Instance()) gateway->Leaderboard_ShowLeaderboard();
     }

@@ -17,92 +17,58 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/math/rect.h"
-#include "presentation/hud_countdown.h"
-#include "presentation/nitro_gauge.h"
 #include "presentation/lap_telemetry_plot.h"
-#include "race/ivtr_ui.h"
+#include "presentation/nitro_gauge.h"
+#include "presentation/race_hud.h"
 
 namespace vtr {
 
-class GuiSkin;
 class Object;
 class Race_Manager;
 class Racer_Detail;
 class Texture;
 
-class RaceUIMobileSample : public Component, public IVtrUI {
+// The countdown, "GO!", checkpoint timer and wrong-way sign are every race HUD's (race_hud.h).
+class RaceUIMobileSample : public RaceHud {
 public:
-    std::shared_ptr<Texture> StartRedTexture, StartGreenTexture, StartYellowTexture, StartBlankTexture;
-    std::shared_ptr<Texture> WrongWayTexture;
     std::shared_ptr<Texture> UI_Rival, UI_Lap, UI_Speed, UI_Time;
     std::shared_ptr<Texture> _1stPlaceImage, _2ndPlaceImage, _3rdPlaceImage;
     std::shared_ptr<Texture> _1pxSeperator;
     Ref<Object> uiControls;     // the on-screen touch controls
     Ref<Object> gameCrashedUI;  // the crash menu
-    enumCoundownStyle CountdownWindowStyle = enumCoundownStyle::Character;
-    float iScreenWidth = 0.0f, iScreenHeigt = 0.0f;
     Rect windowRight;
     bool _showRightWindow = true;
     Rect windowLeft;
     bool _showLeftWindow = true;
-    Rect windowCountdownCharacter;
-    bool _ShowCharacterCountdown = false;
-    Rect windowCountdownImage;
-    bool _ShowImageCountdown = false;
-    int32_t ImageCountdownDelay = 1;
-    bool StartHideTimerForImageCoutdown = false;
     Rect windowResultsPlacement;
     bool _ShowResultPlacement = false;
     Rect windowResultsGrid;
     bool _showResultsGrid = false;
     Rect windowSpeedResultsGrid;
     bool _showSpeedResultsGrid = false;
-    Rect windowCheckPointTimer;
-    bool _ShowCheckPointTimer = false;
-    Rect windowWrong;
-    bool _ShowWrongWay = false;
-    Rect windowGo;
-    bool _ShowGoWindow = false;
-    int32_t GoHideWindowDelay = 1;
-    Ref<Race_Manager> _RaceManager;
-    std::vector<std::shared_ptr<Racer_Detail>>* RacerList = nullptr;  // the manager's own list
     std::shared_ptr<Racer_Detail> PlayerDetails;
     bool PlayerChecked = false;
-    float currentCount = 0.0f;
-    std::shared_ptr<GuiSkin> UISkin;
     float PlayerSpeed = 0.0f;  // km/h, pushed every frame by the player's car
     bool blnUITakeOver = false;
     std::shared_ptr<Texture> likeIcon, shareSocialIcon, LeaderBoardIon;
     float scale = 1.0f;
-    float countdown_internal_timer = 1.0f;
-    bool isGoShowing = false;
 
     RaceUIMobileSample();
 
     void Fields(FieldVisitor& f) override;
     void OnStart() override;
+    // Looks for the player's record until found, then as every race HUD.
     void OnFrame() override;
-    void OnGui() override;
 
-    bool ShowCountdownWindow() const override { return _ShowCharacterCountdown; }
-    void SetShowCountdownWindow(bool show) override;
-    bool ShowWrongWayWindow() const override { return _ShowWrongWay; }
-    void SetShowWrongWayWindow(bool show) override { _ShowWrongWay = show; }
-    float CurrentCount() const override { return currentCount; }
-    void SetCurrentCount(float count) override { currentCount = count; }
     void ShowResultsWindow() override;
     void RaceFinished(const std::string& RaceType) override;
-    void PlayerCheckPointPassed(CheckPointItem&) override {}
 
     bool ShowPlacementWIndow() const { return _showRightWindow; }
     void SetShowPlacementWIndow(bool show) { _showRightWindow = show; }
     bool ShowTimeWindow() const { return _showLeftWindow; }
     void SetShowTimeWindow(bool show) { _showLeftWindow = show; }
-    bool ShowCheckPointWindow() const { return _ShowCheckPointTimer; }
-    void SetShowCheckPointWindow(bool show) { _ShowCheckPointTimer = show; }
 
     // The player's car crashed once too often: the crash menu replaces the HUD and the controls.
     void PlayerCrashed();
@@ -119,17 +85,20 @@ public:
 private:
     bool SpeedTrapRace() const;
     void ShowGridForRaceType();
-    void Layout();
+    void LayoutWindows() override;
     void PlaceOverlays(float W, float H, float s);
     void TakeOverCountdown(const Race_Manager& manager);
+    // The two panels.
+    void DrawRaceWindows() override;
+    // The podium or a grid, in front of every other window.
+    void DrawResultsWindows() override;
+    void DrawCheckPointTimer() override;
+    // The nitro gauge, until the results.
+    void DrawOverlays() override;
     void DrawLeftPanel();
     void DrawSpeedScore();
     bool ResultsShown() const { return _ShowResultPlacement || _showResultsGrid || _showSpeedResultsGrid; }
     void DrawRightPanel();
-    void DrawCheckPointTimer();
-    void DrawTextCountdown();
-    void DrawStartLights();
-    void DrawWrongWay();
     void DrawPodium();
     void DrawResultsGrid();
     void DrawSpeedResultsGrid();
@@ -139,11 +108,15 @@ private:
     void Retry();
     void Continue();
 
-    std::vector<std::function<void(int)>> contents_;
+    // Content functions made once, so that a frame builds none.
+    std::function<void(int)> rightContent_;
+    std::function<void(int)> leftContent_;
+    std::function<void(int)> podiumContent_;
+    std::function<void(int)> gridContent_;
+    std::function<void(int)> speedGridContent_;
     NitroGauge nitroGauge_;                 // the player's boost, under the left panel
     std::vector<Racer_Detail*> speedRows_;  // reused from pass to pass
     LapTelemetryPlot lapPlot_;              // under the results grid
-    std::string text_;
 };
 
 }  // namespace vtr

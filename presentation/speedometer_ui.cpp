@@ -10,6 +10,7 @@
 #include "platform/math/rect.h"
 #include "platform/render/texture.h"
 #include "presentation/speedometer_template.h"
+#include "touch/phone_layout_scale.h"
 
 namespace vtr {
 
@@ -90,9 +91,10 @@ std::optional<nlohmann::json> SpeedometerUI::buildJSONData() const {
 }
 
 float SpeedometerUI::ScreenScale() const {
-    if (!ScaleWithScreen || _screenWidth <= 0 || _screenHeight <= 0) return 1.0f;
-    return std::sqrt(static_cast<float>(_screenWidth) / 960.0f *
-                     (static_cast<float>(_screenHeight) / 640.0f));
+    if (_screenWidth <= 0 || _screenHeight <= 0) return 1.0f;
+    const float s = PhoneLayoutScale(static_cast<float>(_screenWidth), static_cast<float>(_screenHeight));
+    // A desktop gauge shrinks with the standard HUD on a small window and keeps its size above.
+    return ScaleWithScreen ? s : std::min(1.0f, s);
 }
 
 void SpeedometerUI::RefreshScreenPosition() {

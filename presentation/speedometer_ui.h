@@ -2,8 +2,9 @@
 // An analogue gauge drawn with the immediate-mode GUI: a dial, a speed needle with its centre cap,
 // an optional rev needle with its own cap, and texts for speed, unit, revs and gear. Its look is
 // set in the scene or loaded from a template file (speedometer_template.h). Connectors feed it
-// from a car's engine (speedometer_connectors.h); sizes and offsets are screen pixels, angles
-// degrees (GUI angles turn clockwise on screen).
+// from a car's engine (speedometer_connectors.h); sizes and offsets are pixels of a 960 × 640
+// screen, scaled on others as ScaleWithScreen says, angles degrees (GUI angles turn clockwise on
+// screen).
 
 #include <cstdint>
 #include <memory>
@@ -72,8 +73,9 @@ public:
     std::string Gear = "0";  // the value shown
     Vector2 GearTextOffset{72.0f, 84.0f};
     std::shared_ptr<GuiSkin> SpeedoSkin;
-    // Scales the whole gauge by the phone layouts' factor √((W / 960) × (H / 640)), so that it
+    // Scales the whole gauge by the phone layouts' factor s = √((W / 960) × (H / 640)), so that it
     // keeps its share of a phone screen of any resolution; a scene setting, not in the template.
+    // Without it the gauge scales like the standard HUD: by s below 960 × 640, by 1 above.
     bool ScaleWithScreen = false;
     int32_t _screenHeight = 0;  // read on start, and again when the screen changes size
     int32_t _screenWidth = 0;
@@ -88,7 +90,7 @@ public:
     void LoadUITeemplate(const std::string& TemplateDataFile);
     // Places the gauge on the screen size read on start; only with a dial.
     void RefreshScreenPosition();
-    // The factor the gauge is drawn at: 1, or the screen's with ScaleWithScreen.
+    // The factor the gauge is drawn at (see ScaleWithScreen).
     float ScreenScale() const;
     // The template file with every member set from this gauge; nothing when the file does not parse.
     std::optional<nlohmann::json> buildJSONData() const;

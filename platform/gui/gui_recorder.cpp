@@ -98,6 +98,7 @@ void GuiRecorder::Materialize() const {
         }
         to.rect = Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
         to.clip = from.clip;
+        to.scale = from.matrix.AreaScale();
         if (from.image) {
             to.color = from.imageColor;
         } else if (HasText(from.kind) && !to.text.empty()) {

@@ -33,6 +33,8 @@ struct GuiRecordedItem {
     Vector2 corners[4];   // top-left, top-right, bottom-right, bottom-left of the rectangle on screen
     Rect clip;            // screen GUI pixels
     Color color;          // text colour for text items, else the image or background tint, as drawn
+    // How much the GUI matrix magnifies the item (√|det|): a text shows at its font size × this.
+    float scale = 1.0f;
     int depth = 0;
     int windowId = -1;  // the window the item belongs to or is
     int layer = 1;      // 0 screen textures, 1 the components' GUI

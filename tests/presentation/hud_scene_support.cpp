@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/world.h"
 
 namespace vtr::test {
@@ -17,6 +18,17 @@ void HudScene::LoadRace(std::string_view type, const json& hudFields, const json
     Manager().SetEnabled(false);
     Manager().StartRace();
     Frame();
+}
+
+void PhoneHudScene::SetUp() {
+    HudScene::SetUp();
+    Application::SetPhone(true);
+    LoadRace("RaceUIMobileSample", {{"UISkin", "skins/race_hud_mobile"}});
+}
+
+void PhoneHudScene::TearDown() {
+    Application::SetPhone(false);
+    HudScene::TearDown();
 }
 
 void HudScene::LoadRunningRace(std::string_view type, const json& hudFields) {

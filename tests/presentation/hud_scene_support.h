@@ -73,4 +73,11 @@ private:
                    const nlohmann::json& managerFields);
 };
 
+// The same race scene with the phone HUD and its skin, on a phone.
+class PhoneHudScene : public HudScene {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 }  // namespace vtr::test

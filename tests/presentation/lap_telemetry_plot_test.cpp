@@ -9,7 +9,6 @@
 #include <limits>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/world.h"
 #include "presentation/race_ui_mobile_sample.h"
 #include "race/lap_telemetry.h"
@@ -157,18 +156,7 @@ TEST_F(LapPlotResults, TheButtonsPickEachOtherRacerWithLapsInTurn) {
 }
 
 // On a phone the plot sits in the results grid, under the rows of a field of five.
-class LapPlotPhoneResults : public HudScene {
-protected:
-    void SetUp() override {
-        HudScene::SetUp();
-        Application::SetPhone(true);
-        LoadRace("RaceUIMobileSample", {{"UISkin", "skins/race_hud_mobile"}});
-    }
-    void TearDown() override {
-        Application::SetPhone(false);
-        HudScene::TearDown();
-    }
-};
+using LapPlotPhoneResults = PhoneHudScene;
 
 TEST_F(LapPlotPhoneResults, TheGridShowsThePlayersBestLapAgainstTheWinners) {
     for (int i = 1; i <= 5; ++i) {

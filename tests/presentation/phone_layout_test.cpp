@@ -49,6 +49,21 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The ids that more than one window of the last pass had: the windows would share their place in
+// the window order and their drag.
+std::vector<int> SharedWindowIds(const GuiRecorder& recorder) {
+    std::vector<int> ids;
+    for (const GuiRecordedItem& item : recorder.Items()) {
+        if (item.kind == GuiItemKind::Window) ids.push_back(item.windowId);
+    }
+    std::sort(ids.begin(), ids.end());
+    std::vector<int> shared;
+    for (size_t i = 1; i < ids.size(); ++i) {
+        if (ids[i] == ids[i - 1] && (shared.empty() || shared.back() != ids[i])) shared.push_back(ids[i]);
+    }
+    return shared;
+}
+
 struct Screen_ {
     int width;
     int height;
@@ -167,7 +182,21 @@ TEST_P(PhoneLayout, TheRaceTypeLineClearOfTheCountdownAndTheOverlays) {
     }
 }
 
+TEST_P(PhoneLayout, TheMinimapAndTheCheckpointTimerAreWindowsOfTheirOwn) {
+    LoadPhoneRace("demo_circuit.json", "TimeAttack");
+    Frames(60 * 8);
+    ASSERT_NE(Recorder().Find("Next Checkpoint"), nullptr);
+    EXPECT_EQ(SharedWindowIds(Recorder()), std::vector<int>{}) << Recorder().Describe();
+}
+
 using DesktopLayout = PresentationScene;
+
+TEST_F(DesktopLayout, EveryWindowOfATimeAttackHasItsOwnId) {
+    Load(ShippedScene("demo_circuit.json", "TimeAttack"));
+    Frames(60 * 8);
+    ASSERT_NE(Recorder().Find("Next Checkpoint"), nullptr);
+    EXPECT_EQ(SharedWindowIds(Recorder()), std::vector<int>{}) << Recorder().Describe();
+}
 
 TEST_F(DesktopLayout, TheScenesOwnPlacesOfMapAndProgressBarStay) {
     Load(ShippedScene("demo_circuit.json"));

@@ -215,7 +215,7 @@ protected:
     }
     const GuiRecordedItem& MapWindow() {
         for (const GuiRecordedItem& item : Recorder().Items()) {
-            if (item.kind == GuiItemKind::Window && item.windowId == 5) return item;
+            if (item.kind == GuiItemKind::Window && item.style == "MapWindow") return item;
         }
         ADD_FAILURE() << "no map window:\n" << Recorder().Describe();
         static const GuiRecordedItem none;

@@ -111,17 +111,8 @@ TEST(MobileHudSkin, DefinesEveryStyleOfThePhoneHud) {
     }
 }
 
-class MobileHudTest : public HudScene {
+class MobileHudTest : public PhoneHudScene {
 protected:
-    void SetUp() override {
-        HudScene::SetUp();
-        Application::SetPhone(true);
-        LoadRace("RaceUIMobileSample", {{"UISkin", "skins/race_hud_mobile"}});
-    }
-    void TearDown() override {
-        Application::SetPhone(false);
-        HudScene::TearDown();
-    }
     RaceUIMobileSample& Hud() { return *FindObjectOfType<RaceUIMobileSample>(); }
     // Five finishers; the player (when PLACE > 0) stands at PLACE.
     void Finish(int place) {
@@ -198,7 +189,8 @@ TEST_F(MobileHudTimeAttackTest, ShowsTheCheckpointTimer) {
     EXPECT_NE(Recorder().Find("Next Checkpoint"), nullptr) << Recorder().Describe();
 }
 
-class MobileHudNitro : public HudScene, public ::testing::WithParamInterface<std::pair<int, int>> {
+// The phone HUD on a phone of each screen size of the parameter.
+class PhoneScreens : public HudScene, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
     void TearDown() override {
         Application::SetPhone(false);
@@ -207,11 +199,14 @@ protected:
     }
 };
 
+std::string ScreenName(const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+    return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+}
+
+using MobileHudNitro = PhoneScreens;
+
 INSTANTIATE_TEST_SUITE_P(Phones, MobileHudNitro,
-                         ::testing::Values(std::pair{960, 640}, std::pair{1920, 1080}), [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+                         ::testing::Values(std::pair{960, 640}, std::pair{1920, 1080}), ScreenName);
 
 TEST_P(MobileHudNitro, ShowsThePlayersNitroScaledByTheLayoutUntilTheResults) {
     const auto [width, height] = GetParam();
@@ -229,11 +224,58 @@ TEST_P(MobileHudNitro, ShowsThePlayersNitroScaledByTheLayoutUntilTheResults) {
     ASSERT_NE(gauge, nullptr);
     EXPECT_NEAR(gauge->rect.width, 220.0f * s, 0.5f);
     EXPECT_NEAR(gauge->rect.height, 26.0f * s, 0.5f);
+    EXPECT_NEAR(gauge->scale, s, 1e-3f) << "its label grows and shrinks with it";
     EXPECT_LT(gauge->rect.x + gauge->rect.width, static_cast<float>(width) / 2.0f)
         << "on the left, under the position and lap";
     FindObjectOfType<RaceUIMobileSample>()->RaceFinished("Circuit");
     Frame();
     EXPECT_EQ(Recorder().Find("NITRO"), nullptr) << "hidden under the results";
+}
+
+using MobileHudScale = PhoneScreens;
+
+INSTANTIATE_TEST_SUITE_P(Phones, MobileHudScale,
+                         ::testing::Values(std::pair{640, 480}, std::pair{960, 640}, std::pair{1920, 1080}),
+                         ScreenName);
+
+TEST_P(MobileHudScale, PanelTextsAndResultButtonsGrowAndShrinkWithTheirBoxes) {
+    const auto [width, height] = GetParam();
+    Screen::SetSize(width, height);
+    Application::SetPhone(true);
+    LoadRace("RaceUIMobileSample", {{"UISkin", "skins/race_hud_mobile"}});
+    Racer_Detail& player = AddRacer("Ada", 100.0f);
+    player.IsPlayer = true;
+    player.RacerStanding = 1.0f;
+    Frames(2);
+    const float s = std::sqrt((static_cast<float>(width) / 960.0f) * (static_cast<float>(height) / 640.0f));
+    int texts = 0;
+    for (const int panel : {0, 1}) {
+        for (const GuiRecordedItem* item : InWindow(panel)) {
+            if (item->text.empty()) continue;
+            ++texts;
+            EXPECT_NEAR(item->scale, s, 1e-3f) << item->text;
+        }
+    }
+    EXPECT_GE(texts, 5) << Recorder().Describe();
+    // The layout itself is as before: the position at (104, 43) design pixels of the left panel.
+    ExpectRect(Item("1/1").rect, Rect(104.0f * s, 93.0f * s, 120.0f * s, 30.0f * s));
+
+    player.RacerFinished = true;
+    player.RacerTotalTime = 61.0f;
+    FindObjectOfType<RaceUIMobileSample>()->RaceFinished("Circuit");
+    Frame();
+    const GuiRecordedItem* retry = Recorder().Find("Retry", GuiItemKind::Button);
+    ASSERT_NE(retry, nullptr) << Recorder().Describe();
+    EXPECT_NEAR(retry->scale, s, 1e-3f);
+    EXPECT_NEAR(retry->rect.width, 200.0f * s, 1e-2f);
+    ASSERT_TRUE(Recorder().PressButton("Continue"));
+    Frames(2);
+    for (const char* button : {"Retry", "Continue", "Like", "Share", "Leaderboard"}) {
+        const GuiRecordedItem* item = Recorder().Find(button, GuiItemKind::Button);
+        ASSERT_NE(item, nullptr) << button << "\n" << Recorder().Describe();
+        EXPECT_NEAR(item->scale, s, 1e-3f) << button;
+    }
+    EXPECT_NEAR(Recorder().Find("Like", GuiItemKind::Button)->rect.width, 80.0f * s, 1e-2f);
 }
 
 struct ScoreCase {

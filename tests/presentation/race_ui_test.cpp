@@ -92,6 +92,45 @@ TEST_P(HudMembers, PlacementListsTheRaceOrderWithDistances) {
     EXPECT_EQ(Item("Kito").style, "PL_Label_White");
 }
 
+TEST_P(HudMembers, RowsAndTimesFollowEveryChangeThatShows) {
+    const HudMember member = GetParam();
+    LoadRace(member.type, json::object(), {{"RaceLaps", 3}});
+    Race_Manager& manager = Manager();
+    Racer_Detail& mara = AddRacer("Mara", 120.4f);
+    Racer_Detail& ostin = AddRacer("Ostin", 300.6f);
+    manager.RaceActiveLap = 1;
+    manager.TimeCurrent = 12.34f;
+    Frame();
+    const int rows = member.placementId;
+    const int times = member.timeId;
+    EXPECT_EQ(Column(rows, 10.0f), (Texts{"120m", "301m"}));
+
+    mara.RacerDistance = 119.6f;  // still 120 m
+    ostin.RacerDistance = 250.2f;
+    manager.TimeCurrent = 12.344f;  // still 12.34 s
+    Frame();
+    EXPECT_EQ(Column(rows, 10.0f), (Texts{"120m", "250m"}));
+    EXPECT_EQ(Column(times, 100.0f)[1], "00:12:34");
+
+    mara.RacerDestroyed = true;
+    manager.TimeCurrent = 12.35f;
+    manager.RaceActiveLap = 2;
+    Frame();
+    EXPECT_EQ(Column(rows, 10.0f), (Texts{"DNF", "250m"}));
+    EXPECT_EQ(Column(times, 100.0f)[0], "2/3");
+    EXPECT_EQ(Column(times, 100.0f)[1], "00:12:35");
+
+    // Ostin moves up; a third racer joins the list.
+    std::swap(manager.ListRacers[0], manager.ListRacers[1]);
+    AddRacer("Vell", 400.0f);
+    manager.TimeCurrent = 0.0f;
+    Frame();
+    EXPECT_EQ(Column(rows, 10.0f), (Texts{"250m", "DNF", "400m"}));
+    EXPECT_EQ(Column(rows, 65.0f), (Texts{"1.", "2.", "3."}));
+    EXPECT_EQ(Column(rows, 90.0f), (Texts{"Ostin", "Mara", "Vell"}));
+    EXPECT_EQ(Column(times, 100.0f)[1], "00:00:00");
+}
+
 TEST_P(HudMembers, LapWindowShowsTheLapAndTheRaceClock) {
     const HudMember member = GetParam();
     LoadRace(member.type, json::object(), {{"RaceLaps", 3}});

@@ -257,9 +257,8 @@ TEST_F(Speedometer, PlacementByCorner) {
     EXPECT_EQ(gauge._gaugePositionY, 1080.0f - 100.0f - 9.0f);
 }
 
-TEST_F(Speedometer, AGaugeScaledWithTheScreenKeepsItsShareOfIt) {
+TEST_F(Speedometer, APhoneGaugeKeepsItsShareOfTheScreenADesktopOneShrinksBelowTheDesignSizeOnly) {
     SpeedometerUI& gauge = LoadGauge({{"LoadSettingsFromFile", false},
-                                      {"ScaleWithScreen", true},
                                       {"GaugeDial", "textures/hud/speedo_dial"},
                                       {"SpeedoSkin", "skins/speedometer"},
                                       {"SpeedoNeedleTexture", "textures/hud/speedo_needle"},
@@ -267,18 +266,25 @@ TEST_F(Speedometer, AGaugeScaledWithTheScreenKeepsItsShareOfIt) {
                                       {"GaugeSize", {200, 200}},
                                       {"GaugePositionOffset", {0, 10}}});
     struct Case {
+        bool scaleWithScreen;
         int width, height;
-        float scale;  // √((W / 960) × (H / 640))
+        float scale;  // √((W / 960) × (H / 640)), on a desktop at most 1
     };
+    const float small = std::sqrt((640.0f / 960.0f) * (480.0f / 640.0f));
+    // Each case on another screen size than the one before: the gauge is placed again.
     for (const Case& c :
-         {Case{960, 640, 1.0f}, Case{1920, 1080, std::sqrt(2.0f * 1.6875f)}, Case{1920, 1280, 2.0f}}) {
+         {Case{true, 960, 640, 1.0f}, Case{true, 1920, 1080, std::sqrt(2.0f * 1.6875f)},
+          Case{true, 1920, 1280, 2.0f}, Case{true, 640, 480, small}, Case{false, 960, 640, 1.0f},
+          Case{false, 1920, 1080, 1.0f}, Case{false, 640, 480, small}}) {
+        SCOPED_TRACE(std::to_string(c.width) + (c.scaleWithScreen ? " phone" : " desktop"));
+        gauge.ScaleWithScreen = c.scaleWithScreen;
         Screen::SetSize(c.width, c.height);
         Frame();
         const GuiRecordedItem* dial = Drawn("textures/hud/speedo_dial");
         ASSERT_NE(dial, nullptr);
-        EXPECT_NEAR(dial->rect.width, 200.0f * c.scale, 1e-3f) << c.width;
-        EXPECT_NEAR(dial->rect.x, c.width / 2.0f - 100.0f * c.scale, 1e-3f) << c.width;
-        EXPECT_NEAR(dial->rect.y + dial->rect.height, c.height - 10.0f * c.scale, 1e-2f) << c.width;
+        EXPECT_NEAR(dial->rect.width, 200.0f * c.scale, 1e-3f);
+        EXPECT_NEAR(dial->rect.x, c.width / 2.0f - 100.0f * c.scale, 1e-3f);
+        EXPECT_NEAR(dial->rect.y + dial->rect.height, c.height - 10.0f * c.scale, 1e-2f);
         // The needle scales with it: its pivot stays at the dial's centre.
         const GuiRecordedItem* needle = Drawn("textures/hud/speedo_needle");
         ASSERT_NE(needle, nullptr);
