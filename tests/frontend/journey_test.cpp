@@ -97,6 +97,21 @@ protected:
         InputState::Current().KeyEvent(key, false);
         engine->RunFrame();
     }
+    // A race scene's pause menu paused with Escape, on its Options, and on the settings tab PAGE
+    // when one is named.
+    void OpenOptions(const char* page = nullptr) {
+        Load(kPauseScene);
+        RunSeconds(0.5f);
+        PressKey(KeyCode::Escape);
+        ASSERT_TRUE(Recorder().PressButton("Options")) << Recorder().Describe();
+        engine->RunFrames(2);
+        if (page == nullptr) return;
+        ASSERT_TRUE(Recorder().PressButton(page)) << Recorder().Describe();
+        engine->RunFrames(2);
+    }
+
+    static constexpr const char* kPauseScene =
+        R"({"objects": [{"name": "_GameCamera", "components": [{"type": "PauseMenu"}]}]})";
 
     testing::TempDir dir;
 };
@@ -252,8 +267,6 @@ TEST_F(JourneySceneTest, HomeUnpausesAndLoadsTheStartScreen) {
     EXPECT_FALSE(AudioListener::IsPaused());
 }
 
-constexpr const char* kPauseScene =
-    R"({"objects": [{"name": "_GameCamera", "components": [{"type": "PauseMenu"}]}]})";
 
 // The window losing the focus, being minimised, or a phone going to the background: the race
 // pauses, and coming back keeps that pause until the player continues.
@@ -279,11 +292,7 @@ TEST_F(JourneySceneTest, FocusLossPausesAndFocusGainKeepsThePause) {
 
 // A focus change while the options are open leaves the player on the options.
 TEST_F(JourneySceneTest, FocusLossOnTheOptionsKeepsThem) {
-    Load(kPauseScene);
-    RunSeconds(0.5f);
-    PressKey(KeyCode::Escape);
-    ASSERT_TRUE(Recorder().PressButton("Options"));
-    engine->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
     PauseMenu* pause = FindObjectOfType<PauseMenu>();
     engine->DispatchApplicationPause(true);
     engine->DispatchApplicationPause(false);
@@ -317,11 +326,7 @@ TEST_F(JourneySceneTest, APadPulledOutPausesTheRace) {
 // The options' settings act at once and are saved when the player leaves them.
 TEST_F(JourneySceneTest, OptionsChangesActAndAreSavedOnLeaving) {
     PlayerSettings::Current() = PlayerSettings{};
-    Load(kPauseScene);
-    RunSeconds(0.5f);
-    PressKey(KeyCode::Escape);
-    ASSERT_TRUE(Recorder().PressButton("Options"));
-    engine->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
     ASSERT_TRUE(Recorder().PressButton("Sound")) << Recorder().Describe();
     engine->RunFrames(2);
     ASSERT_NE(Recorder().Find("Music"), nullptr) << Recorder().Describe();
@@ -367,13 +372,7 @@ TEST_F(JourneySceneTest, KeysAreReboundFromTheOptionsAndReadBackTheSame) {
         {"name": "Horizontal", "padAxis": "LeftX"},
         {"name": "Handbrake", "positive": ["Space", "PadA"]}]})"),
                                      "test"));
-    Load(kPauseScene);
-    RunSeconds(0.5f);
-    PressKey(KeyCode::Escape);
-    ASSERT_TRUE(Recorder().PressButton("Options"));
-    engine->RunFrames(2);
-    ASSERT_TRUE(Recorder().PressButton("Keys"));
-    engine->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(OpenOptions("Keys"));
 
     ASSERT_TRUE(Recorder().PressButton("UpArrow")) << Recorder().Describe();
     engine->RunFrames(2);
@@ -412,13 +411,7 @@ TEST_F(JourneySceneTest, ADriftingStickNeverCompletesAPadBinding) {
         {"name": "Horizontal", "negative": ["LeftArrow"], "positive": ["RightArrow"]},
         {"name": "Horizontal", "padAxis": "LeftX"}]})"),
                                      "test"));
-    Load(kPauseScene);
-    RunSeconds(0.5f);
-    PressKey(KeyCode::Escape);
-    ASSERT_TRUE(Recorder().PressButton("Options"));
-    engine->RunFrames(2);
-    ASSERT_TRUE(Recorder().PressButton("Keys"));
-    engine->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(OpenOptions("Keys"));
     ASSERT_TRUE(Recorder().PressButton("LeftX")) << Recorder().Describe();
     engine->RunFrames(2);
     const BindingSlot steering{"Horizontal", false, BindingDevice::Pad};
@@ -435,11 +428,7 @@ TEST_F(JourneySceneTest, ADriftingStickNeverCompletesAPadBinding) {
 // A new window size applied from the options and not answered goes back by itself.
 TEST_F(JourneySceneTest, AnUnansweredScreenChangeReverts) {
     PlayerSettings::Current() = PlayerSettings{};
-    Load(kPauseScene);
-    RunSeconds(0.5f);
-    PressKey(KeyCode::Escape);
-    ASSERT_TRUE(Recorder().PressButton("Options"));
-    engine->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
     const auto steppers = Recorder().FindAll(">");
     ASSERT_FALSE(steppers.empty());
     Recorder().TapAt(steppers.front()->Center());  // the next window size
