@@ -361,6 +361,47 @@ TEST_F(JourneySceneTest, TheMenusSettingsPanelOpensTheSettingsPagesAndBackReturn
     EXPECT_EQ(Recorder().Find("Window size"), nullptr);
 }
 
+// Escape on the menu's settings goes back one page at a time, as in the pause menu: a binding being
+// awaited is cancelled first, then the settings pages close to the settings panel, the panel to the
+// main panel (keeping the steering choice, as OK does), and only then does the start screen ask
+// before quitting.
+TEST_F(JourneySceneTest, EscapeOnTheMenusSettingsGoesBackOnePageAtATime) {
+    ASSERT_TRUE(InputModule::LoadMap(
+        nlohmann::json::parse(R"({"axes": [{"name": "Throttle", "positive": ["UpArrow"]}]})"), "test"));
+    Settings::SetString(kPlayerNameKey, "Ada");
+    Load(R"({"objects": [{"name": "Menu", "children": [{"name": "Main"}, {"name": "Setting"}],
+      "components": [{"type": "ChooseCar", "fields": {"panelControl": "Menu/Main", "panelSetting": "Menu/Setting"}}]},
+      {"name": "_StartScreen", "components": [{"type": "StartScreen", "fields": {"UIObject": "Menu"}}]}]})");
+    auto* menu = FindObjectOfType<ChooseCar>();
+    auto* start = FindObjectOfType<StartScreen>();
+    ASSERT_NE(menu, nullptr);
+    ChooseCar::steeringControlIndex = 1;
+    menu->SettingClick();
+    menu->MoreSettingsClick();
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Keys")) << Recorder().Describe();
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("UpArrow")) << Recorder().Describe();
+    engine->RunFrames(2);
+    ASSERT_NE(Recorder().Find("Press a key"), nullptr);
+
+    PressKey(KeyCode::Escape);  // cancels the wait only
+    EXPECT_TRUE(menu->MoreSettingsOpen());
+    EXPECT_EQ(Recorder().Find("Press a key"), nullptr);
+    PressKey(KeyCode::Escape);  // the pages close: back on the settings panel
+    EXPECT_FALSE(menu->MoreSettingsOpen());
+    EXPECT_TRUE(FindObject("Menu/Setting"));
+    EXPECT_FALSE(start->confirmingQuit);
+    PressKey(KeyCode::Escape);  // the settings panel closes: back on the main panel
+    EXPECT_FALSE(FindObject("Menu/Setting"));
+    EXPECT_TRUE(FindObject("Menu/Main"));
+    EXPECT_EQ(Settings::GetInt(kSteerChoiceKey), 1);
+    EXPECT_FALSE(start->confirmingQuit);
+    PressKey(KeyCode::Escape);  // the main panel: the quit question
+    EXPECT_TRUE(start->confirmingQuit);
+    ChooseCar::steeringControlIndex = 0;
+}
+
 // Rebinding from the options' Keys page: the key pressed is taken, a key in use is swapped, Escape
 // while waiting cancels without leaving the page, and the bindings saved on leaving read back as
 // the same map.
