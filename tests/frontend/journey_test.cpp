@@ -466,6 +466,26 @@ TEST_F(JourneySceneTest, ADriftingStickNeverCompletesAPadBinding) {
     InputState::Current().PadAxisEvent(PadAxis::RightX, 0.0f);
 }
 
+// A new window size applied from the options and kept stays, and is saved on leaving.
+TEST_F(JourneySceneTest, AKeptScreenChangeStays) {
+    PlayerSettings::Current() = PlayerSettings{};
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
+    const auto steppers = Recorder().FindAll(">");
+    ASSERT_FALSE(steppers.empty());
+    Recorder().TapAt(steppers.front()->Center());  // the next window size
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Apply")) << Recorder().Describe();
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Keep")) << Recorder().Describe();
+    engine->RunFrames(2);
+    EXPECT_EQ(Recorder().Find("Keep this screen?"), nullptr) << Recorder().Describe();
+    engine->RunFrames(static_cast<int>(DisplayChangeCountdown::kSeconds * 60.0f) + 10);
+    EXPECT_EQ(PlayerSettings::Current().screenWidth, 1280);
+    PressKey(KeyCode::Escape);
+    EXPECT_EQ(Settings::GetInt("ScreenWidth"), 1280);
+    PlayerSettings::Current() = PlayerSettings{};
+}
+
 // A new window size applied from the options and not answered goes back by itself.
 TEST_F(JourneySceneTest, AnUnansweredScreenChangeReverts) {
     PlayerSettings::Current() = PlayerSettings{};
