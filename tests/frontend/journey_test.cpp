@@ -110,6 +110,16 @@ protected:
         engine->RunFrames(2);
     }
 
+    // On the Screen page: the next window size, applied (the keep-or-revert question comes up).
+    void ApplyNextWindowSize() {
+        const auto steppers = Recorder().FindAll(">");
+        ASSERT_FALSE(steppers.empty()) << Recorder().Describe();
+        Recorder().TapAt(steppers.front()->Center());
+        engine->RunFrames(2);
+        ASSERT_TRUE(Recorder().PressButton("Apply")) << Recorder().Describe();
+        engine->RunFrames(2);
+    }
+
     static constexpr const char* kPauseScene =
         R"({"objects": [{"name": "_GameCamera", "components": [{"type": "PauseMenu"}]}]})";
 
@@ -470,12 +480,7 @@ TEST_F(JourneySceneTest, ADriftingStickNeverCompletesAPadBinding) {
 TEST_F(JourneySceneTest, AKeptScreenChangeStays) {
     PlayerSettings::Current() = PlayerSettings{};
     ASSERT_NO_FATAL_FAILURE(OpenOptions());
-    const auto steppers = Recorder().FindAll(">");
-    ASSERT_FALSE(steppers.empty());
-    Recorder().TapAt(steppers.front()->Center());  // the next window size
-    engine->RunFrames(2);
-    ASSERT_TRUE(Recorder().PressButton("Apply")) << Recorder().Describe();
-    engine->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(ApplyNextWindowSize());
     ASSERT_TRUE(Recorder().PressButton("Keep")) << Recorder().Describe();
     engine->RunFrames(2);
     EXPECT_EQ(Recorder().Find("Keep this screen?"), nullptr) << Recorder().Describe();
@@ -490,12 +495,7 @@ TEST_F(JourneySceneTest, AKeptScreenChangeStays) {
 TEST_F(JourneySceneTest, AnUnansweredScreenChangeReverts) {
     PlayerSettings::Current() = PlayerSettings{};
     ASSERT_NO_FATAL_FAILURE(OpenOptions());
-    const auto steppers = Recorder().FindAll(">");
-    ASSERT_FALSE(steppers.empty());
-    Recorder().TapAt(steppers.front()->Center());  // the next window size
-    engine->RunFrames(2);
-    ASSERT_TRUE(Recorder().PressButton("Apply")) << Recorder().Describe();
-    engine->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(ApplyNextWindowSize());
     EXPECT_EQ(PlayerSettings::Current().screenWidth, 1280);
     ASSERT_NE(Recorder().Find("Keep this screen?"), nullptr) << Recorder().Describe();
 
