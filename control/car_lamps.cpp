@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "platform/core/fields.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "vehicle/vehicle_data.h"
 
 namespace vtr {
 
@@ -41,6 +43,33 @@ void GiveLampsOwnMaterial(const std::vector<Ref<Node>>& lampMeshes) {
         own->SetFloat("_Intensity", shared->GetFloat("_Intensity"));
         renderer->SetMaterials({std::move(own)});
     }
+}
+
+void KeyboardLampFields(FieldVisitor& f, const CarLampFields& lamps) {
+    f("brakeLightsTextures", lamps.brakeMeshes);
+    f("headLightTextures", lamps.headlightMeshes);
+    f("headLightsLightObjects", lamps.headlightSources);
+    f("brakeLightsLightObject", lamps.brakeSources);
+    f("brakeLightIntensity", lamps.brakeLightIntensity);
+    f("isHeadlightsOn", lamps.isHeadlightsOn);
+}
+
+void TakeLamps(const LightsDataBase& lights, const CarLampFields& lamps) {
+    lamps.brakeMeshes = lights.BrakelightsLightObjects;
+    lamps.headlightMeshes = lights.HeadlightsLightObjects;
+    lamps.brakeSources = lights.BrakelightsLights;
+    lamps.headlightSources = lights.HeadlightsLights;
+    GiveLampsOwnMaterial(lamps.brakeMeshes);
+    GiveLampsOwnMaterial(lamps.headlightMeshes);
+    lamps.isHeadlightsOn = lights.LightsOn;
+}
+
+void SetLampsEveryFrame(const LightsDataBase& lights, const CarLampFields& lamps, bool braking) {
+    lamps.brakeLightIntensity = lamps.isHeadlightsOn ? lights.DefaultBrakeLightIntensity : 0.0f;
+    SetLampGlow(lamps.brakeMeshes, braking ? kLampGlowOn : lamps.brakeLightIntensity);
+    SetLampSources(lamps.brakeSources, braking);
+    SetLampSources(lamps.headlightSources, lamps.isHeadlightsOn);
+    SetLampGlow(lamps.headlightMeshes, lamps.isHeadlightsOn ? kLampGlowOn : 0.0f);
 }
 
 }  // namespace vtr

@@ -9,8 +9,10 @@
 
 namespace vtr {
 
+class FieldVisitor;
 class Light;
 class Node;
+struct LightsDataBase;
 
 // The glow of a lit lamp.
 inline constexpr float kLampGlowOn = 3.0f;
@@ -22,5 +24,30 @@ void SetLampSources(const std::vector<Ref<Light>>& sources, bool enabled);
 // so that lighting one car's lamps never lights another car sharing the asset; done at start, it
 // also spares the lamp switches inside physics steps the copying.
 void GiveLampsOwnMaterial(const std::vector<Ref<Node>>& lampMeshes);
+
+// A controller's brake-lamp and headlight fields (each controller names them as its scenes do).
+struct CarLampFields {
+    std::vector<Ref<Node>>& brakeMeshes;
+    std::vector<Ref<Node>>& headlightMeshes;
+    std::vector<Ref<Light>>& brakeSources;
+    std::vector<Ref<Light>>& headlightSources;
+    float& brakeLightIntensity;  // tail-lamp glow of a released brake lamp
+    bool& isHeadlightsOn;
+};
+
+// The lamp fields of the older keyboard controllers, under the names their scenes use:
+// "brakeLightsTextures", "headLightTextures", "headLightsLightObjects", "brakeLightsLightObject",
+// "brakeLightIntensity", "isHeadlightsOn".
+void KeyboardLampFields(FieldVisitor& f, const CarLampFields& lamps);
+
+// On start: the brake lamps and headlights of LIGHTS into LAMPS, each mesh with a material of its
+// own, and the headlight state from LightsOn.
+void TakeLamps(const LightsDataBase& lights, const CarLampFields& lamps);
+
+// The older controllers' lamps, set every frame rather than on their changes: the tail-lamp glow
+// follows the headlights (LIGHTS' DefaultBrakeLightIntensity while on, 0 while off), then the brake
+// lamps are lit while BRAKING (else they glow as tail lamps) and the headlights follow
+// isHeadlightsOn.
+void SetLampsEveryFrame(const LightsDataBase& lights, const CarLampFields& lamps, bool braking);
 
 }  // namespace vtr

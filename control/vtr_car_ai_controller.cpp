@@ -1,15 +1,7 @@
 #include "control/vtr_car_ai_controller.h"
 
-#include <string>
-
 #include "control/ai_race_phase.h"
-#include "control/car_lamps.h"
-#include "platform/base/log.h"
-#include "platform/core/node.h"
-#include "platform/core/object.h"
-#include "platform/core/world.h"
 #include "platform/math/mathf.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
@@ -45,42 +37,16 @@ void VtrCar_AIController::Fields(FieldVisitor& f) {
     f("isPreviouslyReversed", isPreviouslyReversed);
 }
 
+CarLampFields VtrCar_AIController::Lamps() {
+    return {brakeLightsObjects,       headLightObjects,    brakeLightsLightComponent,
+            headLightsLightComponent, brakeLightIntensity, isHeadlightsOn};
+}
+
 void VtrCar_AIController::OnStart() {
     FindAiRaceLinks(*this, RaceManager, RaceRegister);
-    CarSetup = GetComponent<VtrCar_Setup>();
-    CarEngine = GetComponent<VtrCar_Engine>();
-    VtrCar_Setup* setup = CarSetup.Get();
-    if (setup == nullptr || !CarEngine) {
-        Log::Warning("VANTOR WARNING\r\nVtrCar_AIController on \"" + GetObject().Name() +
-                     "\" needs a VtrCar_Setup and a VtrCar_Engine on the same object; it does nothing");
-        return;
-    }
-    CarWheels = setup->Wheels;
-    const LightsDataBase& lights = setup->LightsData;
-    brakeLightsObjects = lights.BrakelightsLightObjects;
-    headLightObjects = lights.HeadlightsLightObjects;
-    headLightsLightComponent = lights.HeadlightsLights;
-    brakeLightsLightComponent = lights.BrakelightsLights;
-    GiveLampsOwnMaterial(brakeLightsObjects);
-    GiveLampsOwnMaterial(headLightObjects);
-    if (Rigidbody* body = GetComponent<Rigidbody>()) {
-        if (const Node* centre = centerOfMass.Get()) body->SetCenterOfMass(centre->LocalPosition());
-        // The factor applies to the collider-derived tensor, so it never compounds with the
-        // set-up's own application.
-        setup->ApplyInertiaFactor();
-    }
-}
-
-float VtrCar_AIController::Speed() const {
-    return CarEngine ? CarEngine->SpeedAsKM : 0.0f;
-}
-
-float VtrCar_AIController::Rpm() const {
-    return CarEngine ? CarEngine->RPM : 0.0f;
-}
-
-int VtrCar_AIController::Gear() const {
-    return CarEngine ? CarEngine->CurrentGear : 0;
+    if (!FindCarParts(*this)) return;
+    TakeLamps(CarSetup->LightsData, Lamps());
+    ApplyMassSetup(centerOfMass);
 }
 
 void VtrCar_AIController::SetGear(int gear) {
@@ -116,20 +82,10 @@ void VtrCar_AIController::OnFrame() {
     if (setup == nullptr || engine == nullptr) return;
     isHeadlightsOn = setup->LightsData.LightsOn;
     brake = Mathf::Clamp01(brake);
-    ProcessLights();
+    SetLampsEveryFrame(setup->LightsData, Lamps(), brake > 0.0f);
     engine->steer = steer;
     engine->brake = brake;
     engine->handbrake = handbrake;
-}
-
-void VtrCar_AIController::ProcessLights() {
-    const LightsDataBase& lights = CarSetup->LightsData;
-    const bool braking = brake > 0.0f;
-    SetLampGlow(brakeLightsObjects, braking ? kLampGlowOn : brakeLightIntensity);
-    SetLampSources(brakeLightsLightComponent, braking);
-    SetLampSources(headLightsLightComponent, isHeadlightsOn);
-    SetLampGlow(headLightObjects, isHeadlightsOn ? kLampGlowOn : 0.0f);
-    brakeLightIntensity = isHeadlightsOn ? lights.DefaultBrakeLightIntensity : 0.0f;
 }
 
 }  // namespace vtr

@@ -8,7 +8,9 @@
 
 #include <vector>
 
-#include "control/ivtr_car_controller.h"
+#include "control/car_lamps.h"
+#include "control/car_parts.h"
+#include "control/computer_driven_controller.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -18,18 +20,12 @@ class Light;
 class Node;
 class Race_Manager;
 class Racer_Register;
-class VtrCar_Engine;
-class VtrCar_Setup;
-class VtrCar_Wheel;
 
-class VtrCar_AIController : public Component, public IVtrCarController {
+// The set-up, wheels and engine (CarParts) are found on start.
+class VtrCar_AIController : public Component, public CarParts, public ComputerDrivenController {
 public:
-    // ---- Found on start.
-    Ref<VtrCar_Setup> CarSetup;
-    Ref<VtrCar_Engine> CarEngine;
-    Ref<Race_Manager> RaceManager;
-    Ref<Racer_Register> RaceRegister;
-    std::vector<Ref<VtrCar_Wheel>> CarWheels;
+    Ref<Race_Manager> RaceManager;              // of "_RaceManager", found on start
+    Ref<Racer_Register> RaceRegister;           // this car's registration, found on start
     std::vector<Ref<Node>> brakeLightsObjects;  // brake-lamp meshes, from LightsData
     std::vector<Ref<Node>> headLightObjects;    // headlight meshes, from LightsData
     std::vector<Ref<Light>> headLightsLightComponent;
@@ -44,29 +40,21 @@ public:
     float brake = 0.0f;          // 0 … 1 once the frame step ran
     float steer = 0.0f;          // −1 … +1
     float handbrake = 0.0f;      // 0, 0.5 or 1
-    bool isReversing = false;
-    bool isBraking = false;
-    bool isPreviouslyReversed = false;
 
     void Fields(FieldVisitor& f) override;
     void OnStart() override;
     // Lamps, then steer, brake and handbrake into the engine.
     void OnFrame() override;
 
-    float Speed() const override;
-    float Rpm() const override;
-    int Gear() const override;
     void SetGear(int gear) override;
-    void SetIsReversing(bool reversing) override { isReversing = reversing; }
-    void SetIsPreviouslyReversed(bool reversed) override { isPreviouslyReversed = reversed; }
-    void SetIsBraking(bool braking) override { isBraking = braking; }
-    float MaxSteer() const override { return 1.0f; }
     void ApplyDrive(float Throttle, float Brake, bool HandBrake) override;
     void ApplySteer(float Steer) override;
-    void ShiftGears() override {}
+
+protected:
+    const VtrCar_Engine* DrivenEngine() const override { return CarEngine.Get(); }
 
 private:
-    void ProcessLights();
+    CarLampFields Lamps();
 };
 
 }  // namespace vtr

@@ -27,18 +27,6 @@ void VtrCar_C2_AI::OnStart() {
     Start();
 }
 
-float VtrCar_C2_AI::Speed() const {
-    return CarEngine ? CarEngine->SpeedAsKM : 0.0f;
-}
-
-float VtrCar_C2_AI::Rpm() const {
-    return CarEngine ? CarEngine->RPM : 0.0f;
-}
-
-int VtrCar_C2_AI::Gear() const {
-    return CarEngine ? CarEngine->CurrentGear : 0;
-}
-
 void VtrCar_C2_AI::SetGear(int newGear) {
     if (VtrCar_Engine* engine = CarEngine.Get()) SetAiGear(*engine, newGear);
     gear = newGear;

@@ -6,7 +6,7 @@
 // feeds the engine and drives the lamps. It smooths nothing: the driver smooths its own output,
 // and the base's frame step does not run for this controller.
 
-#include "control/ivtr_car_controller.h"
+#include "control/computer_driven_controller.h"
 #include "control/vtr_car_c2_controller_base.h"
 
 namespace vtr {
@@ -14,36 +14,27 @@ namespace vtr {
 class Race_Manager;
 class Racer_Register;
 
-class VtrCar_C2_AI : public VtrCar_C2_ControllerControllerBase, public IVtrCarController {
+class VtrCar_C2_AI : public VtrCar_C2_ControllerControllerBase, public ComputerDrivenController {
 public:
-    Ref<Race_Manager> RaceManager;      // of the scene object "_RaceManager", found on start
-    Ref<Racer_Register> RaceRegister;   // this car's registration, found on start
-    bool isReversing = false;           // set by the driver: back up now
-    bool isBraking = false;             // set by the driver: it is braking
-    bool isPreviouslyReversed = false;  // in reverse until first gear is engaged again
-    bool IsFirstGearShifted = false;    // first gear has been engaged at the start
+    Ref<Race_Manager> RaceManager;     // of the scene object "_RaceManager", found on start
+    Ref<Racer_Register> RaceRegister;  // this car's registration, found on start
+    bool IsFirstGearShifted = false;   // first gear has been engaged at the start
 
     void Fields(FieldVisitor& f) override;
     void OnStart() override;
     // Everything happens in ApplyDrive, inside the driver's physics step.
     void OnFrame() override {}
 
-    float Speed() const override;
-    float Rpm() const override;
-    int Gear() const override;
     // The engine's gear index and the mirror gear.
     void SetGear(int newGear) override;
-    void SetIsReversing(bool reversing) override { isReversing = reversing; }
-    void SetIsPreviouslyReversed(bool reversed) override { isPreviouslyReversed = reversed; }
-    void SetIsBraking(bool braking) override { isBraking = braking; }
-    float MaxSteer() const override { return 1.0f; }
     // HandBrake is not used: the handbrake follows the race phase. Does nothing without a race
     // manager.
     void ApplyDrive(float Throttle, float Brake, bool HandBrake) override;
     // Taken as it is, unsmoothed and unclamped; a value that is not finite counts as 0.
     void ApplySteer(float Steer) override;
-    // The engine's automatic gearbox shifts.
-    void ShiftGears() override {}
+
+protected:
+    const VtrCar_Engine* DrivenEngine() const override { return CarEngine.Get(); }
 };
 
 }  // namespace vtr

@@ -1,20 +1,15 @@
 #include "control/vtr_car_c2_controller_base.h"
 
 #include <cmath>
-#include <string>
 
 #include "control/car_lamps.h"
 #include "control/controller_smoothing.h"
-#include "platform/base/log.h"
 #include "platform/core/node.h"
-#include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
 #include "vehicle/car_engine.h"
 #include "vehicle/car_setup.h"
-#include "vehicle/car_wheel.h"
 #include "vehicle/step_order.h"
 
 namespace vtr {
@@ -33,9 +28,7 @@ float FiniteOrZero(float value) {
 }  // namespace
 
 void VtrCar_C2_ControllerControllerBase::Fields(FieldVisitor& f) {
-    f("CarSetup", CarSetup);
-    f("CarWheels", CarWheels);
-    f("CarEngine", CarEngine);
+    CarPartFields(f);
     f("throttleInput", throttleInput);
     f("steerInput", steerInput);
     f("brake", brake);
@@ -83,28 +76,14 @@ void VtrCar_C2_ControllerControllerBase::OnFrame() {
 }
 
 void VtrCar_C2_ControllerControllerBase::Start() {
-    CarSetup = GetComponent<VtrCar_Setup>();
-    CarEngine = GetComponent<VtrCar_Engine>();
-    body_ = GetComponent<Rigidbody>();
-    VtrCar_Setup* setup = CarSetup.Get();
-    if (setup == nullptr || !CarEngine) {
-        Log::Warning("VANTOR WARNING\r\n" + std::string(Type().name) + " on \"" + GetObject().Name() +
-                     "\" needs a VtrCar_Setup and a VtrCar_Engine on the same object; it does nothing");
-        return;
-    }
-    CarWheels = setup->Wheels;
-    const LightsDataBase& lights = setup->LightsData;
-    brakeLightsTextures = lights.BrakelightsLightObjects;
-    headLightTextures = lights.HeadlightsLightObjects;
+    if (!FindCarParts(*this)) return;
+    const LightsDataBase& lights = CarSetup->LightsData;
+    TakeLamps(lights, {brakeLightsTextures, headLightTextures, brakeLightsLightObject, headLightsLightObjects,
+                       brakeLightIntensity, isHeadlightsOn});
     reverseLightTextures = lights.ReverseLightLightObjects;
-    GiveLampsOwnMaterial(brakeLightsTextures);
-    GiveLampsOwnMaterial(headLightTextures);
     GiveLampsOwnMaterial(reverseLightTextures);
-    headLightsLightObjects = lights.HeadlightsLights;
-    brakeLightsLightObject = lights.BrakelightsLights;
     reverseLightsLightObject = lights.ReverselightLights;
     // Equal states: no headlight transition is applied on the first frame.
-    isHeadlightsOn = lights.LightsOn;
     headLightOldState = lights.LightsOn;
 }
 
@@ -120,8 +99,7 @@ void VtrCar_C2_ControllerControllerBase::SmoothInputs() {
     throttleInput = FiniteOrZero(throttleInput);
     steerInput = FiniteOrZero(steerInput);
 
-    const ControllerSmoothing::CarMotion motion =
-        ControllerSmoothing::ReadCarMotion(body_, CarWheels, GetNode().Forward());
+    const ControllerSmoothing::CarMotion motion = ReadMotion(GetNode());
     const float speed = motion.velocity.Magnitude();
     const float target = motion.slipTarget;
 

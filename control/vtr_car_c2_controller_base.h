@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "control/car_parts.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -25,18 +26,10 @@ namespace vtr {
 
 class Light;
 class Node;
-class Rigidbody;
-class VtrCar_Engine;
-class VtrCar_Setup;
-class VtrCar_Wheel;
 
-class VtrCar_C2_ControllerControllerBase : public Component {
+// The set-up, wheels and engine (CarParts) are found on start.
+class VtrCar_C2_ControllerControllerBase : public Component, public CarParts {
 public:
-    // ---- Found on start.
-    Ref<VtrCar_Setup> CarSetup;
-    std::vector<Ref<VtrCar_Wheel>> CarWheels;  // CarSetup.Wheels
-    Ref<VtrCar_Engine> CarEngine;
-
     // ---- Raw inputs of this frame, written by the subclass.
     float throttleInput = 0.0f;  // −1 … +1, negative brakes
     float steerInput = 0.0f;     // −1 … +1
@@ -99,9 +92,6 @@ public:
     void FeedEngine();
     // Brake lamps, headlights and reversing lamps, each on its transitions.
     void ProcessLights();
-
-protected:
-    Rigidbody* body_ = nullptr;  // the car's rigid body, found on start (it lives as long as the car)
 
 private:
     void SmoothInputs();

@@ -28,10 +28,6 @@ void VtrCar_C2_FreeDrive::Fields(FieldVisitor& f) {
     BindingFields(f);
 }
 
-void VtrCar_C2_FreeDrive::OnStart() {
-    Start();
-}
-
 void VtrCar_C2_FreeDrive::OnFrame() {
     const VtrCar_Setup* setup = CarSetup.Get();
     VtrCar_Engine* engine = CarEngine.Get();
@@ -47,10 +43,6 @@ void VtrCar_C2_GamePadFreeDrive::Fields(FieldVisitor& f) {
     f("SmoothThrottle", SmoothThrottle);
     f("SmoothSteering", SmoothSteering);
     BindingFields(f);
-}
-
-void VtrCar_C2_GamePadFreeDrive::OnStart() {
-    Start();
 }
 
 void VtrCar_C2_GamePadFreeDrive::OnFrame() {

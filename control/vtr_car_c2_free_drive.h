@@ -21,10 +21,10 @@
 
 namespace vtr {
 
+// The keyboard and pad controllers start as the base does.
 class VtrCar_C2_FreeDrive : public VtrCar_C2_ControllerControllerBase, public KeyboardBindings {
 public:
     void Fields(FieldVisitor& f) override;
-    void OnStart() override;
     void OnFrame() override;
 };
 
@@ -34,7 +34,6 @@ public:
     bool SmoothSteering = false;  // copied into smoothSteering every frame
 
     void Fields(FieldVisitor& f) override;
-    void OnStart() override;
     void OnFrame() override;
 };
 

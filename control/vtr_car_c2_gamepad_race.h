@@ -12,28 +12,20 @@
 // Steps: start finds the race manager, the car's registration and parts; every frame ends with the
 // base's DoUpdate. Without a race manager it does nothing.
 
-#include "control/ivtr_player_controller.h"
 #include "control/player_bindings.h"
-#include "control/player_recovery.h"
+#include "control/player_race_links.h"
 #include "control/vtr_car_c2_controller_base.h"
 
 namespace vtr {
 
-class Race_Manager;
-class Racer_Register;
-
 class VtrCar_C2_GamePadRace : public VtrCar_C2_ControllerControllerBase,
                               public GamePadBindings,
-                              public PlayerRecovery,
-                              public IVtrPlayerController {
+                              public PlayerRaceLinks {
 public:
-    bool SmoothThrottle = false;       // copied into smoothThrottle every frame
-    bool SmoothSteering = false;       // copied into smoothSteering every frame
-    Ref<Race_Manager> RaceManager;     // of "_RaceManager", found on start
-    Ref<Racer_Register> RaceRegister;  // this car's registration, found on start
-    bool IsFirstGearShifted = false;   // first gear has been engaged at the start
+    bool SmoothThrottle = false;  // copied into smoothThrottle every frame
+    bool SmoothSteering = false;  // copied into smoothSteering every frame
 
-    VtrCar_C2_GamePadRace() : PlayerRecovery(RecoveryTarget::LineToNeighbour) {}
+    VtrCar_C2_GamePadRace() : PlayerRaceLinks(RecoveryTarget::LineToNeighbour) {}
 
     void Fields(FieldVisitor& f) override;
     void OnStart() override;

@@ -12,26 +12,15 @@
 // base's DoUpdate, then the reset check and the pass-through period. Without a race manager it
 // does nothing.
 
-#include "control/ivtr_player_controller.h"
 #include "control/player_bindings.h"
-#include "control/player_recovery.h"
+#include "control/player_race_links.h"
 #include "control/vtr_car_c2_controller_base.h"
 
 namespace vtr {
 
-class Race_Manager;
-class Racer_Register;
-
-class VtrCar_C2_Human : public VtrCar_C2_ControllerControllerBase,
-                        public KeyboardBindings,
-                        public PlayerRecovery,
-                        public IVtrPlayerController {
+class VtrCar_C2_Human : public VtrCar_C2_ControllerControllerBase, public KeyboardBindings, public PlayerRaceLinks {
 public:
-    Ref<Race_Manager> RaceManager;     // of "_RaceManager", found on start
-    Ref<Racer_Register> RaceRegister;  // this car's registration, found on start
-    bool IsFirstGearShifted = false;   // first gear has been engaged at the start
-
-    VtrCar_C2_Human() : PlayerRecovery(RecoveryTarget::LineToNeighbour) {}
+    VtrCar_C2_Human() : PlayerRaceLinks(RecoveryTarget::LineToNeighbour) {}
 
     void Fields(FieldVisitor& f) override;
     void OnStart() override;

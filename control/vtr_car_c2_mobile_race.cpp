@@ -3,16 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "control/player_race_phase.h"
 #include "frontend/choose_car.h"
 #include "platform/base/log.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/runtime/command_line.h"
-#include "race/race_manager.h"
-#include "race/racer_register.h"
-#include "race/vtr_messages.h"
 #include "touch/tapcraft_manager_base.h"
 #include "touch/touch_order.h"
 #include "touch/vtr_tapcraft_manager.h"
@@ -45,24 +41,14 @@ std::optional<int> CommandLineSteeringChoice() {
 void VtrCar_C2_MobileRace::Fields(FieldVisitor& f) {
     VtrCar_C2_ControllerControllerBase::Fields(f);
     TouchFields(f);
-    f("RaceManager", RaceManager);
-    f("RaceRegister", RaceRegister);
-    f("IsFirstGearShifted", IsFirstGearShifted);
-    RecoveryFields(f);
+    RaceFields(f);
 }
 
 void VtrCar_C2_MobileRace::OnStart() {
     FindTouchManager();
-
-    RaceManager = FindSceneRaceManager();
-    if (Race_Manager* raceManager = RaceManager.Get()) {
-        RaceRegister = GetComponent<Racer_Register>();
-        Start();
-        AttachRecovery(GetNode(), body_, RaceRegister.Get(), raceManager);
-    } else {
-        Log::Warning(VtrMessages::RaceManagerMissing);
-    }
-
+    FindRaceLinks(*this);
+    // Without a race manager the controller does nothing, so it needs none of the car's parts.
+    if (RaceManager) Start();
     SetSteeringControls();
 }
 
@@ -91,20 +77,18 @@ void VtrCar_C2_MobileRace::SetSteeringControls() {
 }
 
 void VtrCar_C2_MobileRace::OnFrame() {
-    const Race_Manager* raceManager = RaceManager.Get();
     const iVtrTCM* manager = tapcraftManager.Get();
-    VtrCar_Setup* setup = CarSetup.Get();
     VtrCar_Engine* engine = CarEngine.Get();
-    if (raceManager == nullptr || manager == nullptr || setup == nullptr || engine == nullptr) return;
+    if (!RaceManager || manager == nullptr || !CarSetup || engine == nullptr) return;
 
     TakeDrivingOptions(*manager, true);
     smoothThrottle = SmoothThrottle;
     smoothSteering = SmoothSteering;
 
-    const PlayerRacePhase phase = CurrentPlayerRacePhase(*raceManager, RaceRegister.Get());
-    const bool racing = phase == PlayerRacePhase::Racing;
+    const std::optional<PlayerRacePhase> phase = ApplyRacePhase(CarSetup.Get(), engine, AutoGear, throttle, handbrake);
+    if (!phase) return;
+    const bool racing = *phase == PlayerRacePhase::Racing;
     if (!racing) steer = 0.0f;
-    ApplyPlayerRacePhase(phase, AutoGear, *setup, *engine, IsFirstGearShifted, throttle, handbrake);
 
     const iVtrTCM::TouchItemList& items = manager->TouchItems();
     MobilePedals(AutoThrootle, engine->CurrentGear, Pressed(items, ItemName::Throttle),

@@ -13,27 +13,18 @@
 // after the touch items (touch_order.h), reads the items and ends with the base's DoUpdate. Without
 // a race manager or a touch manager it does nothing.
 
-#include "control/ivtr_player_controller.h"
 #include "control/mobile_touch_controls.h"
 #include "control/player_pedals.h"
-#include "control/player_recovery.h"
+#include "control/player_race_links.h"
 #include "control/vtr_car_c2_controller_base.h"
 
 namespace vtr {
 
-class Race_Manager;
-class Racer_Register;
-
 class VtrCar_C2_MobileRace : public VtrCar_C2_ControllerControllerBase,
                              public MobileTouchControls,
-                             public PlayerRecovery,
-                             public IVtrPlayerController {
+                             public PlayerRaceLinks {
 public:
-    Ref<Race_Manager> RaceManager;     // of "_RaceManager", found on start
-    Ref<Racer_Register> RaceRegister;  // this car's registration, found on start
-    bool IsFirstGearShifted = false;   // first gear has been engaged at the start
-
-    VtrCar_C2_MobileRace() : PlayerRecovery(RecoveryTarget::NearestWaypoint) {}
+    VtrCar_C2_MobileRace() : PlayerRaceLinks(RecoveryTarget::NearestWaypoint) {}
 
     void Fields(FieldVisitor& f) override;
     void OnStart() override;

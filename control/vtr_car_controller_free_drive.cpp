@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "control/car_lamps.h"
 #include "control/controller_smoothing.h"
-#include "platform/base/log.h"
 #include "platform/core/fields.h"
 #include "platform/core/node.h"
-#include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/math/mathf.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
 #include "vehicle/car_engine.h"
 #include "vehicle/car_setup.h"
@@ -64,36 +60,18 @@ void VtrCar_ControllerFreeDrive::Fields(FieldVisitor& f) {
     f("steerReleaseTime", steerReleaseTime);
     f("veloSteerReleaseTime", veloSteerReleaseTime);
     f("steerCorrectionFactor", steerCorrectionFactor);
-    f("brakeLightsTextures", brakeLightsTextures);
-    f("headLightTextures", headLightTextures);
-    f("headLightsLightObjects", headLightsLightObjects);
-    f("brakeLightsLightObject", brakeLightsLightObject);
-    f("brakeLightIntensity", brakeLightIntensity);
-    f("isHeadlightsOn", isHeadlightsOn);
+    KeyboardLampFields(f, Lamps());
+}
+
+CarLampFields VtrCar_ControllerFreeDrive::Lamps() {
+    return {brakeLightsTextures,    headLightTextures,   brakeLightsLightObject,
+            headLightsLightObjects, brakeLightIntensity, isHeadlightsOn};
 }
 
 void VtrCar_ControllerFreeDrive::OnStart() {
-    CarSetup = GetComponent<VtrCar_Setup>();
-    CarEngine = GetComponent<VtrCar_Engine>();
-    body_ = GetComponent<Rigidbody>();
-    VtrCar_Setup* setup = CarSetup.Get();
-    if (setup == nullptr || !CarEngine) {
-        Log::Warning("VANTOR WARNING\r\nVtrCar_ControllerFreeDrive on \"" + GetObject().Name() +
-                     "\" needs a VtrCar_Setup and a VtrCar_Engine on the same object; it does nothing");
-        return;
-    }
-    CarWheels = setup->Wheels;
-    if (Rigidbody* body = body_.Get()) {
-        if (const Node* centre = centerOfMass.Get()) body->SetCenterOfMass(centre->LocalPosition());
-        // The set-up scales the collider-derived tensor, so the factor never compounds.
-        setup->ApplyInertiaFactor();
-    }
-    const LightsDataBase& lights = setup->LightsData;
-    brakeLightsTextures = lights.BrakelightsLightObjects;
-    headLightTextures = lights.HeadlightsLightObjects;
-    headLightsLightObjects = lights.HeadlightsLights;
-    brakeLightsLightObject = lights.BrakelightsLights;
-    isHeadlightsOn = lights.LightsOn;
+    if (!FindCarParts(*this)) return;
+    ApplyMassSetup(centerOfMass);
+    TakeLamps(CarSetup->LightsData, Lamps());
 }
 
 void VtrCar_ControllerFreeDrive::OnFrame() {
@@ -125,8 +103,7 @@ void VtrCar_ControllerFreeDrive::Steer(float dt) {
     } else if (Input::GetKey(KeyCode::LeftArrow)) {
         input = -1.0f;
     }
-    const ControllerSmoothing::CarMotion motion =
-        ControllerSmoothing::ReadCarMotion(body_.Get(), CarWheels, GetNode().Forward());
+    const ControllerSmoothing::CarMotion motion = ReadMotion(GetNode());
     const ControllerSmoothing::SteerTimes times{steerTime, steerReleaseTime, veloSteerTime,
                                                 veloSteerReleaseTime, steerCorrectionFactor};
     steering = ControllerSmoothing::StepSteer(steering, input, motion.slipTarget, motion.velocity.Magnitude(),
@@ -172,16 +149,11 @@ void VtrCar_ControllerFreeDrive::Pedals(const VtrCar_Engine& engine, float dt) {
 
 void VtrCar_ControllerFreeDrive::ProcessLights() {
     LightsDataBase& lights = CarSetup->LightsData;
-    const bool braking = brake > 0.0f;
-    SetLampGlow(brakeLightsTextures, braking ? kLampGlowOn : brakeLightIntensity);
-    SetLampSources(brakeLightsLightObject, braking);
     if (Input::GetButtonDown(ControlsHeadlightsBinding)) {
         isHeadlightsOn = !isHeadlightsOn;
         lights.LightsOn = isHeadlightsOn;
     }
-    SetLampSources(headLightsLightObjects, isHeadlightsOn);
-    SetLampGlow(headLightTextures, isHeadlightsOn ? kLampGlowOn : 0.0f);
-    brakeLightIntensity = isHeadlightsOn ? lights.DefaultBrakeLightIntensity : 0.0f;
+    SetLampsEveryFrame(lights, Lamps(), brake > 0.0f);
 }
 
 }  // namespace vtr

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "control/car_lamps.h"
+#include "control/car_parts.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -25,15 +27,10 @@ namespace vtr {
 
 class Light;
 class Node;
-class Rigidbody;
-class VtrCar_Engine;
-class VtrCar_Setup;
-class VtrCar_Wheel;
 
-class VtrCar_ControllerFreeDrive : public Component {
+// The set-up, wheels and engine (CarParts) are found on start.
+class VtrCar_ControllerFreeDrive : public Component, public CarParts {
 public:
-    Ref<VtrCar_Setup> CarSetup;                // found on start
-    std::vector<Ref<VtrCar_Wheel>> CarWheels;  // CarSetup.Wheels
     Ref<Node> centerOfMass;  // set in the scene; its local position becomes the centre of mass
     // Only the lights binding is read; the others are kept for scenes.
     std::string ControlsThrottleBinding = "Throttle";
@@ -50,7 +47,6 @@ public:
     float steering = 0.0f;                       // −1 … +1
     float lastShiftTime = -1.0f;                 // s of game time of the last shift request
     float handbrake = 0.0f;                      // 0 or 1
-    Ref<VtrCar_Engine> CarEngine;                // found on start
     float shiftSpeed = 0.8f;                     // kept for scenes; not read
     float throttleTime = 1.0f;                   // s, throttle (and brake at low slip) 0 → 1
     float throttleTimeTraction = 10.0f;          // s, throttle without traction control, brake while slipping
@@ -77,8 +73,7 @@ private:
     void Steer(float dt);
     void Pedals(const VtrCar_Engine& engine, float dt);
     void ProcessLights();
-
-    Ref<Rigidbody> body_;
+    CarLampFields Lamps();
 };
 
 }  // namespace vtr

@@ -18,9 +18,10 @@
 
 #include <vector>
 
-#include "control/ivtr_player_controller.h"
+#include "control/car_lamps.h"
+#include "control/car_parts.h"
 #include "control/player_bindings.h"
-#include "control/player_recovery.h"
+#include "control/player_race_links.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -28,25 +29,14 @@ namespace vtr {
 
 class Light;
 class Node;
-class Race_Manager;
-class Racer_Register;
-class Rigidbody;
-class VtrCar_Engine;
-class VtrCar_Setup;
-class VtrCar_Wheel;
 
+// The set-up, wheels and engine (CarParts), the race manager and registration (PlayerRaceLinks)
+// are found on start.
 class VtrCar_HumanController : public Component,
+                               public CarParts,
                                public KeyboardBindings,
-                               public PlayerRecovery,
-                               public IVtrPlayerController {
+                               public PlayerRaceLinks {
 public:
-    // ---- Found on start.
-    Ref<VtrCar_Setup> CarSetup;
-    std::vector<Ref<VtrCar_Wheel>> CarWheels;  // CarSetup.Wheels
-    Ref<VtrCar_Engine> CarEngine;
-    Ref<Race_Manager> RaceManager;     // of "_RaceManager"
-    Ref<Racer_Register> RaceRegister;  // this car's registration
-
     // ---- Input of this frame and commands after smoothing.
     float steerInput = 0.0f;  // −1, 0 or +1
     float brake = 0.0f;       // 0 … 1
@@ -55,7 +45,6 @@ public:
     float handbrake = 0.0f;   // 0, 0.5 or 1
     bool ThrottlePressed = false;
     bool BrakePressed = false;
-    bool IsFirstGearShifted = false;  // first gear has been engaged at the start
 
     // ---- Smoothing, set per car in the scene.
     float steerTime = 1.2f;                    // s, centre to full lock at standstill
@@ -79,7 +68,7 @@ public:
     float brakeLightIntensity = 0.0f;  // tail-lamp glow of a released brake lamp
     bool isHeadlightsOn = false;       // requested headlight state, mirrored into LightsData.LightsOn
 
-    VtrCar_HumanController() : PlayerRecovery(RecoveryTarget::LineToNeighbour) {}
+    VtrCar_HumanController() : PlayerRaceLinks(RecoveryTarget::LineToNeighbour) {}
 
     void Fields(FieldVisitor& f) override;
     void OnStart() override;
@@ -89,8 +78,7 @@ private:
     void Smooth(const VtrCar_Engine& engine);
     // The headlight button, then every lamp, every frame.
     void ProcessLights();
-
-    Ref<Rigidbody> body_;
+    CarLampFields Lamps();
 };
 
 }  // namespace vtr

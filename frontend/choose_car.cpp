@@ -14,6 +14,7 @@
 #include "platform/gui/gui_skin.h"
 #include "platform/gui/retained_ui.h"
 #include "platform/gui/ui_actions.h"
+#include "platform/input/input.h"
 #include "platform/io/settings.h"
 #include "platform/render/material.h"
 #include "touch/phone_layout_scale.h"
@@ -109,7 +110,23 @@ void ChooseCar::MoreSettingsBackClick() {
 }
 
 void ChooseCar::OnFrame() {
+    // An Escape of this frame cancels the awaited binding in Advance; it is not a step back.
+    capturingThisFrame_ = settings_.Capturing();
     settings_.Advance(Time::UnscaledFrameTime());
+}
+
+bool ChooseCar::InSettings() const {
+    const Object* panel = panelSetting.Get();
+    return settings_.IsOpen() || (panel != nullptr && panel->ActiveSelf());
+}
+
+void ChooseCar::OnLateFrame() {
+    if (!Input::GetKeyDown(KeyCode::Escape) || capturingThisFrame_) return;
+    if (settings_.IsOpen()) {
+        MoreSettingsBackClick();
+    } else if (InSettings()) {
+        SettingOkClick();
+    }
 }
 
 void ChooseCar::OnGui() {

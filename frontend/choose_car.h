@@ -4,6 +4,10 @@
 // "SteerChoice" only by the settings panel's OK; until then it holds for this run only. The
 // settings panel's "Screen, sound, controls" opens the settings pages, drawn over the scene in
 // the menu's skin with a "Back" to the settings panel.
+//
+// Escape goes back one page, as in the pause menu: from the settings pages to the settings panel
+// (as Back), from the settings panel to the main panel (as OK). While a binding is awaited it
+// belongs to the binding (it cancels the wait).
 
 #include <memory>
 #include <string>
@@ -41,6 +45,9 @@ public:
     void Fields(FieldVisitor& f) override;
     void OnStart() override;
     void OnFrame() override;
+    // Escape's step back, after every frame step, so that the start screen's own Escape (the quit
+    // question) sees the page the key was pressed on.
+    void OnLateFrame() override;
     void OnGui() override;
 
     void PlayClick();
@@ -51,6 +58,8 @@ public:
     void MoreSettingsClick();
     void MoreSettingsBackClick();
     bool MoreSettingsOpen() const { return settings_.IsOpen(); }
+    // The settings panel or the settings pages are shown.
+    bool InSettings() const;
     void MoreGameClick();
     void RateGameClick();
     void LeaderBoardClick();
@@ -63,6 +72,7 @@ public:
 
 private:
     SettingsScreen settings_;
+    bool capturingThisFrame_ = false;  // a binding was awaited when this frame's step began
 };
 
 }  // namespace vtr

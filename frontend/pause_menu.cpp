@@ -167,9 +167,11 @@ void PauseMenu::OnGui() {
     DrawReadouts();
     if (!IsGamePaused() || currentPage == Page::None) return;
     const GuiStyle& window = StyleOr("PauseMenuWindow", Gui::Skin().Window());
+    // To the front before its content runs: a window the content brings to the front (the
+    // settings' keep-or-revert question) then stays above the menu and takes the clicks.
+    Gui::BringWindowToFront(kPauseWindowId);
     Gui::Window(
         kPauseWindowId, windowPause, [this](int) { DrawPage(); }, "", window);
-    Gui::BringWindowToFront(kPauseWindowId);
 }
 
 void PauseMenu::DrawReadouts() {

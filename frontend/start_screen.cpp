@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frontend/choose_car.h"
 #include "frontend/player_name.h"
 #include "frontend/settings_screen.h"
 #include "platform/base/log.h"
@@ -70,6 +71,10 @@ void StartScreen::OnFrame() {
         Settings::DeleteAll();
         Log::Info("Every setting was deleted");
     }
+    // On the menu's settings Escape goes back a page instead (ChooseCar).
+    const Object* menuObject = UIObject.Get();
+    const ChooseCar* menu = menuObject != nullptr ? menuObject->GetComponent<ChooseCar>() : nullptr;
+    if (menu != nullptr && menu->InSettings()) return;
     if (!Application::IsPhone() && Input::GetKeyDown(KeyCode::Escape) && !TextFieldFocused()) {
         confirmingQuit = !confirmingQuit;
     }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "bench/common/allocation_counter.h"
+#include "bench/common/rolling_track.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
@@ -134,36 +134,9 @@ void BM_CarStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CarStep)->Arg(0)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond);
 
-constexpr int kGrid = 100;  // 100 × 100 quads = 20,000 triangles
-constexpr float kCell = 5.0f;
+constexpr float kCell = 5.0f;  // m, a quad of the track
+constexpr float kRoll = 0.3f;  // m, the track's height swing
 constexpr int kCars = 16;
-
-std::shared_ptr<Mesh> MakeTrack() {
-    auto mesh = std::make_shared<Mesh>("track");
-    std::vector<Vector3> vertices;
-    for (int z = 0; z <= kGrid; ++z) {
-        for (int x = 0; x <= kGrid; ++x) {
-            const float px = (static_cast<float>(x) - kGrid / 2.0f) * kCell;
-            const float pz = (static_cast<float>(z) - kGrid / 2.0f) * kCell;
-            vertices.push_back({px, 0.3f * std::sin(px * 0.05f) * std::cos(pz * 0.05f), pz});
-        }
-    }
-    std::vector<int> triangles;
-    for (int z = 0; z < kGrid; ++z) {
-        for (int x = 0; x < kGrid; ++x) {
-            const int a = z * (kGrid + 1) + x;
-            const int b = a + 1;
-            const int c = a + kGrid + 1;
-            const int d = c + 1;
-            triangles.insert(triangles.end(), {a, c, b, b, c, d});
-        }
-    }
-    mesh->SetVertices(vertices);
-    mesh->SetTriangles(triangles);
-    mesh->RecalculateNormals();
-    mesh->RecalculateBounds();
-    return mesh;
-}
 
 // 16 cars circling at 60 km/h on a gently rolling 500 m × 500 m track of 20,000 triangles: one
 // iteration is one frame with one physics step (the cars' components and the integration).
@@ -174,7 +147,7 @@ void BM_SixteenCarsOnATrack(benchmark::State& state) {
         return;
     }
     Object& track = CreateObject("Track");
-    track.AddComponent<MeshCollider>().SetMesh(MakeTrack());
+    track.AddComponent<MeshCollider>().SetMesh(bench::MakeRollingTrack(kCell, kRoll));
     std::vector<CarParts> cars;
     for (int i = 0; i < kCars; ++i) {
         const float x = static_cast<float>(i % 4 - 2) * 100.0f + 50.0f;

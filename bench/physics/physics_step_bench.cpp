@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/common/allocation_counter.h"
+#include "bench/common/rolling_track.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
@@ -49,32 +50,10 @@ void* CountedBulletAlloc(size_t size) {
 namespace vtr {
 namespace {
 
-constexpr int kGrid = 100;  // 100 × 100 quads = 20,000 triangles
-constexpr float kCell = 4.0f;
+constexpr float kCell = 4.0f;  // m, a quad of the track
+constexpr float kRoll = 0.5f;  // m, the track's height swing
 constexpr int kCars = 16;
 constexpr float kStep = 0.02f;
-
-std::shared_ptr<Mesh> MakeTrack() {
-    auto mesh = std::make_shared<Mesh>("track");
-    std::vector<Vector3> vertices;
-    for (int z = 0; z <= kGrid; ++z) {
-        for (int x = 0; x <= kGrid; ++x) {
-            const float px = (static_cast<float>(x) - kGrid / 2.0f) * kCell;
-            const float pz = (static_cast<float>(z) - kGrid / 2.0f) * kCell;
-            vertices.push_back({px, 0.5f * std::sin(px * 0.05f) * std::cos(pz * 0.05f), pz});
-        }
-    }
-    std::vector<int> triangles;
-    for (int z = 0; z < kGrid; ++z) {
-        for (int x = 0; x < kGrid; ++x) {
-            const int i = z * (kGrid + 1) + x;
-            triangles.insert(triangles.end(), {i, i + kGrid + 1, i + 1, i + 1, i + kGrid + 1, i + kGrid + 2});
-        }
-    }
-    mesh->SetVertices(vertices);
-    mesh->SetTriangles(triangles);
-    return mesh;
-}
 
 struct Car {
     Rigidbody* body;
@@ -114,7 +93,7 @@ struct TrackWorld {
     TrackWorld() : engine(Config()) {
         engine.AddModule(std::make_unique<PhysicsModule>());
         physics = PhysicsModule::Current();
-        CreateObject("Track").AddComponent<MeshCollider>().SetMesh(MakeTrack());
+        CreateObject("Track").AddComponent<MeshCollider>().SetMesh(bench::MakeRollingTrack(kCell, kRoll));
     }
     Engine engine;
     PhysicsModule* physics = nullptr;

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string_view>
 
 #include "control/ai_race_phase.h"
 #include "control/vtr_car_ai_controller.h"
 #include "control/vtr_car_c2_ai.h"
 #include "control/vtr_car_c2_controller_base.h"
+#include "control/vtr_car_controller_free_drive.h"
+#include "control/vtr_car_human_controller.h"
 #include "drivers/vtr_racer_pro_ai.h"
 #include "platform/base/log.h"
 #include "platform/core/node.h"
@@ -484,6 +487,38 @@ TEST_F(SceneOlderComputerController, PhasesReverseAndOwnLamps) {
     EXPECT_FLOAT_EQ(cars[1].engine->throttle, 0.3f);
     EXPECT_TRUE(cars[1].engine->CarSetup->EngineData.Automatic);
 }
+
+// The older keyboard controllers on the oval's two cars, which share their lamps' material asset:
+// one car's headlights and tail lamps light only that car.
+class OlderKeyboardControllerLamps : public DriverScene, public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(OlderKeyboardControllerLamps, LightOnlyTheirOwnCar) {
+    const std::string_view type = GetParam();
+    EditCar([type](nlohmann::json& car) {
+        for (nlohmann::json& component : car["components"]) {
+            if (component["type"] == "VtrCar_C2_AI") component = {{"type", type}};
+        }
+    });
+    LoadOval([](nlohmann::json& scene) {
+        nlohmann::json& race = ComponentFields(SceneObject(scene, "_RaceManager"), "Race_Manager");
+        race["RacePlayers"] = 2;
+        race["TimerCountdownFrom"] = 100;
+    });
+    std::vector<Object*> cars;
+    for (const AiCar& car : Cars()) cars.push_back(car.root);
+    ASSERT_EQ(cars.size(), 2u);
+    if (auto* keyboard = cars[0]->GetComponent<VtrCar_HumanController>()) keyboard->isHeadlightsOn = true;
+    if (auto* freeDrive = cars[0]->GetComponent<VtrCar_ControllerFreeDrive>()) freeDrive->isHeadlightsOn = true;
+    Steps(1);
+    EXPECT_EQ(Glow(*cars[0], "Head"), 3.0f);
+    EXPECT_FLOAT_EQ(Glow(*cars[0], "Brake"),
+                    cars[0]->GetComponent<VtrCar_Setup>()->LightsData.DefaultBrakeLightIntensity);
+    EXPECT_EQ(Glow(*cars[1], "Head"), 0.0f);
+    EXPECT_EQ(Glow(*cars[1], "Brake"), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controllers, OlderKeyboardControllerLamps,
+                         ::testing::Values("VtrCar_HumanController", "VtrCar_ControllerFreeDrive"));
 
 }  // namespace
 }  // namespace vtr::test

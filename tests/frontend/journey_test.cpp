@@ -97,6 +97,31 @@ protected:
         InputState::Current().KeyEvent(key, false);
         engine->RunFrame();
     }
+    // A race scene's pause menu paused with Escape, on its Options, and on the settings tab PAGE
+    // when one is named.
+    void OpenOptions(const char* page = nullptr) {
+        Load(kPauseScene);
+        RunSeconds(0.5f);
+        PressKey(KeyCode::Escape);
+        ASSERT_TRUE(Recorder().PressButton("Options")) << Recorder().Describe();
+        engine->RunFrames(2);
+        if (page == nullptr) return;
+        ASSERT_TRUE(Recorder().PressButton(page)) << Recorder().Describe();
+        engine->RunFrames(2);
+    }
+
+    // On the Screen page: the next window size, applied (the keep-or-revert question comes up).
+    void ApplyNextWindowSize() {
+        const auto steppers = Recorder().FindAll(">");
+        ASSERT_FALSE(steppers.empty()) << Recorder().Describe();
+        Recorder().TapAt(steppers.front()->Center());
+        engine->RunFrames(2);
+        ASSERT_TRUE(Recorder().PressButton("Apply")) << Recorder().Describe();
+        engine->RunFrames(2);
+    }
+
+    static constexpr const char* kPauseScene =
+        R"({"objects": [{"name": "_GameCamera", "components": [{"type": "PauseMenu"}]}]})";
 
     testing::TempDir dir;
 };
@@ -252,8 +277,6 @@ TEST_F(JourneySceneTest, HomeUnpausesAndLoadsTheStartScreen) {
     EXPECT_FALSE(AudioListener::IsPaused());
 }
 
-constexpr const char* kPauseScene =
-    R"({"objects": [{"name": "_GameCamera", "components": [{"type": "PauseMenu"}]}]})";
 
 // The window losing the focus, being minimised, or a phone going to the background: the race
 // pauses, and coming back keeps that pause until the player continues.
@@ -279,11 +302,7 @@ TEST_F(JourneySceneTest, FocusLossPausesAndFocusGainKeepsThePause) {
 
 // A focus change while the options are open leaves the player on the options.
 TEST_F(JourneySceneTest, FocusLossOnTheOptionsKeepsThem) {
-    Load(kPauseScene);
-    RunSeconds(0.5f);
-    PressKey(KeyCode::Escape);
-    ASSERT_TRUE(Recorder().PressButton("Options"));
-    engine->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
     PauseMenu* pause = FindObjectOfType<PauseMenu>();
     engine->DispatchApplicationPause(true);
     engine->DispatchApplicationPause(false);
@@ -317,11 +336,7 @@ TEST_F(JourneySceneTest, APadPulledOutPausesTheRace) {
 // The options' settings act at once and are saved when the player leaves them.
 TEST_F(JourneySceneTest, OptionsChangesActAndAreSavedOnLeaving) {
     PlayerSettings::Current() = PlayerSettings{};
-    Load(kPauseScene);
-    RunSeconds(0.5f);
-    PressKey(KeyCode::Escape);
-    ASSERT_TRUE(Recorder().PressButton("Options"));
-    engine->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
     ASSERT_TRUE(Recorder().PressButton("Sound")) << Recorder().Describe();
     engine->RunFrames(2);
     ASSERT_NE(Recorder().Find("Music"), nullptr) << Recorder().Describe();
@@ -356,6 +371,47 @@ TEST_F(JourneySceneTest, TheMenusSettingsPanelOpensTheSettingsPagesAndBackReturn
     EXPECT_EQ(Recorder().Find("Window size"), nullptr);
 }
 
+// Escape on the menu's settings goes back one page at a time, as in the pause menu: a binding being
+// awaited is cancelled first, then the settings pages close to the settings panel, the panel to the
+// main panel (keeping the steering choice, as OK does), and only then does the start screen ask
+// before quitting.
+TEST_F(JourneySceneTest, EscapeOnTheMenusSettingsGoesBackOnePageAtATime) {
+    ASSERT_TRUE(InputModule::LoadMap(
+        nlohmann::json::parse(R"({"axes": [{"name": "Throttle", "positive": ["UpArrow"]}]})"), "test"));
+    Settings::SetString(kPlayerNameKey, "Ada");
+    Load(R"({"objects": [{"name": "Menu", "children": [{"name": "Main"}, {"name": "Setting"}],
+      "components": [{"type": "ChooseCar", "fields": {"panelControl": "Menu/Main", "panelSetting": "Menu/Setting"}}]},
+      {"name": "_StartScreen", "components": [{"type": "StartScreen", "fields": {"UIObject": "Menu"}}]}]})");
+    auto* menu = FindObjectOfType<ChooseCar>();
+    auto* start = FindObjectOfType<StartScreen>();
+    ASSERT_NE(menu, nullptr);
+    ChooseCar::steeringControlIndex = 1;
+    menu->SettingClick();
+    menu->MoreSettingsClick();
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("Keys")) << Recorder().Describe();
+    engine->RunFrames(2);
+    ASSERT_TRUE(Recorder().PressButton("UpArrow")) << Recorder().Describe();
+    engine->RunFrames(2);
+    ASSERT_NE(Recorder().Find("Press a key"), nullptr);
+
+    PressKey(KeyCode::Escape);  // cancels the wait only
+    EXPECT_TRUE(menu->MoreSettingsOpen());
+    EXPECT_EQ(Recorder().Find("Press a key"), nullptr);
+    PressKey(KeyCode::Escape);  // the pages close: back on the settings panel
+    EXPECT_FALSE(menu->MoreSettingsOpen());
+    EXPECT_TRUE(FindObject("Menu/Setting"));
+    EXPECT_FALSE(start->confirmingQuit);
+    PressKey(KeyCode::Escape);  // the settings panel closes: back on the main panel
+    EXPECT_FALSE(FindObject("Menu/Setting"));
+    EXPECT_TRUE(FindObject("Menu/Main"));
+    EXPECT_EQ(Settings::GetInt(kSteerChoiceKey), 1);
+    EXPECT_FALSE(start->confirmingQuit);
+    PressKey(KeyCode::Escape);  // the main panel: the quit question
+    EXPECT_TRUE(start->confirmingQuit);
+    ChooseCar::steeringControlIndex = 0;
+}
+
 // Rebinding from the options' Keys page: the key pressed is taken, a key in use is swapped, Escape
 // while waiting cancels without leaving the page, and the bindings saved on leaving read back as
 // the same map.
@@ -367,13 +423,7 @@ TEST_F(JourneySceneTest, KeysAreReboundFromTheOptionsAndReadBackTheSame) {
         {"name": "Horizontal", "padAxis": "LeftX"},
         {"name": "Handbrake", "positive": ["Space", "PadA"]}]})"),
                                      "test"));
-    Load(kPauseScene);
-    RunSeconds(0.5f);
-    PressKey(KeyCode::Escape);
-    ASSERT_TRUE(Recorder().PressButton("Options"));
-    engine->RunFrames(2);
-    ASSERT_TRUE(Recorder().PressButton("Keys"));
-    engine->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(OpenOptions("Keys"));
 
     ASSERT_TRUE(Recorder().PressButton("UpArrow")) << Recorder().Describe();
     engine->RunFrames(2);
@@ -412,13 +462,7 @@ TEST_F(JourneySceneTest, ADriftingStickNeverCompletesAPadBinding) {
         {"name": "Horizontal", "negative": ["LeftArrow"], "positive": ["RightArrow"]},
         {"name": "Horizontal", "padAxis": "LeftX"}]})"),
                                      "test"));
-    Load(kPauseScene);
-    RunSeconds(0.5f);
-    PressKey(KeyCode::Escape);
-    ASSERT_TRUE(Recorder().PressButton("Options"));
-    engine->RunFrames(2);
-    ASSERT_TRUE(Recorder().PressButton("Keys"));
-    engine->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(OpenOptions("Keys"));
     ASSERT_TRUE(Recorder().PressButton("LeftX")) << Recorder().Describe();
     engine->RunFrames(2);
     const BindingSlot steering{"Horizontal", false, BindingDevice::Pad};
@@ -432,20 +476,26 @@ TEST_F(JourneySceneTest, ADriftingStickNeverCompletesAPadBinding) {
     InputState::Current().PadAxisEvent(PadAxis::RightX, 0.0f);
 }
 
+// A new window size applied from the options and kept stays, and is saved on leaving.
+TEST_F(JourneySceneTest, AKeptScreenChangeStays) {
+    PlayerSettings::Current() = PlayerSettings{};
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
+    ASSERT_NO_FATAL_FAILURE(ApplyNextWindowSize());
+    ASSERT_TRUE(Recorder().PressButton("Keep")) << Recorder().Describe();
+    engine->RunFrames(2);
+    EXPECT_EQ(Recorder().Find("Keep this screen?"), nullptr) << Recorder().Describe();
+    engine->RunFrames(static_cast<int>(DisplayChangeCountdown::kSeconds * 60.0f) + 10);
+    EXPECT_EQ(PlayerSettings::Current().screenWidth, 1280);
+    PressKey(KeyCode::Escape);
+    EXPECT_EQ(Settings::GetInt("ScreenWidth"), 1280);
+    PlayerSettings::Current() = PlayerSettings{};
+}
+
 // A new window size applied from the options and not answered goes back by itself.
 TEST_F(JourneySceneTest, AnUnansweredScreenChangeReverts) {
     PlayerSettings::Current() = PlayerSettings{};
-    Load(kPauseScene);
-    RunSeconds(0.5f);
-    PressKey(KeyCode::Escape);
-    ASSERT_TRUE(Recorder().PressButton("Options"));
-    engine->RunFrames(2);
-    const auto steppers = Recorder().FindAll(">");
-    ASSERT_FALSE(steppers.empty());
-    Recorder().TapAt(steppers.front()->Center());  // the next window size
-    engine->RunFrames(2);
-    ASSERT_TRUE(Recorder().PressButton("Apply")) << Recorder().Describe();
-    engine->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
+    ASSERT_NO_FATAL_FAILURE(ApplyNextWindowSize());
     EXPECT_EQ(PlayerSettings::Current().screenWidth, 1280);
     ASSERT_NE(Recorder().Find("Keep this screen?"), nullptr) << Recorder().Describe();
 

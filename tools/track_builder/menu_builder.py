@@ -57,11 +57,17 @@ def show_car(name, template, position, yaw, turntable=True, collider=None):
     return obj(name, position=position, rotation=[0, yaw, 0], components=components, children=children)
 
 
+# The menus' music: a race's loop, heard at the listener on the music channel, so that it follows
+# the player's music and master volumes; as loud as a race's music.
+MENU_MUSIC = comp("AudioSource", {"clip": "sounds/music_2", "loop": True, "playOnAwake": True, "bus": "Music",
+                                  "spatialBlend": 0, "volume": 0.7})
+
+
 def stage(camera_position, camera_pitch, extra_camera=None):
     """Camera with the fade, sun, fill light and the floor the cars stand on."""
     camera = [comp("Camera", {"fieldOfView": 40, "nearClipPlane": 0.3, "farClipPlane": 300,
                               "skyTopColor": [0.05, 0.07, 0.13], "skyHorizonColor": [0.2, 0.24, 0.33]}),
-              comp("AudioListener"), comp("ScreenFade")] + (extra_camera or [])
+              comp("AudioListener"), comp("ScreenFade"), MENU_MUSIC] + (extra_camera or [])
     return [
         obj("Main Camera", tag="MainCamera", position=camera_position, rotation=[camera_pitch, 0, 0],
             components=camera),
