@@ -38,6 +38,7 @@ void Lifecycle::SetScenes(Scene* current, Scene* persistent) {
 }
 
 void Lifecycle::MarkDirty() {
+    ++structureVersion_;
     activeDirty_ = true;
     for (List* list : {&physics_, &frame_, &lateFrame_, &gui_, &gizmos_, &pause_}) list->dirty = true;
 }

@@ -38,6 +38,9 @@ public:
     void SetScenes(Scene* current, Scene* persistent);
 
     void MarkDirty();
+    // Grows with every structural change (MarkDirty): a view of the scene tree that was built at
+    // one value is still true while it stays.
+    uint64_t StructureVersion() const { return structureVersion_; }
 
     // Creation steps for every component not yet created on OBJECTS (active objects in scene
     // order), in (execution order, scene order); then queues the start steps of their components.
@@ -114,6 +117,7 @@ private:
     Scene* persistent_ = nullptr;
     std::vector<Object*> activeObjects_;
     bool activeDirty_ = true;
+    uint64_t structureVersion_ = 0;
     List physics_{kCallsPhysicsStep};
     List frame_{kCallsFrame};
     List lateFrame_{kCallsLateFrame};
