@@ -89,8 +89,15 @@ void InspectorOverlay::RebuildLines() {
     }
     lines_.clear();
     const Component* lastComponent = nullptr;
+    int instanceDepth = -1;  // of the template instance the rows are inside, while instancesOnly_
+    bool inside = !instancesOnly_;
     for (FieldInspector::Row& row : FieldInspector::List(engine_.CurrentScene())) {
-        if (row.component != nullptr && !open_.contains(row.object)) continue;
+        if (instancesOnly_ && row.component == nullptr) {
+            if (instanceDepth >= 0 && row.depth <= instanceDepth) instanceDepth = -1;
+            if (instanceDepth < 0 && row.object->SourceTemplate() != nullptr) instanceDepth = row.depth;
+            inside = instanceDepth >= 0;
+        }
+        if (!inside || (row.component != nullptr && !open_.contains(row.object))) continue;
         Line& line = lines_.emplace_back();
         line.row = std::move(row);
         const FieldInspector::Row& built = line.row;
@@ -110,7 +117,7 @@ void InspectorOverlay::RebuildLines() {
             }
         }
     }
-    linesVersion_ = engine_.GetLifecycle().StructureVersion();
+    linesVersion_ = engine_.GetLifecycle().TreeVersion();
     linesStale_ = false;
 }
 
@@ -128,7 +135,7 @@ float InspectorOverlay::DrawWrapped(float x, float y, float width, float bottom,
 }
 
 void InspectorOverlay::DrawWindow() {
-    if (linesStale_ || linesVersion_ != engine_.GetLifecycle().StructureVersion()) RebuildLines();
+    if (linesStale_ || linesVersion_ != engine_.GetLifecycle().TreeVersion()) RebuildLines();
     const float height = std::max(200.0f, static_cast<float>(Screen::Height()) - 20.0f);
     // Only THIS is captured, so that the window's content function needs no storage of its own.
     Gui::Window(kDrawerKey, Rect(10.0f, 10.0f, kWindowWidth, height), [this](int) {
@@ -138,6 +145,12 @@ void InspectorOverlay::DrawWindow() {
         if (Gui::Button(Rect(10.0f, y, 120.0f, kRowHeight), "Print --set")) inspector_.LogChanges();
         if (Gui::Button(Rect(140.0f, y, 60.0f, kRowHeight), "Up")) firstRow_ = std::max(0, firstRow_ - 10);
         if (Gui::Button(Rect(210.0f, y, 60.0f, kRowHeight), "Down")) firstRow_ += 10;
+        if (Gui::Toggle(Rect(280.0f, y, 200.0f, kRowHeight), instancesOnly_, "Template instances only") !=
+            instancesOnly_) {
+            instancesOnly_ = !instancesOnly_;
+            linesStale_ = true;
+            firstRow_ = 0;
+        }
         y += kRowHeight + 6.0f;
         if (!message_.empty()) y += DrawWrapped(10.0f, y, width, bottom, message_) + 4.0f;
         DrawSaveStrip(y, width);

@@ -4,7 +4,8 @@
 // and numbers, booleans, texts and enum members can be changed while the race runs. "Print --set"
 // writes the changed fields to the log as the switches that reproduce them in a new run. An open
 // template instance (a spawned car) has "Save as template", which writes it with its current
-// values as a template of a name the player types (saved_templates.h).
+// values as a template of a name the player types (saved_templates.h); "Template instances only"
+// lists just those instances and their objects.
 //
 // The rows are built when the scene's tree or the set of open objects changes, and keep their
 // texts between frames, so a frame with the window shown allocates nothing while nothing changes.
@@ -59,8 +60,9 @@ private:
     bool shown_;
     FieldInspector inspector_;
     std::unordered_set<const Object*> open_;  // objects whose fields are listed
+    bool instancesOnly_ = false;              // only template instances (spawned cars) and what they hold
     std::vector<Line> lines_;
-    uint64_t linesVersion_ = 0;  // the scene's structure version the lines were built at
+    uint64_t linesVersion_ = 0;  // the tree version (Lifecycle) the lines were built at
     bool linesStale_ = true;
     std::string message_;  // the last refused edit or the outcome of a save
     int firstRow_ = 0;     // scrolled by the arrows, in rows
