@@ -16,8 +16,10 @@ namespace {
 template <class Number>
 void AppendReal(Number value, std::string& out) {
     if (!std::isfinite(value)) {
-        if (std::isnan(value)) out += "null";
-        else out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+        if (std::isnan(value))
+            out += "null";
+        else
+            out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
         return;
     }
     char text[32];
@@ -58,8 +60,10 @@ void AppendQuoted(std::string_view text, std::string& out) {
 }
 
 void AppendText(std::string_view text, std::string& out, bool quoted) {
-    if (quoted) AppendQuoted(text, out);
-    else out += text;
+    if (quoted)
+        AppendQuoted(text, out);
+    else
+        out += text;
 }
 
 void AppendReals(std::initializer_list<float> values, std::string& out) {
@@ -164,8 +168,10 @@ void AppendValue(const FieldRef& field, std::string& out, bool quoted) {
         case FieldKind::Enum: {
             const int64_t value = field.type->getEnum(field.field);
             const std::string_view name = field.type->enumInfo->NameOf(value);
-            if (name.empty()) AppendInteger(value, out);
-            else AppendText(name, out, quoted);
+            if (name.empty())
+                AppendInteger(value, out);
+            else
+                AppendText(name, out, quoted);
             return;
         }
         case FieldKind::LayerMask: {
@@ -202,8 +208,10 @@ void AppendValue(const FieldRef& field, std::string& out, bool quoted) {
         }
         case FieldKind::Asset: {
             const std::string_view name = field.type->assetName(field.field);
-            if (name.empty()) out += "null";
-            else AppendText(name, out, quoted);
+            if (name.empty())
+                out += "null";
+            else
+                AppendText(name, out, quoted);
             return;
         }
         case FieldKind::List: {

@@ -79,8 +79,8 @@ std::string SuggestedTemplateName(const Object& instance) {
     return (slash == std::string::npos ? name : name.substr(slash + 1)) + "-tuned";
 }
 
-TemplateSaveResult SaveAsTemplate(const Object& instance, std::string_view typed, const std::filesystem::path& folder,
-                                  bool overwriteConfirmed) {
+TemplateSaveResult SaveAsTemplate(const Object& instance, std::string_view typed,
+                                  const std::filesystem::path& folder, bool overwriteConfirmed) {
     std::string stem;
     std::string error;
     if (!SavedTemplateStem(typed, stem, error)) return Result(Outcome::Refused, "", error);

@@ -48,7 +48,7 @@ struct TemplateSaveResult {
 // Writes INSTANCE (see SaveInstanceAsTemplate in scene_writer.h) as the template TYPED names into
 // FOLDER, through the atomic writer, after checking that it loads back. The engine forgets any
 // cached template of that name, so that the next race loads the new file. Logs the outcome.
-TemplateSaveResult SaveAsTemplate(const Object& instance, std::string_view typed, const std::filesystem::path& folder,
-                                  bool overwriteConfirmed);
+TemplateSaveResult SaveAsTemplate(const Object& instance, std::string_view typed,
+                                  const std::filesystem::path& folder, bool overwriteConfirmed);
 
 }  // namespace vtr

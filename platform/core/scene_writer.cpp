@@ -112,9 +112,9 @@ Json SaveOver(const Json& description, const Object& live, const Object& root, c
         throw fieldio::FieldError{path.empty() ? std::string(".") : path, what};
     };
     if (description.contains("template")) {
+        const std::string placedName = description["template"].is_string() ? description["template"].get<std::string>() : "";
         const Template* placed = live.SourceTemplate();
-        if (placed == nullptr || placed->Name() != description["template"])
-            fail("is no longer an instance of \"" + DumpJson(description["template"]) + "\"");
+        if (placed == nullptr || placed->Name() != placedName) fail("is no longer an instance of \"" + placedName + "\"");
         Json out = SaveOver(placed->Description(), live, root, path);
         for (const char* key : {"name", "tag", "layer", "active", "position", "rotation", "scale"}) {
             if (description.contains(key)) out[key] = description[key];

@@ -71,7 +71,8 @@ TEST_F(SavedCarTemplate, TheTunedPlayersCarSavedAsATemplateRacesTheNextRaceWithI
     const std::string shipped = car->SourceTemplate()->Name();
     FieldInspector inspector;
     for (const FieldInspector::Row& row : FieldInspector::List(engine->CurrentScene())) {
-        if (row.object != car || row.component != car->GetComponent<VtrCar_Setup>() || row.fieldPath != "CarMass")
+        if (row.object != car || row.component != car->GetComponent<VtrCar_Setup>() ||
+            row.fieldPath != "CarMass")
             continue;
         std::string error;
         ASSERT_TRUE(inspector.Edit(row, "1111", error)) << error;
@@ -90,7 +91,8 @@ TEST_F(SavedCarTemplate, TheTunedPlayersCarSavedAsATemplateRacesTheNextRaceWithI
     Object* raced = PlayerCar();
     ASSERT_NE(raced, nullptr);
     EXPECT_EQ(raced->SourceTemplate()->Name(), saved.name);
-    EXPECT_EQ(raced->SourceTemplate()->File(), (folder / (saved.name.substr(kTemplatePrefix.size()) + ".json")).string());
+    EXPECT_EQ(raced->SourceTemplate()->File(),
+              (folder / (saved.name.substr(kTemplatePrefix.size()) + ".json")).string());
     EXPECT_FLOAT_EQ(raced->GetComponent<VtrCar_Setup>()->CarMass, 1111.0f);
     EXPECT_FLOAT_EQ(raced->GetComponent<Rigidbody>()->Mass(), 1111.0f);
     nlohmann::json again;

@@ -87,7 +87,8 @@ using Outcome = TemplateSaveResult::Outcome;
 
 constexpr const char* kScene = R"({"objects": [{"name": "Track"},
   {"name": "Garage", "components": [{"type": "CarList", "fields": {"Cars": ["templates/tune_car"]}}]}]})";
-const std::filesystem::path kShipped = std::filesystem::path(VANTOR_TEST_FIXTURES) / "scenes/templates/tune_car.json";
+const std::filesystem::path kShipped =
+    std::filesystem::path(VANTOR_TEST_FIXTURES) / "scenes/templates/tune_car.json";
 
 std::string FileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -124,7 +125,8 @@ protected:
     // Sets FIELD of the car's TuneCar through the inspector, as the player does.
     void Edit(Object& car, const std::string& field, const std::string& text) {
         for (const FieldInspector::Row& row : FieldInspector::List(engine->CurrentScene())) {
-            if (row.object != &car || row.component != car.GetComponent<TuneCar>() || row.fieldPath != field) continue;
+            if (row.object != &car || row.component != car.GetComponent<TuneCar>() || row.fieldPath != field)
+                continue;
             std::string error;
             EXPECT_TRUE(inspector.Edit(row, text, error)) << error;
             return;
@@ -146,7 +148,8 @@ TEST_F(SavedTemplatesTest, ASavedCarLoadsBackWithEveryFieldAsEditedAndNoneOfTheG
     Edit(car, "Tune.Gain", "0.3");
     EXPECT_EQ(SuggestedTemplateName(car), "tune_car-tuned");
 
-    const TemplateSaveResult saved = SaveAsTemplate(car, "  my tune ", engine->Config().savedTemplatesDir, false);
+    const TemplateSaveResult saved =
+        SaveAsTemplate(car, "  my tune ", engine->Config().savedTemplatesDir, false);
     ASSERT_EQ(saved.outcome, Outcome::Saved) << saved.message;
     EXPECT_EQ(saved.name, "templates/my_tune");
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "templates/my_tune.json"));
@@ -202,18 +205,21 @@ TEST_F(SavedTemplatesTest, ATakenNameIsWrittenOnlyWhenTheOverwriteIsConfirmedAnd
     Edit(car, "Speed", "9");
     const std::filesystem::path file = folder / "templates/tune_car.json";
 
-    const TemplateSaveResult asked = SaveAsTemplate(car, "tune_car", engine->Config().savedTemplatesDir, false);
+    const TemplateSaveResult asked =
+        SaveAsTemplate(car, "tune_car", engine->Config().savedTemplatesDir, false);
     EXPECT_EQ(asked.outcome, Outcome::NeedsOverwriteConfirmed);
     EXPECT_NE(asked.message.find("shipped"), std::string::npos) << asked.message;
     EXPECT_FALSE(std::filesystem::exists(file));
 
-    ASSERT_EQ(SaveAsTemplate(car, "tune_car", engine->Config().savedTemplatesDir, true).outcome, Outcome::Saved);
+    ASSERT_EQ(SaveAsTemplate(car, "tune_car", engine->Config().savedTemplatesDir, true).outcome,
+              Outcome::Saved);
     EXPECT_EQ(FileText(kShipped), shipped);
     // The saved copy now races under the shipped name, also for a template loaded before the save.
     const std::shared_ptr<Template> loaded = LoadTemplate("templates/tune_car");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->File(), file.string());
-    EXPECT_FLOAT_EQ(Instantiate(*loaded, Vector3::zero, Quaternion::Identity()).GetComponent<TuneCar>()->Speed, 9.0f);
+    EXPECT_FLOAT_EQ(
+        Instantiate(*loaded, Vector3::zero, Quaternion::Identity()).GetComponent<TuneCar>()->Speed, 9.0f);
 
     // An earlier save of the player's is asked about too.
     Edit(car, "Speed", "11");
@@ -225,15 +231,17 @@ TEST_F(SavedTemplatesTest, ATakenNameIsWrittenOnlyWhenTheOverwriteIsConfirmedAnd
 
 TEST_F(SavedTemplatesTest, ABadNameIsRefusedWithAMessageAndWritesNothing) {
     Object& car = RunningCar();
-    for (const char* name : {"", "   ", "../up", "a/b", "x\\y", ".hidden", "tune.json", "na\"me", "caf\xc3\xa9",
-                             "0123456789012345678901234567890123456789012345678901234567890123456789"}) {
+    for (const char* name :
+         {"", "   ", "../up", "a/b", "x\\y", ".hidden", "tune.json", "na\"me", "caf\xc3\xa9",
+          "0123456789012345678901234567890123456789012345678901234567890123456789"}) {
         const TemplateSaveResult result = SaveAsTemplate(car, name, engine->Config().savedTemplatesDir, true);
         EXPECT_EQ(result.outcome, Outcome::Refused) << name;
         EXPECT_FALSE(result.message.empty()) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "templates"));
     // An object that is no template instance cannot be saved as one.
-    const TemplateSaveResult track = SaveAsTemplate(*FindObject("Track"), "track", engine->Config().savedTemplatesDir, false);
+    const TemplateSaveResult track =
+        SaveAsTemplate(*FindObject("Track"), "track", engine->Config().savedTemplatesDir, false);
     EXPECT_EQ(track.outcome, Outcome::Refused);
     EXPECT_NE(track.message.find("not an instance of a template"), std::string::npos) << track.message;
 }
@@ -255,12 +263,14 @@ TEST_F(SavedTemplatesTest, AFailedWriteIsReportedAndLosesNothing) {
     Edit(car, "Speed", "6");
     {
         const ScopedFileSystemHooks failing(testing::FaultyHooks({testing::FaultCall::Write, 3, ENOSPC}));
-        EXPECT_EQ(SaveAsTemplate(car, "mine", engine->Config().savedTemplatesDir, true).outcome, Outcome::Failed);
+        EXPECT_EQ(SaveAsTemplate(car, "mine", engine->Config().savedTemplatesDir, true).outcome,
+                  Outcome::Failed);
     }
     EXPECT_EQ(FileText(file), before);
     const std::shared_ptr<Template> loaded = LoadTemplate("templates/mine");
     ASSERT_TRUE(loaded);
-    EXPECT_FLOAT_EQ(Instantiate(*loaded, Vector3::zero, Quaternion::Identity()).GetComponent<TuneCar>()->Speed, 5.0f);
+    EXPECT_FLOAT_EQ(
+        Instantiate(*loaded, Vector3::zero, Quaternion::Identity()).GetComponent<TuneCar>()->Speed, 5.0f);
 }
 
 }  // namespace

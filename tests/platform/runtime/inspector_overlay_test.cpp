@@ -105,7 +105,8 @@ TEST_F(InspectorOverlayTest, AShippedNameAsksFirstAndOverwriteWritesThePlayersCo
     EXPECT_EQ(gui->Recorder().Find("Save as template"), nullptr) << "only an open instance offers it";
     Press("+ kart");
     Press("Save as template");
-    ASSERT_NE(gui->Recorder().Find("kart-tuned", GuiItemKind::TextField), nullptr) << gui->Recorder().Describe();
+    ASSERT_NE(gui->Recorder().Find("kart-tuned", GuiItemKind::TextField), nullptr)
+        << gui->Recorder().Describe();
     car->GetComponent<Kart>()->Speed = 8.5f;
 
     ASSERT_NO_FATAL_FAILURE(TypeName("kart"));
