@@ -48,6 +48,12 @@ void AppendQuoted(std::string_view text, std::string& out) {
             out += "\\n";
         } else if (c == '\t') {
             out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\b') {
+            out += "\\b";
+        } else if (c == '\f') {
+            out += "\\f";
         } else if (code < 0x20) {
             out += "\\u00";
             out += kHex[code >> 4];
