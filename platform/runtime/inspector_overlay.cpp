@@ -126,7 +126,12 @@ float InspectorOverlay::DrawWrapped(float x, float y, float width, float bottom,
         std::max<size_t>(1, static_cast<size_t>((width - valueStyle_.padding.Horizontal()) / kValueAdvance));
     float used = 0.0f;
     while (!text.empty() && y + used + kRowHeight <= bottom) {
-        const size_t cut = std::max<size_t>(1, CutAt(text, perLine));
+        size_t cut = std::max<size_t>(1, CutAt(text, perLine));
+        // Words stay whole where a line has room to break between them.
+        if (const size_t space = text.substr(0, cut).rfind(' ');
+            cut < text.size() && space != std::string_view::npos && space > cut / 2) {
+            cut = space + 1;
+        }
         Gui::Label(Rect(x, y + used, width, kRowHeight), text.substr(0, cut), valueStyle_);
         text.remove_prefix(std::min(cut, text.size()));
         used += kRowHeight;
