@@ -34,7 +34,7 @@ bool ByOrder(const auto& a, const auto& b) {
 void Lifecycle::SetScenes(Scene* current, Scene* persistent) {
     current_ = current;
     persistent_ = persistent;
-    MarkDirty();
+    MarkTreeChanged();
 }
 
 void Lifecycle::MarkTreeChanged() {
