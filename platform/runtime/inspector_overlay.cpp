@@ -40,6 +40,12 @@ size_t CutAt(std::string_view text, size_t count) {
     return count;
 }
 
+// Characters of a value that fit in WIDTH pixels of the value style; none in a cell squeezed
+// away by a deep tree.
+size_t CharactersFitting(float width, const GuiStyle& style) {
+    return static_cast<size_t>(std::max(0.0f, (width - style.padding.Horizontal()) / kValueAdvance));
+}
+
 }  // namespace
 
 InspectorOverlay::InspectorOverlay(Engine& engine, GuiModule& gui, bool shown)
@@ -122,11 +128,11 @@ void InspectorOverlay::RebuildLines() {
 }
 
 float InspectorOverlay::DrawWrapped(float x, float y, float width, float bottom, std::string_view text) {
-    const size_t perLine =
-        std::max<size_t>(1, static_cast<size_t>((width - valueStyle_.padding.Horizontal()) / kValueAdvance));
+    const size_t perLine = std::max<size_t>(1, CharactersFitting(width, valueStyle_));
     float used = 0.0f;
     while (!text.empty() && y + used + kRowHeight <= bottom) {
-        size_t cut = std::max<size_t>(1, CutAt(text, perLine));
+        size_t cut = CutAt(text, perLine);
+        if (cut == 0) cut = CutAt(text, perLine + 4);  // a line holds at least one whole character
         // Words stay whole where a line has room to break between them.
         if (const size_t space = text.substr(0, cut).rfind(' ');
             cut < text.size() && space != std::string_view::npos && space > cut / 2) {
@@ -221,7 +227,7 @@ void InspectorOverlay::DrawLine(Line& line, float& y, float width, float bottom,
     std::string error;
     if (!row.editable) {
         // The start in the cell, the rest on the lines below, across the name column too.
-        const size_t fits = static_cast<size_t>((cell.width - valueStyle_.padding.Horizontal()) / kValueAdvance);
+        const size_t fits = CharactersFitting(cell.width, valueStyle_);
         const std::string_view value = line.value;
         const size_t cut = CutAt(value, fits);
         Gui::Label(cell, value.substr(0, cut), valueStyle_);
