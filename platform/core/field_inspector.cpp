@@ -57,18 +57,22 @@ private:
     std::string prefix_;
 };
 
-void ListObject(Object& object, int depth, std::vector<FieldInspector::Row>& rows) {
+void ListObject(Object& object, int depth, const FieldInspector::ObjectFilter& withFields,
+                std::vector<FieldInspector::Row>& rows) {
     FieldInspector::Row line;
     line.object = &object;
     line.depth = depth;
     rows.push_back(line);
-    for (const std::unique_ptr<Component>& component : object.Components()) {
-        FieldInspector::Row base = line;
-        base.component = component.get();
-        RowLister lister(rows, base, "");
-        component->Fields(lister);
+    if (!withFields || withFields(object)) {
+        for (const std::unique_ptr<Component>& component : object.Components()) {
+            FieldInspector::Row base = line;
+            base.component = component.get();
+            RowLister lister(rows, base, "");
+            component->Fields(lister);
+        }
     }
-    for (const Node* child : object.GetNode().Children()) ListObject(child->GetObject(), depth + 1, rows);
+    for (const Node* child : object.GetNode().Children())
+        ListObject(child->GetObject(), depth + 1, withFields, rows);
 }
 
 std::vector<std::string> Split(const std::string& path) {
@@ -99,9 +103,9 @@ std::string SwitchValue(const std::string& json) {
 
 }  // namespace
 
-std::vector<FieldInspector::Row> FieldInspector::List(Scene& scene) {
+std::vector<FieldInspector::Row> FieldInspector::List(Scene& scene, const ObjectFilter& withFields) {
     std::vector<Row> rows;
-    for (Object* root : scene.Roots()) ListObject(*root, 0, rows);
+    for (Object* root : scene.Roots()) ListObject(*root, 0, withFields, rows);
     return rows;
 }
 

@@ -3,6 +3,7 @@
 // field visitor that loads scenes, edited while the scene runs, and the edits given back as the
 // --set switches that reproduce them in a new run. The GUI that draws it is the debug overlay's.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,11 @@ public:
         bool editable = false;  // numbers, booleans, texts and enums
     };
 
-    // The objects of SCENE depth-first in scene order, each followed by its components' fields.
-    // Nested data blocks are listed field by field; lists and other kinds are shown, not edited.
-    static std::vector<Row> List(Scene& scene);
+    using ObjectFilter = std::function<bool(const Object& object)>;
+    // The objects of SCENE depth-first in scene order, each followed by its components' fields
+    // (only those of the objects WITHFIELDS takes, when given). Nested data blocks are listed
+    // field by field; lists and other kinds are shown, not edited.
+    static std::vector<Row> List(Scene& scene, const ObjectFilter& withFields = {});
 
     // The value of ROW as the inspector shows it and takes it back: texts and enum members as
     // they are (car, Low), everything else in the scene-file form (0.5, true, [0.0,1.0,0.0]),

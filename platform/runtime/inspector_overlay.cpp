@@ -97,13 +97,14 @@ void InspectorOverlay::RebuildLines() {
     const Component* lastComponent = nullptr;
     int instanceDepth = -1;  // of the template instance the rows are inside, while instancesOnly_
     bool inside = !instancesOnly_;
-    for (FieldInspector::Row& row : FieldInspector::List(engine_.CurrentScene())) {
+    const auto isOpen = [this](const Object& object) { return open_.contains(&object); };
+    for (FieldInspector::Row& row : FieldInspector::List(engine_.CurrentScene(), isOpen)) {
         if (instancesOnly_ && row.component == nullptr) {
             if (instanceDepth >= 0 && row.depth <= instanceDepth) instanceDepth = -1;
             if (instanceDepth < 0 && row.object->SourceTemplate() != nullptr) instanceDepth = row.depth;
             inside = instanceDepth >= 0;
         }
-        if (!inside || (row.component != nullptr && !open_.contains(row.object))) continue;
+        if (!inside) continue;
         Line& line = lines_.emplace_back();
         line.row = std::move(row);
         const FieldInspector::Row& built = line.row;
