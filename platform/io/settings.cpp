@@ -122,7 +122,8 @@ std::optional<Decoded> Decode(std::string_view contents) {
         if (!key) {
             decoded.leftOut.push_back("entry " + std::to_string(i + 1) + " has no key that reads");
         } else if (!value) {
-            decoded.leftOut.push_back("\"" + *key + "\" holds no int, float or text that reads");
+            const std::string shown = IsValidUtf8(*key) ? "\"" + *key + "\"" : "the key of entry " + std::to_string(i + 1);
+            decoded.leftOut.push_back(shown + " holds no int, float or text that reads");
         } else {
             decoded.values.insert_or_assign(std::move(*key), std::move(*value));
         }
