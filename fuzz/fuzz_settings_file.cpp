@@ -1,6 +1,7 @@
 // The settings store's file (settings.json) in a config folder of this process: the input is the
 // file as found on disk; the store opens it, saves, and opens the saved file again.
-//  - Opening either takes the file silently or rejects it with exactly one warning, keeps its
+//  - Opening either takes the file, with one warning for each entry it leaves out (an entry that
+//    does not read) and the file left as it was, or rejects it with exactly one warning, keeps its
 //    bytes unchanged as settings.json.corrupt (nothing is lost) and starts empty.
 //  - A save succeeds silently, and the saved file opens silently with every key of the input
 //    holding the same value as before; saving that again writes the same bytes.
@@ -100,9 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vtr::Log::Capture log;
         Settings::Open(dir);
         const std::string lines = vtr::fuzz::Lines(log);
-        VTR_FUZZ_EXPECT(log.Entries().size() <= 1, lines);
-        rejected = log.Entries().size() == 1;
-        if (rejected) VTR_FUZZ_EXPECT(log.Entries()[0].level == vtr::LogLevel::Warning, lines);
+        rejected = !fs::exists(file);
+        if (rejected) VTR_FUZZ_EXPECT(log.Entries().size() == 1, lines);
+        for (const vtr::LogEntry& entry : log.Entries()) {
+            VTR_FUZZ_EXPECT(entry.level == vtr::LogLevel::Warning, lines);
+            if (!rejected) VTR_FUZZ_EXPECT(entry.text.find("it is left out") != std::string::npos, lines);
+        }
     }
     if (rejected) {
         VTR_FUZZ_EXPECT(!fs::exists(file), "a rejected file stayed in place");

@@ -15,6 +15,7 @@
 #include "platform/core/gizmos.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/project_settings.h"
+#include "platform/core/saved_templates.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_builder.h"
 #include "platform/core/template.h"
@@ -302,10 +303,20 @@ std::shared_ptr<Template> Engine::LoadTemplate(std::string_view name) {
         AssetLoaders::SetLastError("\"" + std::string(name) + "\" is not a valid resource name");
         return nullptr;
     }
-    const std::string shown = "scenes/" + std::string(name) + ".json";
+    std::string shown = "scenes/" + std::string(name) + ".json";
+    std::filesystem::path file = Resources::Root() / shown;
+    const std::filesystem::path saved = SavedTemplateFile(config_.savedTemplatesDir, name);
+    std::error_code ignored;
+    if (!saved.empty() && std::filesystem::is_regular_file(saved, ignored)) {
+        const bool replacesShipped = std::filesystem::exists(file, ignored);
+        file = saved;
+        shown = saved.string();
+        Log::Info("Template \"" + std::string(name) + "\" is the saved one, " + shown +
+                  (replacesShipped ? ", in the place of the shipped one" : ""));
+    }
     std::string text;
     std::string why;
-    if (!ReadSceneFile(Resources::Root() / shown, text, why)) {
+    if (!ReadSceneFile(file, text, why)) {
         AssetLoaders::SetLastError(shown + ": cannot read the template file (" + why + ")");
         return nullptr;
     }
@@ -326,6 +337,11 @@ std::shared_ptr<Template> Engine::LoadTemplate(std::string_view name) {
         return nullptr;
     }
     return loaded;
+}
+
+void Engine::ForgetTemplate(std::string_view name) {
+    const auto cached = state_->templates.find(name);
+    if (cached != state_->templates.end()) state_->templates.erase(cached);
 }
 
 std::shared_ptr<Template> LoadTemplate(std::string_view name) {

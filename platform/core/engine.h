@@ -36,6 +36,9 @@ struct EngineConfig {
     // No one at the controls: a headless run without an input script. The race then hands the
     // player's car to a computer driver, so that the race ends by itself.
     bool unattended = false;
+    // The folder of the templates the player saved (saved_templates.h); a template found there is
+    // taken before a shipped one of the same name. Empty: shipped templates only.
+    std::filesystem::path savedTemplatesDir;
 };
 
 class Engine {
@@ -102,6 +105,9 @@ public:
     // The template loader behind AssetLoaders' "Template" kind (template.h); cached for the
     // engine's lifetime.
     std::shared_ptr<Template> LoadTemplate(std::string_view name);
+    // Drops NAME from that cache, so that the next load reads its file again (a template just
+    // saved); instances and fields that hold the old one keep it.
+    void ForgetTemplate(std::string_view name);
     bool DebugOverlay() const { return config_.debugOverlay; }
     void SetDebugOverlay(bool on) { config_.debugOverlay = on; }
 

@@ -5,9 +5,11 @@
 #include "platform/base/log.h"
 #include "platform/core/component.h"
 #include "platform/core/field_io.h"
+#include "platform/core/field_text.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/core/template.h"
 #include "platform/io/json.h"
 
 namespace vtr {
@@ -55,18 +57,22 @@ private:
     std::string prefix_;
 };
 
-void ListObject(Object& object, int depth, std::vector<FieldInspector::Row>& rows) {
+void ListObject(Object& object, int depth, const FieldInspector::ObjectFilter& withFields,
+                std::vector<FieldInspector::Row>& rows) {
     FieldInspector::Row line;
     line.object = &object;
     line.depth = depth;
     rows.push_back(line);
-    for (const std::unique_ptr<Component>& component : object.Components()) {
-        FieldInspector::Row base = line;
-        base.component = component.get();
-        RowLister lister(rows, base, "");
-        component->Fields(lister);
+    if (!withFields || withFields(object)) {
+        for (const std::unique_ptr<Component>& component : object.Components()) {
+            FieldInspector::Row base = line;
+            base.component = component.get();
+            RowLister lister(rows, base, "");
+            component->Fields(lister);
+        }
     }
-    for (const Node* child : object.GetNode().Children()) ListObject(child->GetObject(), depth + 1, rows);
+    for (const Node* child : object.GetNode().Children())
+        ListObject(child->GetObject(), depth + 1, withFields, rows);
 }
 
 std::vector<std::string> Split(const std::string& path) {
@@ -97,16 +103,21 @@ std::string SwitchValue(const std::string& json) {
 
 }  // namespace
 
-std::vector<FieldInspector::Row> FieldInspector::List(Scene& scene) {
+std::vector<FieldInspector::Row> FieldInspector::List(Scene& scene, const ObjectFilter& withFields) {
     std::vector<Row> rows;
-    for (Object* root : scene.Roots()) ListObject(*root, 0, rows);
+    for (Object* root : scene.Roots()) ListObject(*root, 0, withFields, rows);
     return rows;
 }
 
 std::string FieldInspector::Shown(const Row& row) {
-    if (row.component == nullptr) return "";
-    const fieldio::Json value = fieldio::WriteValue(row.field, nullptr);
-    return value.is_string() ? value.get<std::string>() : fieldio::Shown(value);
+    std::string text;
+    ShownInto(row, text);
+    return text;
+}
+
+void FieldInspector::ShownInto(const Row& row, std::string& text) {
+    text.clear();
+    if (row.component != nullptr) AppendFieldText(row.field, text, false);
 }
 
 bool FieldInspector::Edit(const Row& row, const std::string& text, std::string& error) {
@@ -143,6 +154,35 @@ std::vector<std::string> FieldInspector::ChangedAsSetLines() const {
         lines.push_back(fieldio::ObjectPath(component->GetObject(), nullptr) + "/" +
                         std::string(component->Type().name) +
                         "." + e.fieldPath + "=" + SwitchValue(now));
+    }
+    return lines;
+}
+
+std::vector<std::string> FieldInspector::TemplateSwapAsSetLines(Scene& scene, std::string_view oldName,
+                                                                std::string_view newName) {
+    const auto namesTemplates = [](const FieldRef& field) {
+        return field.Kind() == FieldKind::Asset && field.type->assetKind == AssetTraits<Template>::kind;
+    };
+    std::vector<std::string> lines;
+    for (const Row& row : List(scene)) {
+        if (row.component == nullptr) continue;
+        fieldio::Json value = fieldio::WriteValue(row.field, nullptr);
+        bool swapped = false;
+        const auto swap = [&](fieldio::Json& name) {
+            if (name.is_string() && name.get_ref<const std::string&>() == oldName) {
+                name = std::string(newName);
+                swapped = true;
+            }
+        };
+        if (namesTemplates(row.field)) {
+            swap(value);
+        } else if (row.field.Kind() == FieldKind::List && row.field.type->listSize(row.field.field) > 0 &&
+                   namesTemplates(row.field.type->listElement(row.field.field, 0))) {
+            for (fieldio::Json& name : value) swap(name);
+        }
+        if (!swapped) continue;
+        lines.push_back(fieldio::ObjectPath(*row.object, nullptr) + "/" + std::string(row.component->Type().name) +
+                        "." + row.fieldPath + "=" + SwitchValue(value.dump()));
     }
     return lines;
 }

@@ -3,7 +3,9 @@
 // field visitor that loads scenes, edited while the scene runs, and the edits given back as the
 // --set switches that reproduce them in a new run. The GUI that draws it is the debug overlay's.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/fields.h"
@@ -27,13 +29,18 @@ public:
         bool editable = false;  // numbers, booleans, texts and enums
     };
 
-    // The objects of SCENE depth-first in scene order, each followed by its components' fields.
-    // Nested data blocks are listed field by field; lists and other kinds are shown, not edited.
-    static std::vector<Row> List(Scene& scene);
+    using ObjectFilter = std::function<bool(const Object& object)>;
+    // The objects of SCENE depth-first in scene order, each followed by its components' fields
+    // (only those of the objects WITHFIELDS takes, when given). Nested data blocks are listed
+    // field by field; lists and other kinds are shown, not edited.
+    static std::vector<Row> List(Scene& scene, const ObjectFilter& withFields = {});
 
     // The value of ROW as the inspector shows it and takes it back: texts and enum members as
-    // they are (car, Low), everything else in the scene-file form (0.5, true, [0.0,1.0,0.0]).
+    // they are (car, Low), everything else in the scene-file form (0.5, true, [0.0,1.0,0.0]),
+    // texts inside lists quoted.
     static std::string Shown(const Row& row);
+    // The same into TEXT, whole however long; allocates nothing once TEXT has grown to fit.
+    static void ShownInto(const Row& row, std::string& text);
 
     // Sets ROW's field from TEXT: a text field takes it as typed, others read it as a scene-file
     // value (0.5, true, High).
@@ -44,7 +51,12 @@ public:
     // "OBJECT/Component.Field=VALUE" switches, in the order they were first edited. Components
     // destroyed since are left out.
     std::vector<std::string> ChangedAsSetLines() const;
-    // The same lines to the log, one each, after a heading line.
+    // The switches that give a new run of SCENE the template NEWNAME wherever a field of it names
+    // the template OLDNAME, alone or in a list (a race's list of player cars), as
+    // "OBJECT/Component.Field=VALUE" in scene order.
+    static std::vector<std::string> TemplateSwapAsSetLines(Scene& scene, std::string_view oldName,
+                                                           std::string_view newName);
+    // The changed lines to the log, one each, after a heading line.
     void LogChanges() const;
 
 private:

@@ -411,8 +411,8 @@ Json WriteValue(const FieldRef& field, const Object* pathRoot) {
             return target != nullptr ? Json(ObjectPath(*target, pathRoot)) : Json(nullptr);
         }
         case FieldKind::Asset: {
-            const std::string name = field.type->assetName(field.field);
-            return name.empty() ? Json(nullptr) : Json(name);
+            const std::string_view name = field.type->assetName(field.field);
+            return name.empty() ? Json(nullptr) : Json(std::string(name));
         }
         case FieldKind::List: {
             Json items = Json::array();

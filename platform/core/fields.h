@@ -111,7 +111,8 @@ struct FieldType {
     // Asset: load by resource name ("" clears); false when the resource cannot be found.
     std::string_view assetKind;
     bool (*assignAsset)(void* field, std::string_view name) = nullptr;
-    std::string (*assetName)(const void* field) = nullptr;
+    // The asset's name, valid while the field holds the asset; empty when it holds none.
+    std::string_view (*assetName)(const void* field) = nullptr;
 };
 
 struct FieldRef {
@@ -317,9 +318,9 @@ struct FieldTraits<std::shared_ptr<T>> {
             slot = AssetLoaders::Load<T>(name);
             return slot != nullptr;
         };
-        t.assetName = [](const void* f) -> std::string {
+        t.assetName = [](const void* f) -> std::string_view {
             const auto& slot = *static_cast<const std::shared_ptr<T>*>(f);
-            return slot ? std::string(slot->Name()) : std::string();
+            return slot ? std::string_view(slot->Name()) : std::string_view();
         };
         return t;
     }();

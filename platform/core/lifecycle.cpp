@@ -34,6 +34,11 @@ bool ByOrder(const auto& a, const auto& b) {
 void Lifecycle::SetScenes(Scene* current, Scene* persistent) {
     current_ = current;
     persistent_ = persistent;
+    MarkTreeChanged();
+}
+
+void Lifecycle::MarkTreeChanged() {
+    ++treeVersion_;
     MarkDirty();
 }
 
@@ -217,7 +222,7 @@ void Lifecycle::RequestDestroy(Object& object) {
     Mark{}(object);
     StopSubtreeRoutines(object);
     pendingObjectDestroys_.push_back(object.GetHandle());
-    MarkDirty();
+    MarkTreeChanged();
 }
 
 void Lifecycle::RequestDestroy(Component& component) {
@@ -225,7 +230,7 @@ void Lifecycle::RequestDestroy(Component& component) {
     component.destroyed_ = true;
     routines_.StopAll(component);
     pendingComponentDestroys_.push_back(component.handle_);
-    MarkDirty();
+    MarkTreeChanged();
 }
 
 void Lifecycle::CollectDestroySteps(Object& object, std::vector<SortEntry>& entries) {
@@ -298,7 +303,7 @@ void Lifecycle::ProcessPendingDestroys() {
             if (auto* object = static_cast<Object*>(handle.Target())) FreeObject(*object);
         }
         destroyBatch_.clear();
-        MarkDirty();
+        MarkTreeChanged();
     }
 }
 
@@ -310,7 +315,7 @@ void Lifecycle::DestroyScene(Scene& scene) {
     // Destruction steps may have added objects or components; everything of the scene goes.
     for (Object* root : scene.Roots()) StopSubtreeRoutines(*root);
     scene.FreeAll();
-    MarkDirty();
+    MarkTreeChanged();
 }
 
 }  // namespace vtr

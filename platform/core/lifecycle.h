@@ -38,6 +38,11 @@ public:
     void SetScenes(Scene* current, Scene* persistent);
 
     void MarkDirty();
+    // An object or component added, removed or moved in the tree: MarkDirty, and the tree version
+    // grows. Switching objects and components on and off leaves the tree as it is.
+    void MarkTreeChanged();
+    // A view of the scene tree built at one value is still true while it stays.
+    uint64_t TreeVersion() const { return treeVersion_; }
 
     // Creation steps for every component not yet created on OBJECTS (active objects in scene
     // order), in (execution order, scene order); then queues the start steps of their components.
@@ -114,6 +119,7 @@ private:
     Scene* persistent_ = nullptr;
     std::vector<Object*> activeObjects_;
     bool activeDirty_ = true;
+    uint64_t treeVersion_ = 0;
     List physics_{kCallsPhysicsStep};
     List frame_{kCallsFrame};
     List lateFrame_{kCallsLateFrame};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/log.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 
@@ -189,6 +190,10 @@ void Node::Detach() {
     parent_ = nullptr;
 }
 
+void Node::TreeChanged() {
+    if (Lifecycle* lifecycle = object_->GetScene().GetLifecycle()) lifecycle->MarkTreeChanged();
+}
+
 void Node::SetParent(Node* parent, bool keepWorld) {
     if (parent == parent_) return;
     if (parent != nullptr && parent->IsChildOf(*this)) {
@@ -226,6 +231,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
         }
     }
     LocalPoseChanged();
+    TreeChanged();
     object_->HierarchyChanged();
 }
 
@@ -256,6 +262,7 @@ void Node::SetSiblingIndex(int index) {
     } else {
         object_->GetScene().MoveRoot(*object_, index);
     }
+    TreeChanged();
     object_->HierarchyChanged();
 }
 

@@ -114,6 +114,8 @@ private:
     void MarkWorldDirty();
     void UpdateWorld() const;
     void LocalPoseChanged();
+    // Tells the lifecycle that this node moved in the tree (a new parent or sibling place).
+    void TreeChanged();
     void AttachTo(Node* parent);  // hierarchy links only (no pose change)
     void Detach();
 

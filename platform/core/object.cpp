@@ -101,7 +101,7 @@ Component& Object::AttachComponent(std::unique_ptr<Component> owned, const TypeI
     component.instanceId_ = detail::NextInstanceId();
     components_.push_back(std::move(owned));
     if (Lifecycle* lifecycle = scene_->GetLifecycle()) {
-        lifecycle->MarkDirty();
+        lifecycle->MarkTreeChanged();
         if (activeInHierarchy_ && !destroyPending_) lifecycle->CreateAdded(component);
     }
     return component;

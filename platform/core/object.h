@@ -15,6 +15,7 @@
 namespace vtr {
 
 class Scene;
+class Template;
 struct TypeInfo;
 
 class Object {
@@ -70,6 +71,10 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // The template this object is the root of an instance of (a spawned car, a placed template);
+    // null for every other object.
+    const Template* SourceTemplate() const { return sourceTemplate_.get(); }
+
 private:
     friend class Scene;
     friend class Node;
@@ -95,6 +100,7 @@ private:
     Handle handle_;
     Node node_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<const Template> sourceTemplate_;
 };
 
 template <class T>

@@ -32,7 +32,7 @@ Object& Scene::NewObject(std::string name, Object* parent) {
     } else {
         roots_.push_back(&object);
     }
-    if (lifecycle_ != nullptr) lifecycle_->MarkDirty();
+    if (lifecycle_ != nullptr) lifecycle_->MarkTreeChanged();
     return object;
 }
 
@@ -50,13 +50,13 @@ Object* Scene::FindByPath(std::string_view path) const {
 
 void Scene::AddRoot(Object& object) {
     roots_.push_back(&object);
-    if (lifecycle_ != nullptr) lifecycle_->MarkDirty();
+    if (lifecycle_ != nullptr) lifecycle_->MarkTreeChanged();
 }
 
 void Scene::RemoveRoot(Object& object) {
     auto it = std::find(roots_.begin(), roots_.end(), &object);
     if (it != roots_.end()) roots_.erase(it);
-    if (lifecycle_ != nullptr) lifecycle_->MarkDirty();
+    if (lifecycle_ != nullptr) lifecycle_->MarkTreeChanged();
 }
 
 void Scene::MoveRoot(Object& object, int index) {
@@ -82,8 +82,8 @@ void Scene::MoveSubtree(Object& object, Scene& target) {
     object.sceneSlot_ = target.objects_.size();
     target.objects_.push_back(std::move(owned));
     for (Node* child : object.GetNode().Children()) MoveSubtree(child->GetObject(), target);
-    if (lifecycle_ != nullptr) lifecycle_->MarkDirty();
-    if (target.lifecycle_ != nullptr) target.lifecycle_->MarkDirty();
+    if (lifecycle_ != nullptr) lifecycle_->MarkTreeChanged();
+    if (target.lifecycle_ != nullptr) target.lifecycle_->MarkTreeChanged();
 }
 
 void Scene::FreeSubtree(Object& object) {
@@ -94,13 +94,13 @@ void Scene::FreeSubtree(Object& object) {
         FreeSubtree(child->GetObject());
     }
     TakeSlot(object).reset();
-    if (lifecycle_ != nullptr) lifecycle_->MarkDirty();
+    if (lifecycle_ != nullptr) lifecycle_->MarkTreeChanged();
 }
 
 void Scene::FreeAll() {
     roots_.clear();
     objects_.clear();
-    if (lifecycle_ != nullptr) lifecycle_->MarkDirty();
+    if (lifecycle_ != nullptr) lifecycle_->MarkTreeChanged();
 }
 
 }  // namespace vtr

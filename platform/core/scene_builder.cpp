@@ -120,6 +120,7 @@ Object* SceneBuilder::BuildTemplate(const Template& source, Scene& into, std::st
     try {
         Context& context = contexts_.emplace_back(Context{source.File(), &into, nullptr, source.Name()});
         Object* root = BuildObject(source.Description(), "", context, nullptr, 1);
+        root->sourceTemplate_ = source.weak_from_this().lock();
         ComputeActiveFlags(*root);
         RunPasses();
         return root;
@@ -262,6 +263,7 @@ Object* SceneBuilder::PlaceTemplate(const Json& description, const std::string& 
     templates_.push_back(source);
     Context& inner = contexts_.emplace_back(Context{source->File(), context.scene, nullptr, source->Name()});
     Object* root = BuildObject(source->Description(), "", inner, parent, depth + 1);
+    root->sourceTemplate_ = source;
     if (description.contains("name")) {
         try {
             root->SetName(fieldio::ReadString(description["name"], JsonChildPath(path, "name")));

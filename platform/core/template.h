@@ -17,7 +17,9 @@
 
 namespace vtr {
 
-class Template {
+// Owned through std::shared_ptr (the engine's cache, asset fields), so that the roots of its
+// instances can keep it.
+class Template : public std::enable_shared_from_this<Template> {
 public:
     Template(std::string name, std::string file, nlohmann::json description)
         : name_(std::move(name)), file_(std::move(file)), description_(std::move(description)) {}

@@ -37,21 +37,28 @@ void PopCharacter(std::string& text) {
     }
 }
 
-std::string EditText(GuiItemKind kind, const Rect& rect, std::string_view text, const GuiStyle& style) {
+// Edits RESULT in place, allocating nothing while it has room for what is typed; true when the
+// text changed.
+bool EditText(GuiItemKind kind, const Rect& rect, std::string& result, const GuiStyle& style) {
     GuiContext* pass = Pass();
-    if (pass == nullptr) return std::string(text);
+    if (pass == nullptr) return false;
+    bool changed = false;
     const uint64_t id = pass->NextControlId();
     const Interaction interaction = pass->Interact(id, rect);
     if (interaction.pressedNow) pass->SetFocus(id);
-    std::string result(text);
     if (pass->HasFocus(id)) {
         pass->NoteFocusedSeen(id);
         const GuiInputFrame& input = pass->Input();
         result += input.typedText;
-        if (input.backspace) PopCharacter(result);
+        changed = !input.typedText.empty();
+        if (input.backspace && !result.empty()) {
+            PopCharacter(result);
+            changed = true;
+        }
         if (input.returnKey) {
             if (kind == GuiItemKind::TextArea) {
                 result += '\n';
+                changed = true;
             } else {
                 pass->SetFocus(0);
             }
@@ -59,6 +66,12 @@ std::string EditText(GuiItemKind kind, const Rect& rect, std::string_view text, 
         if (input.escape) pass->SetFocus(0);
     }
     pass->Emit(kind, rect, &style, result, interaction, pass->HasFocus(id));
+    return changed;
+}
+
+std::string EditText(GuiItemKind kind, const Rect& rect, std::string_view text, const GuiStyle& style) {
+    std::string result(text);
+    EditText(kind, rect, result, style);
     return result;
 }
 
@@ -148,6 +161,9 @@ std::string Gui::TextField(const Rect& rect, std::string_view text) {
     return TextField(rect, text, CurrentSkin().TextField());
 }
 std::string Gui::TextField(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    return EditText(GuiItemKind::TextField, rect, text, style);
+}
+bool Gui::EditTextField(const Rect& rect, std::string& text, const GuiStyle& style) {
     return EditText(GuiItemKind::TextField, rect, text, style);
 }
 std::string Gui::TextArea(const Rect& rect, std::string_view text) {

@@ -70,6 +70,8 @@ public:
     // removes the last character; in a text area return adds a line break.
     static std::string TextField(const Rect& rect, std::string_view text);
     static std::string TextField(const Rect& rect, std::string_view text, const GuiStyle& style);
+    // The same, editing TEXT in place (nothing allocated while it has room); true when it changed.
+    static bool EditTextField(const Rect& rect, std::string& text, const GuiStyle& style);
     static std::string TextArea(const Rect& rect, std::string_view text);
     static std::string TextArea(const Rect& rect, std::string_view text, const GuiStyle& style);
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "platform/base/base64.h"
 #include "platform/base/log.h"
@@ -96,9 +97,15 @@ std::optional<Value> DecodeValue(const nlohmann::json& entry) {
     return std::nullopt;
 }
 
-// The whole file or nothing: one bad entry rejects the file, which is then kept as .corrupt
-// rather than half read.
-std::optional<ValueMap> Decode(std::string_view contents) {
+struct Decoded {
+    ValueMap values;
+    std::vector<std::string> leftOut;  // one line per entry that could not be read
+};
+
+// A document that is not ours (not JSON, another format, no list of entries) is refused whole,
+// so that the reader falls back to the backup and keeps the file aside. A single entry that
+// does not read (edited by hand, say) is left out and named; the others are kept.
+std::optional<Decoded> Decode(std::string_view contents) {
     const JsonParseResult parsed = ParseJson(contents);
     if (!parsed) return std::nullopt;
     const nlohmann::json& document = *parsed.value;
@@ -107,27 +114,40 @@ std::optional<ValueMap> Decode(std::string_view contents) {
     const auto entries = document.find("entries");
     if (format == document.end() || *format != kFormat) return std::nullopt;
     if (entries == document.end() || !entries->is_array()) return std::nullopt;
-    ValueMap values;
-    for (const nlohmann::json& entry : *entries) {
-        if (!entry.is_object()) return std::nullopt;
-        std::optional<std::string> key = GetText(entry, "key");
-        std::optional<Value> value = DecodeValue(entry);
-        if (!key || !value) return std::nullopt;
-        values.insert_or_assign(std::move(*key), std::move(*value));
+    Decoded decoded;
+    for (size_t i = 0; i < entries->size(); ++i) {
+        const nlohmann::json& entry = (*entries)[i];
+        std::optional<std::string> key = entry.is_object() ? GetText(entry, "key") : std::nullopt;
+        std::optional<Value> value = entry.is_object() ? DecodeValue(entry) : std::nullopt;
+        if (!key) {
+            decoded.leftOut.push_back("entry " + std::to_string(i + 1) + " has no key that reads");
+        } else if (!value) {
+            const std::string shown = IsValidUtf8(*key) ? "\"" + *key + "\"" : "the key of entry " + std::to_string(i + 1);
+            decoded.leftOut.push_back(shown + " holds no int, float or text that reads");
+        } else {
+            decoded.values.insert_or_assign(std::move(*key), std::move(*value));
+        }
     }
-    return values;
+    return decoded;
 }
 
 Store Load(const std::filesystem::path& dir) {
     Store store;
     store.file = dir / kFileName;
-    ValueMap decoded;
+    Decoded decoded;
     const auto accept = [&decoded](std::string_view contents) {
-        std::optional<ValueMap> values = Decode(contents);
-        if (values) decoded = std::move(*values);
-        return values.has_value();
+        std::optional<Decoded> read = Decode(contents);
+        if (read) decoded = std::move(*read);
+        return read.has_value();
     };
-    if (ReadFileWithFallback(store.file, accept)) store.values = std::move(decoded);
+    const std::optional<FallbackRead> read = ReadFileWithFallback(store.file, accept);
+    if (!read) return store;
+    store.values = std::move(decoded.values);
+    // The next save writes the entries that read; the file as it was stays as its backup then.
+    const std::filesystem::path source = read->source == FileSource::Primary ? store.file : BackupPathFor(store.file);
+    for (const std::string& line : decoded.leftOut) {
+        Log::Warning("Settings: " + line + " in " + source.string() + "; it is left out, the other settings are kept");
+    }
     return store;
 }
 

@@ -7,7 +7,9 @@
 // .corrupt). The file holds {"format": 1, "entries": [...]}, one entry per key in key order:
 // {"key": K, "int": N}, {"key": K, "float": X} or {"key": K, "string": S}. Keys and strings that
 // are not valid UTF-8 are stored base64-encoded under "key_base64" / "string_base64" instead, so
-// every byte string round-trips and no value can break the file for the others.
+// every byte string round-trips and no value can break the file for the others. A file that is not
+// such a document counts as damaged (the backup is read); an entry of it that does not read (no
+// key, no value of the three kinds) is left out with one warning naming it, and the rest is kept.
 //
 // Each key holds one value of one type; reading it as another type gives the default. Setting a
 // value marks the store dirty and Save writes only when it is dirty. The store opens on first use

@@ -91,7 +91,8 @@ Exit codes:
 
 Files and folders:
   $XDG_CONFIG_HOME/vantor/settings.json  settings (default ~/.config; --settings-dir moves it)
-  $XDG_DATA_HOME/vantor/                 leaderboard and F12 screenshots (default ~/.local/share)
+  $XDG_DATA_HOME/vantor/                 leaderboard, F12 screenshots and the car templates saved
+                                         from the inspector, templates/ (default ~/.local/share)
   $XDG_STATE_HOME/vantor/logs/           the logs of the last 10 runs (default ~/.local/state)
   $XDG_STATE_HOME/vantor/last-crash.txt  the report of the last crash, named by the next start
   resources/                             project settings, scenes, car templates (--resources);

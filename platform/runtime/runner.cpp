@@ -9,6 +9,7 @@
 #include "platform/base/random.h"
 #include "platform/core/engine.h"
 #include "platform/core/project_settings.h"
+#include "platform/core/saved_templates.h"
 #include "platform/io/paths.h"
 #include "platform/io/player_settings.h"
 #include "platform/io/resources.h"
@@ -113,6 +114,7 @@ int RunApplication(int argc, char** argv) {
     LogFacts("Paths", {{"settings", (Paths::ConfigDir() / std::string(Settings::kFileName)).string()},
                        {"leaderboard", (Paths::DataDir() / std::string(kLeaderboardFileName)).string()},
                        {"screenshots", Paths::ScreenshotDir().string()},
+                       {"saved templates", (Paths::DataDir() / std::string(kSavedTemplatesFolder)).string()},
                        {"log", logFile.empty() ? std::string("(stderr only)") : logFile.string()},
                        {"crash report", CrashReport::FileIn(Paths::StateDir()).string()},
                        {"resources", resources.string()},
@@ -144,6 +146,7 @@ int RunApplication(int argc, char** argv) {
     config.seed = seed;
     config.debugOverlay = options.debugOverlay;
     config.unattended = options.headless && options.inputScript.empty();
+    config.savedTemplatesDir = Paths::DataDir() / std::string(kSavedTemplatesFolder);
 
     int exitCode = 1;
     {

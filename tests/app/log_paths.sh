@@ -16,6 +16,7 @@ done <<TABLE
 settings|$home/config/vantor/settings.json
 leaderboard|$home/data/vantor/leaderboard.sqlite3
 screenshots|$home/data/vantor/screenshots
+saved templates|$home/data/vantor/templates
 log|$log
 crash report|$home/state/vantor/last-crash.txt
 TABLE

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "platform/base/log.h"
 #include "platform/core/engine_module.h"
 #include "platform/core/fields.h"
 #include "platform/core/gizmos.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/scene.h"
 #include "platform/core/template.h"
 #include "platform/core/time.h"
@@ -99,6 +101,31 @@ TEST_F(LifecycleTest, LoadRunsCreationThenSceneLoadedThenStartsBeforeTheFirstFra
     EXPECT_EQ(Calls(),
               (Strings{"A.Start", "B.Start", "C.Start", "A.Physics", "B.Physics", "C.Physics", "A.Frame",
                        "B.Frame", "C.Frame", "A.Late", "B.Late", "C.Late", "A.Gui", "B.Gui", "C.Gui"}));
+}
+
+// Views of the tree (the inspector's rows) are built again only when the tree version moves.
+TEST_F(LifecycleTest, TheTreeVersionMovesWhenTheTreeChangesAndNotWhenPartsSwitchOnOrOff) {
+    ASSERT_TRUE(Load(kThreeObjects));
+    engine->RunFrame();
+    Lifecycle& lifecycle = engine->GetLifecycle();
+    Object& a = *FindObject("A");
+    Object& b = *FindObject("B");
+    const auto changes = [&](const std::function<void()>& change) {
+        const uint64_t before = lifecycle.TreeVersion();
+        change();
+        engine->RunFrame();
+        return lifecycle.TreeVersion() != before;
+    };
+    EXPECT_FALSE(changes([] {}));
+    EXPECT_FALSE(changes([&] { a.SetActive(false); }));
+    EXPECT_FALSE(changes([&] { a.SetActive(true); }));
+    EXPECT_FALSE(changes([&] { a.GetComponent<Recorder>()->SetEnabled(false); }));
+    EXPECT_TRUE(changes([&] { a.GetNode().SetParent(&b.GetNode()); }));
+    EXPECT_TRUE(changes([&] { a.GetNode().SetSiblingIndex(0); }));
+    EXPECT_TRUE(changes([&] { CreateObject("New"); }));
+    EXPECT_TRUE(changes([&] { b.AddComponent<Recorder>(); }));
+    EXPECT_TRUE(changes([&] { Destroy(*b.GetComponent<Recorder>()); }));
+    EXPECT_TRUE(changes([&] { Destroy(*FindObject("New")); }));
 }
 
 TEST_F(LifecycleTest, AnInactiveObjectIsCreatedAndStartedWhenFirstActivated) {

@@ -251,16 +251,13 @@ TEST_F(SettingsTest, ANamedPipeInPlaceOfTheFileDoesNotHoldTheStart) {
         << capture.Entries().back().text;
 }
 
-TEST_F(SettingsTest, WellFormedJsonWithBadEntriesCountsAsDamaged) {
+TEST_F(SettingsTest, AWellFormedDocumentThatIsNotOursCountsAsDamaged) {
     Settings::Close();
     const char* damaged[] = {
         "[]",
         "{\"format\": 2, \"entries\": []}",
-        "{\"format\": 1, \"entries\": [{\"key\": \"a\"}]}",
-        "{\"format\": 1, \"entries\": [{\"key\": \"a\", \"int\": 1.5}]}",
-        "{\"format\": 1, \"entries\": [{\"key\": \"a\", \"int\": 3000000000}]}",
-        "{\"format\": 1, \"entries\": [{\"key\": \"a\", \"float\": \"1,5\"}]}",
-        "{\"format\": 1, \"entries\": [{\"key_base64\": \"!!\", \"int\": 1}]}",
+        "{\"entries\": [{\"key\": \"a\", \"int\": 1}]}",
+        "{\"format\": 1, \"entries\": {\"key\": \"a\", \"int\": 1}}",
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
@@ -272,6 +269,57 @@ TEST_F(SettingsTest, WellFormedJsonWithBadEntriesCountsAsDamaged) {
         Settings::Close();
         EXPECT_TRUE(std::filesystem::exists(dir_ / "settings.json.corrupt"));
         std::filesystem::remove(dir_ / "settings.json.corrupt");
+    }
+}
+
+// An entry edited by hand into something that does not read costs that entry alone: one warning
+// names it, the player's other settings are read and written back, and the file as it was stays
+// as the backup of that write.
+TEST_F(SettingsTest, AnEntryThatDoesNotReadIsLeftOutAndTheOthersAreKept) {
+    Settings::Close();
+    struct Case {
+        const char* entry;
+        const char* named;  // in the warning
+    };
+    const Case cases[] = {
+        {"{\"key\": \"Volume\"}", "\"Volume\""},
+        {"{\"key\": \"Volume\", \"int\": 1.5}", "\"Volume\""},
+        {"{\"key\": \"Volume\", \"int\": 3000000000}", "\"Volume\""},
+        {"{\"key\": \"Volume\", \"float\": \"1,5\"}", "\"Volume\""},
+        {"{\"key\": \"Volume\", \"string\": 7}", "\"Volume\""},
+        {"{\"key_base64\": \"!!\", \"int\": 1}", "entry 2"},
+        {"{\"key\": 4, \"int\": 1}", "entry 2"},
+        {"\"Volume\"", "entry 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string text = std::string("{\"format\": 1, \"entries\": [") +
+                                 "{\"key\": \"KelvaneUserName\", \"string\": \"Ann\"}, " + c.entry +
+                                 ", {\"key\": \"SteerChoice\", \"int\": 1}]}";
+        WriteText(File(), text);
+        {
+            Log::Capture capture;
+            Settings::Open(dir_.Path());
+            EXPECT_EQ(Settings::GetString("KelvaneUserName"), "Ann");
+            EXPECT_EQ(Settings::GetInt("SteerChoice"), 1);
+            EXPECT_FALSE(Settings::HasKey("Volume"));
+            ASSERT_EQ(capture.CountAt(LogLevel::Warning), 1);
+            EXPECT_NE(capture.Entries().back().text.find(c.named), std::string::npos) << capture.Entries().back().text;
+            EXPECT_FALSE(std::filesystem::exists(dir_ / "settings.json.corrupt"));
+        }
+        Settings::SetFloat("MusicVolume", 0.25f);
+        ASSERT_TRUE(Settings::Save());
+        EXPECT_EQ(ReadText(dir_ / "settings.json.bak"), text);
+        Settings::Close();
+        Log::Capture capture;
+        Settings::Open(dir_.Path());
+        EXPECT_EQ(Settings::GetString("KelvaneUserName"), "Ann");
+        EXPECT_EQ(Settings::GetInt("SteerChoice"), 1);
+        EXPECT_EQ(Settings::GetFloat("MusicVolume"), 0.25f);
+        EXPECT_TRUE(capture.Entries().empty()) << "the written file reads whole";
+        Settings::DeleteAll();
+        Settings::Close();
+        std::filesystem::remove(dir_ / "settings.json.bak");
     }
 }
 
