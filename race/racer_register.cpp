@@ -293,10 +293,13 @@ float Racer_Register::CalculateRemainingDistance() {
     const Node& car = GetNode();
     const Vector3 carPosition = car.Position();
     const Vector3 target = point(cur).Position();
-    RelativeDPPosition = car.InverseTransformPoint(Vector3(target.x, carPosition.y, target.z));
+    // Turned into the car's axes, not through its inverse matrix: the offset stays in world units,
+    // and an inverse is worked out afresh each frame the car moved.
+    RelativeDPPosition =
+        car.InverseTransformDirection(Vector3(target.x, carPosition.y, target.z) - carPosition);
     // Each point looks towards the next one, so its yaw is the track direction there.
     AngleOfDP = pathYaw_[static_cast<size_t>(cur)];
-    AngleOfVH = car.EulerAngles().y;
+    AngleOfVH = car.Rotation().Yaw();
     AngleDif = AngleOfDP - AngleOfVH;
     RotatedBack = YawGap(AngleDif) >= kRotatedBackFrom;
 
@@ -354,7 +357,7 @@ void Racer_Register::MeasurePath(int n) {
     for (int i = n - 1; i >= 0; --i) {
         const Node& point = *points[static_cast<size_t>(i)];
         pathVersions_[static_cast<size_t>(i)] = point.WorldVersion();
-        pathYaw_[static_cast<size_t>(i)] = point.EulerAngles().y;
+        pathYaw_[static_cast<size_t>(i)] = point.Rotation().Yaw();
         if (i + 1 < n) {
             after += Vector3::Distance(points[static_cast<size_t>(i + 1)]->Position(), point.Position());
             pathAfter_[static_cast<size_t>(i)] = static_cast<float>(after);

@@ -60,7 +60,7 @@ public:
     int32_t CurrentDistancePointIndex = 0;       // the target: the next distance point ahead
     int32_t LastDistancePointIndex = 0;          // the target before the last advance
     bool DistanceCheckingStuffLocked = false;    // the target reached the last point of the lap
-    Vector3 RelativeDPPosition = Vector3::zero;  // the target at the car's height, car frame
+    Vector3 RelativeDPPosition = Vector3::zero;  // the target at the car's height, car axes, world units
     float AngleOfDP = 0.0f;    // degrees, yaw of the target point (the track direction there)
     float AngleOfVH = 0.0f;    // degrees, yaw of the car
     float AngleDif = 0.0f;     // degrees, AngleOfDP − AngleOfVH

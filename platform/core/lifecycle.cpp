@@ -93,7 +93,10 @@ void Lifecycle::Dispatch(List& list, F&& call) {
     ++list.iterating;
     for (size_t i = 0; i < list.items.size(); ++i) {
         Component* component = list.items[i];
-        if (!component->IsActiveAndEnabled()) continue;
+        // The rebuild took only active, enabled components; until a structural change marks the
+        // list dirty (a step switching one off, destroying it or deactivating its object), each
+        // one still is.
+        if (list.dirty && !component->IsActiveAndEnabled()) continue;
         GuardedStep([&] { call(*component); });
     }
     --list.iterating;

@@ -23,17 +23,27 @@ uint64_t g_worldVersions = 0;
 
 }  // namespace
 
+const Matrix4x4& Node::LocalMatrix() const {
+    if (localMatrixDirty_) {
+        localMatrix_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localMatrixDirty_ = false;
+    }
+    return localMatrix_;
+}
+
 void Node::UpdateWorld() const {
     if (!worldDirty_) return;
     if (parent_ == nullptr) {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
-        localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = LocalMatrix();
     } else {
         parent_->UpdateWorld();
-        worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
+        localToWorld_ = parent_->localToWorld_ * LocalMatrix();
+        // The product's last column is the parent's matrix applied to the local position, the
+        // same sums in the same order.
+        worldPosition_ = Vector3(localToWorld_.m[12], localToWorld_.m[13], localToWorld_.m[14]);
         worldRotation_ = Quaternion::Normalize(parent_->worldRotation_ * localRotation_);
-        localToWorld_ = parent_->localToWorld_ * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     }
     worldDirty_ = false;
     inverseDirty_ = true;
@@ -50,6 +60,7 @@ void Node::MarkWorldDirty() {
 
 void Node::LocalPoseChanged() {
     ++poseVersion_;
+    localMatrixDirty_ = true;
     MarkWorldDirty();
 }
 

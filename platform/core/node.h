@@ -113,6 +113,7 @@ private:
     friend class Lifecycle;
     void MarkWorldDirty();
     void UpdateWorld() const;
+    const Matrix4x4& LocalMatrix() const;
     void LocalPoseChanged();
     // Tells the lifecycle that this node moved in the tree (a new parent or sibling place).
     void TreeChanged();
@@ -127,6 +128,10 @@ private:
     Vector3 localScale_ = Vector3::one;
     uint32_t poseVersion_ = 0;
 
+    // The local pose as a matrix, kept until the local pose changes: a child of a moving body
+    // then costs one product per update.
+    mutable bool localMatrixDirty_ = true;
+    mutable Matrix4x4 localMatrix_;
     mutable bool worldDirty_ = true;
     mutable uint64_t worldVersion_ = 0;
     mutable bool inverseDirty_ = true;

@@ -46,6 +46,18 @@ Vector3 Quaternion::EulerAngles() const {
     return {WrapDegrees(pitch), WrapDegrees(std::atan2(f.x, f.z)), WrapDegrees(std::atan2(r.y, u.y))};
 }
 
+float Quaternion::Yaw() const {
+    // The same steps as EulerAngles, so that both give the same yaw to the last bit.
+    const Quaternion q = Normalized();
+    const Vector3 f = q * Vector3::forward;
+    const float cosPitch = std::sqrt(f.x * f.x + f.z * f.z);
+    if (cosPitch < kPoleCosine) {
+        const Vector3 r = q * Vector3::right;
+        return WrapDegrees(std::atan2(-r.z, r.x));
+    }
+    return WrapDegrees(std::atan2(f.x, f.z));
+}
+
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     const Vector3 f = Vector3::Normalize(forward);
     if (f == Vector3::zero) return {};

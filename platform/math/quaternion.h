@@ -60,6 +60,8 @@ struct Quaternion {
     // The inverse of Euler, each angle in [0, 360). At the poles (pitch ±90°) yaw and roll turn about
     // the same axis; the whole turn is then given as yaw with roll 0.
     Vector3 EulerAngles() const;
+    // EulerAngles().y alone, bit for bit, without the pitch and roll.
+    float Yaw() const;
 
     // The rotation whose forward is along `forward` and whose up is as close to `up` as possible. A zero
     // forward gives the identity; an `up` that is zero or parallel to forward is replaced by the shortest

@@ -26,7 +26,12 @@ Rect Offset(const Rect& r, Vector2 by) {
 
 }  // namespace
 
-GuiContext::GuiContext() = default;
+// Longer family names are looked up every time rather than kept.
+constexpr size_t kMemoFamilyRoom = 48;
+
+GuiContext::GuiContext() {
+    for (FontMemo& memo : recentFonts_) memo.family.reserve(kMemoFamilyRoom);
+}
 
 GuiContext::~GuiContext() {
     if (g_current == this) g_current = nullptr;
@@ -266,6 +271,7 @@ bool GuiContext::WindowDragDelta(int id, Vector2& delta) const {
 }
 
 TextSpan GuiContext::Store(std::string_view text) {
+    if (text.empty()) return {};  // textures, and styles built in code, have none
     const TextSpan span{static_cast<uint32_t>(arena_.size()), static_cast<uint32_t>(text.size())};
     arena_.append(text);
     return span;
@@ -274,10 +280,28 @@ TextSpan GuiContext::Store(std::string_view text) {
 FontHandle GuiContext::FontFor(const GuiStyle& style, float& unitsPerPixel) const {
     float scale = matrix.AreaScale();
     if (scale < 1e-3f) scale = 1.0f;
-    const float size = static_cast<float>(style.EffectiveFontSize());
+    const int size = style.EffectiveFontSize();
+    const bool bold = style.Bold();
+    for (const FontMemo& memo : recentFonts_) {
+        if (memo.font >= 0 && memo.size == size && memo.scale == scale && memo.bold == bold &&
+            memo.family == style.font) {
+            unitsPerPixel = memo.unitsPerPixel;
+            return memo.font;
+        }
+    }
     GuiFonts& fonts = GuiFonts::Instance();
-    const FontHandle font = fonts.Get(style.font, style.Bold(), size * scale);
-    unitsPerPixel = size / fonts.PixelSize(font);
+    const FontHandle font = fonts.Get(style.font, bold, static_cast<float>(size) * scale);
+    unitsPerPixel = static_cast<float>(size) / fonts.PixelSize(font);
+    if (style.font.size() <= kMemoFamilyRoom) {
+        FontMemo& memo = recentFonts_[nextFont_];
+        nextFont_ = (nextFont_ + 1) % kRecentFonts;
+        memo.family.assign(style.font);
+        memo.bold = bold;
+        memo.size = size;
+        memo.scale = scale;
+        memo.font = font;
+        memo.unitsPerPixel = unitsPerPixel;
+    }
     return font;
 }
 

@@ -3,6 +3,7 @@
 // groups, the windows, the pointer and keyboard focus, and the frame's list of drawn items. The
 // GUI module owns one context and makes it current for the pass.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -178,6 +179,20 @@ private:
         Rect clip;  // screen pixels
     };
 
+    // A font FontFor found, by what picks it. The family keeps the room reserved at construction,
+    // so that taking a new one allocates nothing.
+    struct FontMemo {
+        std::string family;
+        bool bold = false;
+        int size = 0;
+        float scale = 0.0f;
+        FontHandle font = -1;  // -1: unused
+        float unitsPerPixel = 1.0f;
+    };
+    // A HUD cycles through a few styles, row after row: the last few fonts are found again
+    // without a lookup.
+    static constexpr size_t kRecentFonts = 8;
+
     bool Occluded(Vector2 pointer) const;
     TextSpan Store(std::string_view text);
     void CloseOpenScopes();
@@ -201,6 +216,8 @@ private:
     mutable std::vector<GuiDrawKey> drawKeys_;
     mutable bool orderStale_ = false;
     std::string arena_;
+    mutable std::array<FontMemo, kRecentFonts> recentFonts_;
+    mutable size_t nextFont_ = 0;  // the entry replaced next
 
     uint64_t active_ = 0;      // the control holding the press
     bool activeSeen_ = false;  // it was drawn this frame

@@ -206,6 +206,38 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameWithItsDestructionStep
     EXPECT_EQ(FindObject("C"), nullptr);
 }
 
+// A step that switches a later component off, one way or another, keeps it out of the rest of
+// the frame's steps, the current one included.
+TEST_F(LifecycleTest, AComponentSwitchedOffByAnEarlierStepGetsNoLaterStep) {
+    const struct {
+        const char* how;
+        std::function<void()> switchOff;
+    } cases[] = {
+        {"disabled", [] { FindObject("C")->GetComponent<Recorder>()->SetEnabled(false); }},
+        {"its object deactivated", [] { FindObject("C")->SetActive(false); }},
+        {"its parent deactivated", [] { FindObject("B")->SetActive(false); }},
+        {"destroyed", [] { Destroy(*FindObject("C")->GetComponent<Recorder>()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(Load(kThreeObjects));
+        engine->RunFrame();
+        Hook() = [&c](Component& component, std::string_view step) {
+            if (component.GetObject().Name() == "A" && step == "Frame") c.switchOff();
+        };
+        Calls().clear();
+        engine->RunFrame();
+        Hook() = nullptr;
+        const Strings& calls = Calls();
+        const auto frame = std::find(calls.begin(), calls.end(), "A.Frame");
+        ASSERT_NE(frame, calls.end());
+        for (auto it = frame; it != calls.end(); ++it) {
+            EXPECT_TRUE(*it != "C.Frame" && *it != "C.Late" && *it != "C.Gui") << *it;
+        }
+        EXPECT_NE(std::find(frame, calls.end(), "A.Late"), calls.end()) << "the others go on";
+    }
+}
+
 TEST_F(LifecycleTest, DestroyedInItsOwnCreationStepGetsOnlyItsDestructionStep) {
     Hook() = [](Component& component, std::string_view step) {
         if (component.GetObject().Name() == "Duplicate" && step == "Create") Destroy(component.GetObject());

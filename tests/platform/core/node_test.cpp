@@ -123,6 +123,66 @@ TEST_F(NodeTest, WorldVersionChangesWithEveryChangeUpTheChainOnly) {
     }
 }
 
+// World matrices are kept between reads and local matrices between writes: after every kind of
+// write, to the node or above it, the kept matrix is the product worked out afresh.
+TEST_F(NodeTest, KeptWorldMatricesFollowEveryWriteToTheNodeOrAboveIt) {
+    Node& root = CreateObject("Root").GetNode();
+    Node& parent = CreateObject("Parent").GetNode();
+    Node& child = CreateObject("Child").GetNode();
+    Node& other = CreateObject("Other").GetNode();
+    parent.SetParent(&root);
+    child.SetParent(&parent);
+    other.SetPosition({0, 0, 4});
+    auto local = [](const Node& n) {
+        return Matrix4x4::TRS(n.LocalPosition(), n.LocalRotation(), n.LocalScale());
+    };
+    auto fresh = [&local](const Node& n) {
+        Matrix4x4 m = local(n);
+        for (const Node* up = n.Parent(); up != nullptr; up = up->Parent()) m = local(*up) * m;
+        return m;
+    };
+    const struct {
+        const char* write;
+        std::function<void()> apply;
+    } cases[] = {
+        {"the node's position",
+         [&] {
+             child.SetLocalPosition({1, 2, 3});
+         }},
+        {"the node's rotation", [&] { child.SetLocalRotation(Quaternion::Euler(10, 20, 30)); }},
+        {"the node's scale",
+         [&] {
+             child.SetLocalScale({1, 2, 0.5f});
+         }},
+        {"the node's world pose",
+         [&] {
+             child.SetPositionAndRotation({5, 0, 0}, Quaternion::Euler(0, 90, 0));
+         }},
+        {"the parent's position",
+         [&] {
+             parent.SetLocalPosition({0, -1, 2});
+         }},
+        {"the root turns",
+         [&] {
+             root.Rotate({0, 45, 0});
+         }},
+        {"the simulation moves the root",
+         [&] {
+             root.SetWorldPoseFromSimulation({3, 1, 2}, Quaternion::Euler(5, 0, 0));
+         }},
+        {"a new parent, keeping the world pose", [&] { parent.SetParent(&other); }},
+        {"a new parent, keeping the local pose", [&] { child.SetParent(&root, false); }},
+    };
+    for (const auto& c : cases) {
+        (void)child.LocalToWorld();  // kept from here
+        c.apply();
+        EXPECT_EQ(child.LocalToWorld(), fresh(child)) << c.write;
+        const Matrix4x4& world = child.LocalToWorld();
+        EXPECT_EQ(child.Position(), Vector3(world.m[12], world.m[13], world.m[14])) << c.write;
+        ExpectNear(child.InverseTransformPoint(child.TransformPoint({1, 2, 3})), {1, 2, 3});
+    }
+}
+
 TEST_F(NodeTest, SetParentRefusesACycle) {
     Node& a = CreateObject("A").GetNode();
     Node& b = CreateObject("B").GetNode();

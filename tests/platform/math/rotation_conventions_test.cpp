@@ -84,7 +84,7 @@ TEST(RotationConventions, EulerIsYawTimesPitchTimesRollAboutWorldAxes) {
         1.0f);
 }
 
-TEST(RotationConventions, EulerAnglesRoundTripOverAGridIncludingThePoles) {
+TEST(RotationConventions, EulerAnglesAndYawRoundTripOverAGridIncludingThePoles) {
     const float pitches[] = {-90, -89.99f, -89.9f, -89, -60, -30, 0, 15, 45, 75, 89, 89.9f, 89.99f, 90};
     const float yaws[] = {0, 30, 90, 135, 180, 225, 270, 359.5f};
     const float rolls[] = {0, 20, 90, 180, 300};
@@ -94,6 +94,7 @@ TEST(RotationConventions, EulerAnglesRoundTripOverAGridIncludingThePoles) {
                 SCOPED_TRACE(::testing::Message() << "Euler(" << x << ", " << y << ", " << z << ")");
                 const Quaternion q = Quaternion::Euler(x, y, z);
                 const Vector3 e = q.EulerAngles();
+                EXPECT_EQ(q.Yaw(), e.y);  // the yaw alone, to the last bit
                 for (float angle : {e.x, e.y, e.z}) {
                     EXPECT_GE(angle, 0.0f);
                     EXPECT_LT(angle, 360.0f);
