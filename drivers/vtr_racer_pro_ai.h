@@ -18,6 +18,7 @@
 #include "control/car_recovery.h"
 #include "control/ivtr_car_controller.h"
 #include "drivers/ai_brain.h"
+#include "drivers/finish_parking.h"
 #include "drivers/waypoint_driving.h"
 #include "platform/math/vector3.h"
 
@@ -112,9 +113,8 @@ private:
     // has none.
     bool LineIsClosed() const;
     float SmoothedSteer(float n) const;
-    // Steers a finished car towards the edge of the road at the current waypoint, on the side it
-    // finished on.
-    void PullAside(const Node& car);
+    // Drives a finished car to its parking slot past the finish line.
+    void PullAside();
     // Turns a positive throttle into a brake amount by FACTOR (negative); a throttle that already
     // brakes keeps the harder of the two brakes.
     void ApplyBrakeFactor(float factor);
@@ -122,8 +122,7 @@ private:
     Ref<Rigidbody> body_;
     WaypointDriving::StuckWatch stuck_;
     bool ready_ = false;  // controller, race manager, registration and waypoints were found
-    float parkingSide_ = 0.0f;              // +1 right, −1 left of the waypoint line once parking; 0 before
-    std::vector<Collider*> parkingNearby_;  // reused by the parking look-round
+    FinishParking parking_;
     std::vector<uint8_t> missingItemWarned_;  // per waypoint: the missing WayPointItem was reported
 };
 
