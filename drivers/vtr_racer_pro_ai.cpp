@@ -246,11 +246,13 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
                 IsBraking = true;
             }
         }
-        if (AISoftBraking) {
-            ApplyBrakeFactor(AISoftBrakeFactor);
-            IsBraking = true;
-        } else if (AIHardBraking) {
+        // The brain sets the soft flag with the hard one (a slower racer ahead, and that within the
+        // radar radius): the hard brake is the decision then.
+        if (AIHardBraking) {
             ApplyBrakeFactor(AIHardBrakeFactor);
+            IsBraking = true;
+        } else if (AISoftBraking) {
+            ApplyBrakeFactor(AISoftBrakeFactor);
             IsBraking = true;
         }
         if (AIClosingBraking && !(AIPassingStopped && ForwardSensorDistance > kPassClosest)) {
