@@ -103,29 +103,4 @@ void AI_Basic::ExecuteRadar() {
         DedectionFrequency = RacerRadar::NextPeriod(DedectionFrequencyOriginal, ThreatRivals.size());
 }
 
-void AI_Basic::WriteToConsole(std::string_view text) const {
-    if (EnableDebugMessages) Log::Info(text);
-}
-
-const Node& AI_Basic::OwnTransform() const {
-    const Node* node = myTransform.Get();
-    return node != nullptr ? *node : GetNode();
-}
-
-Vector3 AI_Basic::Position() const {
-    return OwnTransform().Position();
-}
-
-Node* AI_Basic::CachedTransform() const {
-    return &GetNode();
-}
-
-Object* AI_Basic::CachedSceneObject() const {
-    return &GetObject();
-}
-
-Vector3 AI_Basic::Velocity() const {
-    return OwnTransform().Forward() * VehicleSpeed;
-}
-
 }  // namespace vtr

@@ -10,8 +10,7 @@
 
 #include <vector>
 
-#include "control/ivtr_racer.h"
-#include "platform/core/component.h"
+#include "drivers/racer_brain.h"
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
 
@@ -19,13 +18,11 @@ namespace vtr {
 
 class Collider;
 
-class AI_Basic : public Component, public IVtrRacer {
+class AI_Basic : public RacerBrain {
 public:
     Ref<Node> CachedReversePoint;            // child "_ReversePoint": origin of the rear sensor
-    Ref<Node> myTransform;                   // the car's node
     std::vector<Collider*> DedectedObjects;  // the last radar cycle's colliders; valid during that cycle
     std::vector<IVtrRacer*> ThreatRivals;    // racers among them, once per collider
-    bool EnableDebugMessages = false;
     bool ShowNavDebugLines = true;
     bool DrawCollisonGizmo = true;            // the radar sphere in the gizmo pass
     float AISoftBrakeFactor = -0.1f;          // throttle in the soft braking zone
@@ -44,12 +41,10 @@ public:
     float CollisionAvoidTime = 1.0f;     // look-ahead horizon, approach-time units
     float CollisionAvoidFactor = 0.02f;  // avoidance steer, head-on and parallel
     bool WillReCalculate = true;         // the driver must recompute its waypoint target
-    eAIRoadPosition AICurrentRoadPosition = eAIRoadPosition::UnKnown;
     float OverlappedCount = 0.0f;
     float DedectedRacerCount = 0.0f;
     float Steer = 0.0f;                    // result of the last rival-avoidance calculation
     float SteerFactor = 0.0f;              // avoidance steer added to the driver's steer
-    float VehicleSpeed = 0.0f;             // km/h, own speed
     float ReverseSensorDistance = 1.0f;    // m
     bool AIReversing = false;              // backing up (set by the driver)
     bool ReverseLockedbyObstacle = false;  // the rear sensor stopped a reversal
@@ -61,21 +56,6 @@ public:
     void Initialize_AI();
     // Every physics step: one radar cycle whenever the time to the next one falls below 0.1 s.
     void ExecuteRadar();
-    // Logs TEXT when EnableDebugMessages is set.
-    void WriteToConsole(std::string_view text) const;
-
-    // IVtrRacer.
-    float Speed() const override { return VehicleSpeed; }
-    void SetSpeed(float kmh) override { VehicleSpeed = kmh; }
-    Vector3 Position() const override;
-    Node* CachedTransform() const override;
-    Object* CachedSceneObject() const override;
-    eAIRoadPosition CurrentRoadPosition() const override { return AICurrentRoadPosition; }
-    Vector3 Velocity() const override;
-
-protected:
-    // myTransform, or the own node while it is empty.
-    const Node& OwnTransform() const;
 };
 
 }  // namespace vtr

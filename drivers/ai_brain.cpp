@@ -221,29 +221,4 @@ Object& AI_Brain::GetParent(const Node& node) {
     return top->GetObject();
 }
 
-void AI_Brain::WriteToConsole(std::string_view text) const {
-    if (EnableDebugMessages) Log::Info(text);
-}
-
-const Node& AI_Brain::OwnTransform() const {
-    const Node* node = myTransform.Get();
-    return node != nullptr ? *node : GetNode();
-}
-
-Vector3 AI_Brain::Position() const {
-    return OwnTransform().Position();
-}
-
-Node* AI_Brain::CachedTransform() const {
-    return &GetNode();
-}
-
-Object* AI_Brain::CachedSceneObject() const {
-    return &GetObject();
-}
-
-Vector3 AI_Brain::Velocity() const {
-    return OwnTransform().Forward() * VehicleSpeed;
-}
-
 }  // namespace vtr
