@@ -58,12 +58,6 @@ void AI_Basic::Fields(FieldVisitor& f) {
     f("ReverseLockedbyObstacle", ReverseLockedbyObstacle);
 }
 
-void AI_Basic::OnGizmos(Gizmos& gizmos) {
-    if (!DrawCollisonGizmo) return;
-    gizmos.SetColor(Color::green);
-    gizmos.DrawWireSphere(Position(), DedectionRadius);
-}
-
 void AI_Basic::Initialize_AI() {
     CachedReversePoint = GetNode().Find("_ReversePoint");
     if (!CachedReversePoint) Log::Warning(kReversePointMissing);
@@ -91,13 +85,7 @@ void AI_Basic::ExecuteRadar() {
                 .steer;
     SteerFactor = Steer;
 
-    if (const Node* reversePoint = CachedReversePoint.Get(); reversePoint != nullptr && AIReversing) {
-        if (RacerRadar::RearBlocked(*reversePoint, ReverseSensorDistance, ObstacleDedectionLayer,
-                                    ShowNavDebugLines)) {
-            AIReversing = false;
-            ReverseLockedbyObstacle = true;
-        }
-    }
+    CheckRear();
 
     if (DedectionFrequency > 0.0f)
         DedectionFrequency = RacerRadar::NextPeriod(DedectionFrequencyOriginal, ThreatRivals.size());

@@ -20,21 +20,16 @@ class Collider;
 
 class AI_Basic : public RacerBrain {
 public:
-    Ref<Node> CachedReversePoint;            // child "_ReversePoint": origin of the rear sensor
-    std::vector<Collider*> DedectedObjects;  // the last radar cycle's colliders; valid during that cycle
-    std::vector<IVtrRacer*> ThreatRivals;    // racers among them, once per collider
-    bool ShowNavDebugLines = true;
-    bool DrawCollisonGizmo = true;            // the radar sphere in the gizmo pass
+    std::vector<Collider*> DedectedObjects;   // the last radar cycle's colliders; valid during that cycle
+    std::vector<IVtrRacer*> ThreatRivals;     // racers among them, once per collider
     float AISoftBrakeFactor = -0.1f;          // throttle in the soft braking zone
     float AIHardBrakeFactor = -0.3f;          // throttle in the hard braking zone
     bool AICanAvoid = false;                  // kept for scene compatibility; not read
     bool AIWillAvoid = false;                 // forces a waypoint recalculation every step while set
-    float DedectionRadius = 4.0f;             // m, radar radius and closest-approach threshold
     float DedectionFrequency = 0.4f;          // s, current radar period
     float DedectionFrequencyOriginal = 0.0f;  // s, base period, taken on start
     float NextDedectCycle = 0.0f;             // s to the next radar cycle
     LayerMask AIRacerDedectionLayer;          // racers: the radar
-    LayerMask ObstacleDedectionLayer;         // obstacles: the rear sensor
     bool DetectDisabledVehicles = false;      // kept for scene compatibility; not read
     float CollisionAvoidAngle = 10.0f;        // degrees separating head-on, parallel and crossing encounters
     float CollisionAvoidAngleCos = 0.707f;
@@ -43,14 +38,10 @@ public:
     bool WillReCalculate = true;         // the driver must recompute its waypoint target
     float OverlappedCount = 0.0f;
     float DedectedRacerCount = 0.0f;
-    float Steer = 0.0f;                    // result of the last rival-avoidance calculation
-    float SteerFactor = 0.0f;              // avoidance steer added to the driver's steer
-    float ReverseSensorDistance = 1.0f;    // m
-    bool AIReversing = false;              // backing up (set by the driver)
-    bool ReverseLockedbyObstacle = false;  // the rear sensor stopped a reversal
+    float Steer = 0.0f;        // result of the last rival-avoidance calculation
+    float SteerFactor = 0.0f;  // avoidance steer added to the driver's steer
 
     void Fields(FieldVisitor& f) override;
-    void OnGizmos(Gizmos& gizmos) override;
 
     // Called by the driver on start.
     void Initialize_AI();

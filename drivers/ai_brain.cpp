@@ -104,12 +104,6 @@ void AI_Brain::Fields(FieldVisitor& f) {
     f("PredictedCollisionTimeOld", PredictedCollisionTimeOld);
 }
 
-void AI_Brain::OnGizmos(Gizmos& gizmos) {
-    if (!DrawCollisonGizmo) return;
-    gizmos.SetColor(Color::green);
-    gizmos.DrawWireSphere(Position(), DedectionRadius);
-}
-
 void AI_Brain::Initialize_AI() {
     if (!myTransform) myTransform = &GetNode();
     AICurrentRoadPosition = eAIRoadPosition::UnKnown;

@@ -35,17 +35,12 @@ class AI_Brain : public RacerBrain {
 public:
     std::string AiConfigFile = "ai_setup_novice";  // for Custom: the file to load
     Ref<Node> CachedDistancePoint;                 // child "_DistancePoint": origin of the front sensors
-    Ref<Node> CachedReversePoint;                  // child "_ReversePoint": origin of the rear sensor
-    bool ShowNavDebugLines = true;
-    bool DrawCollisonGizmo = true;    // the radar sphere in the gizmo pass
     bool RandomizeBehaviors = false;  // draw level (novice or intermediate) and temperament on start
     eAIProLevel AILevelBehavior = eAIProLevel::Novice;
     eAIBehavior AIStateBehavior = eAIBehavior::Normal;
     eAIStress AIStressBehavior = eAIStress::Normal;
     LayerMask AIRacerDedectionLayer;          // racers: radar and racer sensors
-    LayerMask ObstacleDedectionLayer;         // obstacles: obstacle, wall and rear sensors
     bool DetectDisabledVehicles = false;      // kept for scene compatibility; not read
-    float DedectionRadius = 4.0f;             // m, radar radius, closest-approach threshold, hard-braking gap
     float DedectionFrequency = 0.4f;          // s, current radar period
     float DedectionFrequencyOriginal = 0.0f;  // s, base period, taken before the configuration loads
     float NextDedectionCycle = 0.0f;          // s to the next radar cycle
@@ -79,15 +74,12 @@ public:
     float CloseRivalSide = 0.0f;
     float ForwardSensorDistance = 15.0f;  // m, current forward sensor length
     float ForwardSensorDistanceOriginal = 0.0f;
-    float ForwardSensorAngle = 7.0f;       // degrees
-    float ForwardSensorWide = 0.0f;        // m
-    float SideSensorDistance = 15.0f;      // m
-    float SideSensorAngle = 30.0f;         // degrees
-    float SideSensorWide = 0.0f;           // m
-    float WallSensorDistance = 1.0f;       // m
-    float ReverseSensorDistance = 1.0f;    // m
-    bool AIReversing = false;              // backing up (set by the driver)
-    bool ReverseLockedbyObstacle = false;  // the rear sensor stopped a reversal
+    float ForwardSensorAngle = 7.0f;   // degrees
+    float ForwardSensorWide = 0.0f;    // m
+    float SideSensorDistance = 15.0f;  // m
+    float SideSensorAngle = 30.0f;     // degrees
+    float SideSensorWide = 0.0f;       // m
+    float WallSensorDistance = 1.0f;   // m
     bool AIWillAvoid = false;
     bool AICanEscape = true;  // cleared for good when both side sensors were blocked
     bool AIWillEscape = false;
@@ -112,7 +104,6 @@ public:
     float PredictedCollisionTimeOld = 0.0f;
 
     void Fields(FieldVisitor& f) override;
-    void OnGizmos(Gizmos& gizmos) override;
 
     // Called by the driver on start.
     void Initialize_AI();

@@ -1,10 +1,28 @@
 #include "drivers/racer_brain.h"
 
+#include "drivers/racer_radar.h"
 #include "platform/base/log.h"
+#include "platform/core/gizmos.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
 
 namespace vtr {
+
+void RacerBrain::OnGizmos(Gizmos& gizmos) {
+    if (!DrawCollisonGizmo) return;
+    gizmos.SetColor(Color::green);
+    gizmos.DrawWireSphere(Position(), DedectionRadius);
+}
+
+void RacerBrain::CheckRear() {
+    const Node* reversePoint = CachedReversePoint.Get();
+    if (reversePoint == nullptr || !AIReversing) return;
+    if (RacerRadar::RearBlocked(*reversePoint, ReverseSensorDistance, ObstacleDedectionLayer,
+                                ShowNavDebugLines)) {
+        AIReversing = false;
+        ReverseLockedbyObstacle = true;
+    }
+}
 
 void RacerBrain::WriteToConsole(std::string_view text) const {
     if (EnableDebugMessages) Log::Info(text);

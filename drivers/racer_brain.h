@@ -8,6 +8,7 @@
 
 #include "control/ivtr_racer.h"
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 
 namespace vtr {
@@ -17,7 +18,17 @@ public:
     Ref<Node> myTransform;                                             // the car's node
     float VehicleSpeed = 0.0f;                                         // km/h, own speed
     eAIRoadPosition AICurrentRoadPosition = eAIRoadPosition::UnKnown;  // side of the current waypoint
-    bool EnableDebugMessages = false;  // write the decision messages to the log
+    bool EnableDebugMessages = false;      // write the decision messages to the log
+    Ref<Node> CachedReversePoint;          // child "_ReversePoint": origin of the rear sensor
+    bool ShowNavDebugLines = true;         // draw the driver's debug lines
+    bool DrawCollisonGizmo = true;         // the radar sphere in the gizmo pass
+    float DedectionRadius = 4.0f;          // m, radar radius and closest-approach threshold
+    LayerMask ObstacleDedectionLayer;      // obstacles: the rear sensor (and the pro brain's others)
+    float ReverseSensorDistance = 1.0f;    // m
+    bool AIReversing = false;              // backing up (set by the driver)
+    bool ReverseLockedbyObstacle = false;  // the rear sensor stopped a reversal
+
+    void OnGizmos(Gizmos& gizmos) override;
 
     // Logs TEXT when EnableDebugMessages is set.
     void WriteToConsole(std::string_view text) const;
@@ -34,6 +45,9 @@ public:
 protected:
     // myTransform, or the own node while it is empty.
     const Node& OwnTransform() const;
+    // While backing up: an obstacle within ReverseSensorDistance behind the car stops it and locks
+    // the next back-up out.
+    void CheckRear();
 };
 
 }  // namespace vtr
