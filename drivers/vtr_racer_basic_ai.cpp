@@ -206,26 +206,17 @@ float Vtr_Racer_Basic_AI::Bonus() const {
 }
 
 void Vtr_Racer_Basic_AI::CheckIsCarStuck() {
-    const float dt = Time::FrameTime();
     // The basic driver keeps a player's car lapping after its finish: a car stuck then (backed
     // into a barrier on the grass, its wheels spinning) is put back on the road too, or it would
     // stay stuck for good.
     const Racer_Register* raceRegister = RaceRegister.Get();
     const bool drivingOn =
         raceRegister != nullptr && raceRegister->IsRacerStarted && !raceRegister->IsRacerDestroyed;
-    if (drivingOn && stuck_.Step(GetNode().Position(), CarSpeedKm, dt, StuckResetWait, StuckResetTimer)) {
-        RecoverCar();
-    }
-    layerChangeForIgnoreProcessor(GetNode(), dt);
+    WatchStandstill(GetNode(), drivingOn, AIReversing);
 }
 
 void Vtr_Racer_Basic_AI::RecoverCar() {
-    RecoverOnLastWaypoint(*this, GetNode(), body_.Get(), currentWaypoint, VtrCarController.Get());
-    VtrThrottle = 0.0f;
-    VtrSteer = 0.0f;
-    AIReversing = false;
-    IsReversing = false;
-    stuck_.Restart(GetNode().Position(), StuckResetTimer);
+    RecoverOnLine(GetNode(), AIReversing);
 }
 
 }  // namespace vtr

@@ -344,21 +344,11 @@ void Vtr_Racer_Pro_AI::ApplyBrakeFactor(float factor) {
 }
 
 void Vtr_Racer_Pro_AI::CheckIsCarStuck() {
-    const float dt = Time::FrameTime();
-    if (IsRacing(RaceRegister.Get()) &&
-        stuck_.Step(GetNode().Position(), CarSpeedKm, dt, StuckResetWait, StuckResetTimer)) {
-        RecoverCar();
-    }
-    layerChangeForIgnoreProcessor(GetNode(), dt);
+    WatchStandstill(GetNode(), IsRacing(RaceRegister.Get()), AIReversing);
 }
 
 void Vtr_Racer_Pro_AI::RecoverCar() {
-    RecoverOnLastWaypoint(*this, GetNode(), body_.Get(), currentWaypoint, VtrCarController.Get());
-    VtrThrottle = 0.0f;
-    VtrSteer = 0.0f;
-    AIReversing = false;
-    IsReversing = false;
-    stuck_.Restart(GetNode().Position(), StuckResetTimer);
+    RecoverOnLine(GetNode(), AIReversing);
 }
 
 }  // namespace vtr
