@@ -137,22 +137,12 @@ void Vtr_Racer_Basic_AI::CalculateRoute() {
     }
 
     // 2. The aim point, jittered along world z every step.
-    const Vector3 waypoint = WaypointAt(waypoints, currentWaypoint).Position();
-    ProbableWaypointPositionNew =
-        Vector3(waypoint.x, carPosition.y, waypoint.z + RandomBetween(kAimJitterMin, kAimJitterMax));
-    RelativeWaypointPositionNew = car.InverseTransformPoint(ProbableWaypointPositionNew);
-    const AimTerms aim = AimAt(RelativeWaypointPositionNew);
-    const float d = aim.distance;
-    const float n = aim.lateral;
-    const float ahead = aim.ahead;
-
-    VtrSteerFirst = SmoothedSteer(n);
+    const AimTerms aim = AimAtWaypoint(car, RandomBetween(kAimJitterMin, kAimJitterMax));
+    VtrSteerFirst = SmoothedSteer(aim.lateral);
 
     // 3 and 4. Back up when the aim point falls behind, else steer. The locked reverse
     // steer keeps its sign: this driver never knows its side of the road.
-    BackUpOrSteer({AIReversing, IsReversing, ReverseLockedbyObstacle, isSteeringLocked,
-                   VtrSteerCorrectionFactor, ReverseTimeRoadPosition, VtrSteer, VtrThrottle},
-                  ahead, VtrSteerFirst, SteerFactor, AICurrentRoadPosition, false);
+    BackUpOrSteer(*this, aim.ahead, SteerFactor, false);
 
     // 5. Throttle with the bonus; a speed zone replaces it by its brake factor.
     if (std::fabs(VtrSteer) >= kThrottleCutSteer) {
@@ -184,7 +174,7 @@ void Vtr_Racer_Basic_AI::CalculateRoute() {
 
     // 7. Waypoint progress, within a radius drawn anew each step; the line starts over after its
     // last waypoint.
-    if (d <= RandomBetween(nextWPCoef, nextWPCoef + kWaypointReachSpread)) {
+    if (aim.distance <= RandomBetween(nextWPCoef, nextWPCoef + kWaypointReachSpread)) {
         currentWaypoint = currentWaypoint + 1 >= static_cast<int>(waypoints.size()) ? 0 : currentWaypoint + 1;
         WillReCalculate = true;
     }

@@ -193,20 +193,11 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
     }
 
     // 2. The aim point: the escape distance is added to the world z coordinate.
-    const Vector3 waypoint = WaypointAt(currentWaypoint).Position();
-    ProbableWaypointPositionNew = Vector3(waypoint.x, carPosition.y, waypoint.z + EscapeDistance);
-    RelativeWaypointPositionNew = car.InverseTransformPoint(ProbableWaypointPositionNew);
-    const AimTerms aim = AimAt(RelativeWaypointPositionNew);
-    const float d = aim.distance;
-    const float n = aim.lateral;
-    const float ahead = aim.ahead;
-
-    VtrSteerFirst = SmoothedSteer(n);
+    const AimTerms aim = AimAtWaypoint(car, EscapeDistance);
+    VtrSteerFirst = SmoothedSteer(aim.lateral);
 
     // 3 and 4. Back up when the aim point falls behind, else steer.
-    BackUpOrSteer({AIReversing, IsReversing, ReverseLockedbyObstacle, isSteeringLocked,
-                   VtrSteerCorrectionFactor, ReverseTimeRoadPosition, VtrSteer, VtrThrottle},
-                  ahead, VtrSteerFirst, SteerFactor, AICurrentRoadPosition, true);
+    BackUpOrSteer(*this, aim.ahead, SteerFactor, true);
 
     // Never towards the tail of a racer close ahead.
     if (!AIReversing && CloseRivalSide != 0.0f && VtrSteer * CloseRivalSide > 0.0f) VtrSteer = 0.0f;
@@ -276,7 +267,7 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
     // 7. Waypoint progress, within a radius drawn anew each step. A closed line starts over after
     // its last waypoint; an open one (a sprint, which has no next lap) keeps heading for its last,
     // past the finish line.
-    if (d < RandomBetween(nextWPCoef, nextWPCoef + kWaypointReachSpread)) {
+    if (aim.distance < RandomBetween(nextWPCoef, nextWPCoef + kWaypointReachSpread)) {
         const bool atLast = currentWaypoint + 1 >= static_cast<int>(waypoints.size());
         if (!atLast || LineIsClosed()) {
             currentWaypoint = atLast ? 0 : currentWaypoint + 1;

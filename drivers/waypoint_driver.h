@@ -10,6 +10,7 @@
 #include "control/car_recovery.h"
 #include "control/ivtr_car_controller.h"
 #include "control/ivtr_racer.h"
+#include "drivers/racer_brain.h"
 #include "drivers/waypoint_driving.h"
 #include "platform/core/ref.h"
 #include "platform/math/vector3.h"
@@ -48,6 +49,13 @@ public:
     float nextWPCoef = 10.0f;       // m, base radius for reaching a waypoint
 
 protected:
+    // The aim point: the current waypoint at the car's height, shifted by ZOFFSET along the world z
+    // axis, into ProbableWaypointPositionNew and, seen from CAR, RelativeWaypointPositionNew.
+    WaypointDriving::AimTerms AimAtWaypoint(const Node& car, float zOffset);
+    // Backs up when the aim point AHEAD metres in front has fallen behind, else steers
+    // VtrSteerFirst plus the avoidance STEERFACTOR (WaypointDriving::BackUpOrSteer), with BRAIN's
+    // back-up decisions and road side.
+    void BackUpOrSteer(RacerBrain& brain, float ahead, float steerFactor, bool mirrorOnRight);
     // While WATCHING: the standstill timer (below 1 km/h, or not yet 2 m from where the timer
     // started), and the recovery once it runs out; then, whatever the state, the pass-through
     // period. AIREVERSING is the brain's back-up decision, which a recovery ends.
