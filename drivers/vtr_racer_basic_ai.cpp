@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "control/ai_race_phase.h"
 #include "drivers/driver_step_guard.h"
 #include "platform/base/log.h"
 #include "platform/core/gizmos.h"
@@ -172,6 +173,16 @@ void Vtr_Racer_Basic_AI::CalculateRoute() {
         VtrThrottle = 1.0f;
     }
 
+    // After the finish (on a computer car) the driver takes the car to its parking place.
+    const Race_Manager* manager = RaceManager.Get();
+    if (manager != nullptr && CurrentAiRacePhase(*manager, RaceRegister.Get()) == AiRacePhase::Parking) {
+        const WayPointItem* item =
+            WaypointAt(waypoints, currentWaypoint).GetObject().GetComponent<WayPointItem>();
+        const WayPointItem defaults;
+        if (item == nullptr) item = &defaults;
+        Park(*this, AIRacerDedectionLayer, ObstacleDedectionLayer, item->LeftWide, item->RightWide);
+    }
+
     // 7. Waypoint progress, within a radius drawn anew each step; the line starts over after its
     // last waypoint.
     if (aim.distance <= RandomBetween(nextWPCoef, nextWPCoef + kWaypointReachSpread)) {
@@ -198,10 +209,13 @@ float Vtr_Racer_Basic_AI::Bonus() const {
 void Vtr_Racer_Basic_AI::CheckIsCarStuck() {
     // The basic driver keeps a player's car lapping after its finish: a car stuck then (backed
     // into a barrier on the grass, its wheels spinning) is put back on the road too, or it would
-    // stay stuck for good.
+    // stay stuck for good. A computer car parked after its finish stands where it parked.
     const Racer_Register* raceRegister = RaceRegister.Get();
-    const bool drivingOn =
-        raceRegister != nullptr && raceRegister->IsRacerStarted && !raceRegister->IsRacerDestroyed;
+    const Race_Manager* manager = RaceManager.Get();
+    const bool parking =
+        manager != nullptr && CurrentAiRacePhase(*manager, raceRegister) == AiRacePhase::Parking;
+    const bool drivingOn = raceRegister != nullptr && raceRegister->IsRacerStarted &&
+                           !raceRegister->IsRacerDestroyed && !parking;
     WatchStandstill(GetNode(), drivingOn, AIReversing);
 }
 

@@ -37,12 +37,6 @@ constexpr float kCrawlKmh = 15.0f;      // below this the steer term never brake
 constexpr float kCrawlThrottle = 0.3f;  // the least throttle there
 constexpr float kPassClosest = 1.0f;    // m to a standing racer ahead at which passing stops
 
-const WayPointItem& DefaultWaypointItem() {
-    // Never destroyed: a component outlives nothing at program exit.
-    static const WayPointItem* defaults = new WayPointItem();
-    return *defaults;
-}
-
 }  // namespace
 
 void SmoothingBase::Fields(FieldVisitor& f) {
@@ -261,8 +255,10 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
 
     // After the finish the driver takes the car to its parking place at the side of the road.
     const Race_Manager* manager = RaceManager.Get();
-    if (manager != nullptr && CurrentAiRacePhase(*manager, RaceRegister.Get()) == AiRacePhase::Parking)
-        PullAside();
+    if (manager != nullptr && CurrentAiRacePhase(*manager, RaceRegister.Get()) == AiRacePhase::Parking) {
+        const WaypointZone zone = ZoneOf(currentWaypoint);
+        Park(*this, AIRacerDedectionLayer, ObstacleDedectionLayer, zone.leftWide, zone.rightWide);
+    }
 
     // 7. Waypoint progress, within a radius drawn anew each step. A closed line starts over after
     // its last waypoint; an open one (a sprint, which has no next lap) keeps heading for its last,
@@ -279,37 +275,6 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
         DebugDraw::Line(carPosition, ProbableWaypointPosition, Color::cyan);
         DebugDraw::Line(carPosition, ProbableWaypointPositionNew, Color::yellow);
     }
-}
-
-void Vtr_Racer_Pro_AI::PullAside() {
-    if (!parking_.Claimed()) {
-        const Race_Manager* manager = RaceManager.Get();
-        const Object* finish = manager != nullptr ? manager->FinishPoint.Get() : nullptr;
-        if (finish == nullptr) return;
-        std::vector<const FinishParking*> others;
-        for (const Vtr_Racer_Pro_AI* driver : FindObjectsOfType<Vtr_Racer_Pro_AI>()) {
-            if (driver != this) others.push_back(&driver->parking_);
-        }
-        const WaypointZone zone = ZoneOf(currentWaypoint);
-        parking_.Claim(
-            GetObject(),
-            {finish->GetNode(), waypoints, currentWaypoint, LineIsClosed(), zone.leftWide, zone.rightWide},
-            others, ObstacleDedectionLayer);
-    }
-    const FinishParking::Drive drive = parking_.Step(GetObject(), AIRacerDedectionLayer);
-    VtrSteer = drive.steer;
-    VtrThrottle = drive.throttle > 0.0f ? drive.throttle : -drive.brake;
-    IsBraking = drive.brake > 0.0f;
-    // A parking car never backs up.
-    AIReversing = false;
-    IsReversing = false;
-    isSteeringLocked = false;
-}
-
-bool Vtr_Racer_Pro_AI::LineIsClosed() const {
-    const Object* container = waypointContainer.Get();
-    const WayPointManager* line = container != nullptr ? container->GetComponent<WayPointManager>() : nullptr;
-    return line == nullptr || line->CloseSpline;
 }
 
 float Vtr_Racer_Pro_AI::SmoothedSteer(float n) const {

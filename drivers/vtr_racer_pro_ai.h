@@ -17,7 +17,6 @@
 
 #include "control/ivtr_car_controller.h"
 #include "drivers/ai_brain.h"
-#include "drivers/finish_parking.h"
 #include "drivers/waypoint_driver.h"
 #include "drivers/waypoint_driving.h"
 #include "platform/math/vector3.h"
@@ -86,18 +85,12 @@ private:
     void DriveController();
     Node& WaypointAt(int index) const;
     WaypointZone ZoneOf(int index);
-    // The waypoint line is a loop: its container's WayPointManager has CloseSpline set, or it
-    // has none.
-    bool LineIsClosed() const;
     float SmoothedSteer(float n) const;
-    // Drives a finished car to its parking slot past the finish line.
-    void PullAside();
     // Turns a positive throttle into a brake amount by FACTOR (negative); a throttle that already
     // brakes keeps the harder of the two brakes.
     void ApplyBrakeFactor(float factor);
 
     bool ready_ = false;  // controller, race manager, registration and waypoints were found
-    FinishParking parking_;
     std::vector<uint8_t> missingItemWarned_;  // per waypoint: the missing WayPointItem was reported
 };
 

@@ -3,13 +3,15 @@
 // (Vtr_Racer_Basic_AI) share beside their brains: the race it drives in, its waypoint target and
 // speed zones, its decisions for the controller, and the watch on a car standing still while
 // racing that puts it back on the waypoint last passed. Each driver lists these fields in its own
-// Fields(). Speeds km/h, distances metres, times seconds.
+// Fields(); after the finish both take the car to its parking place. Speeds km/h, distances metres, times
+// seconds.
 
 #include <cstdint>
 
 #include "control/car_recovery.h"
 #include "control/ivtr_car_controller.h"
 #include "control/ivtr_racer.h"
+#include "drivers/finish_parking.h"
 #include "drivers/racer_brain.h"
 #include "drivers/waypoint_driving.h"
 #include "platform/core/ref.h"
@@ -24,6 +26,9 @@ class Rigidbody;
 
 class WaypointDriver : public CarRecovery {
 public:
+    // Where the car parks once it has finished (unclaimed before).
+    const FinishParking& Parking() const { return parking_; }
+
     Ref<Race_Manager> RaceManager;
     Ref<Racer_Register> RaceRegister;
     Ref<IVtrCarController> VtrCarController;
@@ -56,6 +61,13 @@ protected:
     // VtrSteerFirst plus the avoidance STEERFACTOR (WaypointDriving::BackUpOrSteer), with BRAIN's
     // back-up decisions and road side.
     void BackUpOrSteer(RacerBrain& brain, float ahead, float steerFactor, bool mirrorOnRight);
+    // The waypoint line is a loop: its container's WayPointManager has CloseSpline set, or it has
+    // none.
+    bool LineIsClosed() const;
+    // After the finish: drives CAR (BRAIN's) to its parking place past the finish line, claiming
+    // one among the other finished computer cars' at the first call. LEFTWIDE and RIGHTWIDE are the
+    // usable widths (m) at the current waypoint.
+    void Park(RacerBrain& brain, LayerMask racers, LayerMask obstacles, float leftWide, float rightWide);
     // While WATCHING: the standstill timer (below 1 km/h, or not yet 2 m from where the timer
     // started), and the recovery once it runs out; then, whatever the state, the pass-through
     // period. AIREVERSING is the brain's back-up decision, which a recovery ends.
@@ -68,6 +80,7 @@ protected:
 
 private:
     WaypointDriving::StuckWatch stuck_;
+    FinishParking parking_;
 };
 
 }  // namespace vtr
