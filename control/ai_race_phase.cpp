@@ -42,8 +42,7 @@ void SetAiGear(VtrCar_Engine& engine, int32_t gear) {
 }
 
 AiRacePhase ApplyAiRacePhase(const Race_Manager& raceManager, const Racer_Register* raceRegister,
-                             IVtrCarController& car, AiCommands commands, bool parkingBrakes,
-                             float speedKmh) {
+                             IVtrCarController& car, AiCommands commands, bool driverParks, float speedKmh) {
     const AiRacePhase phase = CurrentAiRacePhase(raceManager, raceRegister);
     switch (phase) {
         case AiRacePhase::Racing:
@@ -51,10 +50,17 @@ AiRacePhase ApplyAiRacePhase(const Race_Manager& raceManager, const Racer_Regist
             commands.automatic = true;
             break;
         case AiRacePhase::Parking: {
+            if (driverParks && commands.throttle > 0.0f) {
+                // Short of its parking place, the driver creeps on to it in gear.
+                commands.handbrake = 0.0f;
+                commands.automatic = true;
+                if (car.Gear() == kNeutralGear) car.SetGear(kFirstGear);
+                break;
+            }
             const bool rolling = speedKmh > kParkingRollSpeed;
-            // Rolling, the driver may still brake harder (for a car stopped ahead).
-            if (parkingBrakes)
-                commands.brake = rolling ? std::max(commands.brake, kParkingRollBrake) : kParkingBrake;
+            // Rolling, the driver brakes as hard as the way to its parking place needs; slow, the
+            // parking brakes hold the car, or the driver's if harder.
+            if (driverParks && !rolling) commands.brake = std::max(commands.brake, kParkingBrake);
             commands.throttle = 0.0f;
             commands.handbrake = rolling ? 0.0f : kParkingHandbrake;
             commands.automatic = true;

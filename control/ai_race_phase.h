@@ -32,13 +32,12 @@ AiRacePhase CurrentAiRacePhase(const Race_Manager& raceManager, const Racer_Regi
 inline constexpr float kBeforeStartThrottle = 0.8f;  // revving in neutral
 inline constexpr float kParkingHandbrake = 0.5f;
 inline constexpr float kParkingBrake = 0.5f;
-// A finished car rolls on braking without the handbrake (which would lock the rear wheels and let
-// it slide straight on), its driver steering it to the side of the road, until it is down to
-// kParkingRollSpeed; only then does the handbrake go on. Stopped at once, it stood on the racing
-// line just past the finish, where the cars still finishing ran into it. The rolling brake still
-// stops a car from 190 km/h within a sprint's 160 m run-out (about 8.5 m/s²).
+// A finished car rolls on without the handbrake (which would lock the rear wheels and let it slide
+// straight on), its driver steering it to a parking place at the side of the road past the finish
+// and braking for it, until it is down to kParkingRollSpeed; only then do the parking brakes go on.
+// Stopped at once, it stood on the racing line just past the finish, where the cars still
+// finishing ran into it.
 inline constexpr float kParkingRollSpeed = 15.0f;  // km/h
-inline constexpr float kParkingRollBrake = 0.8f;
 inline constexpr float kFullHandbrake = 1.0f;
 inline constexpr float kMinDriverThrottle = -1.0f;
 inline constexpr float kMaxDriverThrottle = 1.5f;  // the drivers' throttle bonus reaches this
@@ -70,10 +69,11 @@ struct AiCommands {
 };
 
 // Applies the phase of the race to COMMANDS and to CAR's gear; returns it. SPEEDKMH is the car's
-// speed. A parking car keeps its driver's steering, and its brake unless PARKINGBRAKES, which
-// raises it to kParkingRollBrake while it rolls and then sets kParkingBrake.
+// speed. A parking car keeps its driver's steering and brake, in neutral. With DRIVERPARKS (the
+// driver takes the car to its parking place) a driver's throttle keeps it in gear to creep on, and
+// once slow and not creeping the brake is at least kParkingBrake.
 AiRacePhase ApplyAiRacePhase(const Race_Manager& raceManager, const Racer_Register* raceRegister,
-                             IVtrCarController& car, AiCommands commands, bool parkingBrakes, float speedKmh);
+                             IVtrCarController& car, AiCommands commands, bool driverParks, float speedKmh);
 
 // Into and out of reverse, after the phase (so a driver asking to back up always gets reverse):
 // while ISREVERSING the car is in reverse and the driver's BRAKEAMOUNT (0 … 1) drives it backwards.

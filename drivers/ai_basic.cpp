@@ -58,12 +58,6 @@ void AI_Basic::Fields(FieldVisitor& f) {
     f("ReverseLockedbyObstacle", ReverseLockedbyObstacle);
 }
 
-void AI_Basic::OnGizmos(Gizmos& gizmos) {
-    if (!DrawCollisonGizmo) return;
-    gizmos.SetColor(Color::green);
-    gizmos.DrawWireSphere(Position(), DedectionRadius);
-}
-
 void AI_Basic::Initialize_AI() {
     CachedReversePoint = GetNode().Find("_ReversePoint");
     if (!CachedReversePoint) Log::Warning(kReversePointMissing);
@@ -91,41 +85,10 @@ void AI_Basic::ExecuteRadar() {
                 .steer;
     SteerFactor = Steer;
 
-    if (const Node* reversePoint = CachedReversePoint.Get(); reversePoint != nullptr && AIReversing) {
-        if (RacerRadar::RearBlocked(*reversePoint, ReverseSensorDistance, ObstacleDedectionLayer,
-                                    ShowNavDebugLines)) {
-            AIReversing = false;
-            ReverseLockedbyObstacle = true;
-        }
-    }
+    CheckRear();
 
     if (DedectionFrequency > 0.0f)
         DedectionFrequency = RacerRadar::NextPeriod(DedectionFrequencyOriginal, ThreatRivals.size());
-}
-
-void AI_Basic::WriteToConsole(std::string_view text) const {
-    if (EnableDebugMessages) Log::Info(text);
-}
-
-const Node& AI_Basic::OwnTransform() const {
-    const Node* node = myTransform.Get();
-    return node != nullptr ? *node : GetNode();
-}
-
-Vector3 AI_Basic::Position() const {
-    return OwnTransform().Position();
-}
-
-Node* AI_Basic::CachedTransform() const {
-    return &GetNode();
-}
-
-Object* AI_Basic::CachedSceneObject() const {
-    return &GetObject();
-}
-
-Vector3 AI_Basic::Velocity() const {
-    return OwnTransform().Forward() * VehicleSpeed;
 }
 
 }  // namespace vtr

@@ -10,8 +10,7 @@
 
 #include <vector>
 
-#include "control/ivtr_racer.h"
-#include "platform/core/component.h"
+#include "drivers/racer_brain.h"
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
 
@@ -19,63 +18,35 @@ namespace vtr {
 
 class Collider;
 
-class AI_Basic : public Component, public IVtrRacer {
+class AI_Basic : public RacerBrain {
 public:
-    Ref<Node> CachedReversePoint;            // child "_ReversePoint": origin of the rear sensor
-    Ref<Node> myTransform;                   // the car's node
-    std::vector<Collider*> DedectedObjects;  // the last radar cycle's colliders; valid during that cycle
-    std::vector<IVtrRacer*> ThreatRivals;    // racers among them, once per collider
-    bool EnableDebugMessages = false;
-    bool ShowNavDebugLines = true;
-    bool DrawCollisonGizmo = true;            // the radar sphere in the gizmo pass
+    std::vector<Collider*> DedectedObjects;   // the last radar cycle's colliders; valid during that cycle
+    std::vector<IVtrRacer*> ThreatRivals;     // racers among them, once per collider
     float AISoftBrakeFactor = -0.1f;          // throttle in the soft braking zone
     float AIHardBrakeFactor = -0.3f;          // throttle in the hard braking zone
     bool AICanAvoid = false;                  // kept for scene compatibility; not read
     bool AIWillAvoid = false;                 // forces a waypoint recalculation every step while set
-    float DedectionRadius = 4.0f;             // m, radar radius and closest-approach threshold
     float DedectionFrequency = 0.4f;          // s, current radar period
     float DedectionFrequencyOriginal = 0.0f;  // s, base period, taken on start
     float NextDedectCycle = 0.0f;             // s to the next radar cycle
     LayerMask AIRacerDedectionLayer;          // racers: the radar
-    LayerMask ObstacleDedectionLayer;         // obstacles: the rear sensor
     bool DetectDisabledVehicles = false;      // kept for scene compatibility; not read
     float CollisionAvoidAngle = 10.0f;        // degrees separating head-on, parallel and crossing encounters
     float CollisionAvoidAngleCos = 0.707f;
     float CollisionAvoidTime = 1.0f;     // look-ahead horizon, approach-time units
     float CollisionAvoidFactor = 0.02f;  // avoidance steer, head-on and parallel
     bool WillReCalculate = true;         // the driver must recompute its waypoint target
-    eAIRoadPosition AICurrentRoadPosition = eAIRoadPosition::UnKnown;
     float OverlappedCount = 0.0f;
     float DedectedRacerCount = 0.0f;
-    float Steer = 0.0f;                    // result of the last rival-avoidance calculation
-    float SteerFactor = 0.0f;              // avoidance steer added to the driver's steer
-    float VehicleSpeed = 0.0f;             // km/h, own speed
-    float ReverseSensorDistance = 1.0f;    // m
-    bool AIReversing = false;              // backing up (set by the driver)
-    bool ReverseLockedbyObstacle = false;  // the rear sensor stopped a reversal
+    float Steer = 0.0f;        // result of the last rival-avoidance calculation
+    float SteerFactor = 0.0f;  // avoidance steer added to the driver's steer
 
     void Fields(FieldVisitor& f) override;
-    void OnGizmos(Gizmos& gizmos) override;
 
     // Called by the driver on start.
     void Initialize_AI();
     // Every physics step: one radar cycle whenever the time to the next one falls below 0.1 s.
     void ExecuteRadar();
-    // Logs TEXT when EnableDebugMessages is set.
-    void WriteToConsole(std::string_view text) const;
-
-    // IVtrRacer.
-    float Speed() const override { return VehicleSpeed; }
-    void SetSpeed(float kmh) override { VehicleSpeed = kmh; }
-    Vector3 Position() const override;
-    Node* CachedTransform() const override;
-    Object* CachedSceneObject() const override;
-    eAIRoadPosition CurrentRoadPosition() const override { return AICurrentRoadPosition; }
-    Vector3 Velocity() const override;
-
-protected:
-    // myTransform, or the own node while it is empty.
-    const Node& OwnTransform() const;
 };
 
 }  // namespace vtr

@@ -104,12 +104,6 @@ void AI_Brain::Fields(FieldVisitor& f) {
     f("PredictedCollisionTimeOld", PredictedCollisionTimeOld);
 }
 
-void AI_Brain::OnGizmos(Gizmos& gizmos) {
-    if (!DrawCollisonGizmo) return;
-    gizmos.SetColor(Color::green);
-    gizmos.DrawWireSphere(Position(), DedectionRadius);
-}
-
 void AI_Brain::Initialize_AI() {
     if (!myTransform) myTransform = &GetNode();
     AICurrentRoadPosition = eAIRoadPosition::UnKnown;
@@ -219,31 +213,6 @@ Object& AI_Brain::GetParent(const Node& node) {
     const Node* top = &node;
     while (top->Parent() != nullptr) top = top->Parent();
     return top->GetObject();
-}
-
-void AI_Brain::WriteToConsole(std::string_view text) const {
-    if (EnableDebugMessages) Log::Info(text);
-}
-
-const Node& AI_Brain::OwnTransform() const {
-    const Node* node = myTransform.Get();
-    return node != nullptr ? *node : GetNode();
-}
-
-Vector3 AI_Brain::Position() const {
-    return OwnTransform().Position();
-}
-
-Node* AI_Brain::CachedTransform() const {
-    return &GetNode();
-}
-
-Object* AI_Brain::CachedSceneObject() const {
-    return &GetObject();
-}
-
-Vector3 AI_Brain::Velocity() const {
-    return OwnTransform().Forward() * VehicleSpeed;
 }
 
 }  // namespace vtr

@@ -18,8 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/ivtr_racer.h"
-#include "platform/core/component.h"
+#include "drivers/racer_brain.h"
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
 
@@ -32,23 +31,16 @@ enum class eAIBehavior : int32_t { Normal = 0, UnConfident = 1, Aggresive = 2 };
 enum class eAIStress : int32_t { Normal = 0, Relaxed = 1, Awared = 2, Stressed = 3 };
 enum class eAIRivalPosition : int32_t { NoRival = 0, Right = 1, Left = 2 };
 
-class AI_Brain : public Component, public IVtrRacer {
+class AI_Brain : public RacerBrain {
 public:
     std::string AiConfigFile = "ai_setup_novice";  // for Custom: the file to load
-    bool EnableDebugMessages = false;              // write the decision messages to the log
     Ref<Node> CachedDistancePoint;                 // child "_DistancePoint": origin of the front sensors
-    Ref<Node> CachedReversePoint;                  // child "_ReversePoint": origin of the rear sensor
-    Ref<Node> myTransform;                         // the car's node
-    bool ShowNavDebugLines = true;
-    bool DrawCollisonGizmo = true;    // the radar sphere in the gizmo pass
     bool RandomizeBehaviors = false;  // draw level (novice or intermediate) and temperament on start
     eAIProLevel AILevelBehavior = eAIProLevel::Novice;
     eAIBehavior AIStateBehavior = eAIBehavior::Normal;
     eAIStress AIStressBehavior = eAIStress::Normal;
     LayerMask AIRacerDedectionLayer;          // racers: radar and racer sensors
-    LayerMask ObstacleDedectionLayer;         // obstacles: obstacle, wall and rear sensors
     bool DetectDisabledVehicles = false;      // kept for scene compatibility; not read
-    float DedectionRadius = 4.0f;             // m, radar radius, closest-approach threshold, hard-braking gap
     float DedectionFrequency = 0.4f;          // s, current radar period
     float DedectionFrequencyOriginal = 0.0f;  // s, base period, taken before the configuration loads
     float NextDedectionCycle = 0.0f;          // s to the next radar cycle
@@ -58,8 +50,7 @@ public:
     float CollisionAvoidFactor = 0.06f;  // avoidance steer, head-on and parallel
     float CollisionAvoidSteer = 0.5f;    // kept for scene compatibility; not read
     bool WillReCalculate = true;         // the driver must recompute its waypoint target
-    eAIRoadPosition AICurrentRoadPosition = eAIRoadPosition::UnKnown;  // side of the current waypoint
-    eAIRoadPosition AIOldRoadPosition = eAIRoadPosition::UnKnown;      // side at the previous one
+    eAIRoadPosition AIOldRoadPosition = eAIRoadPosition::UnKnown;  // side at the previous one
     eAIRivalPosition AIAvoidingRivalAvoidPosition = eAIRivalPosition::NoRival;
     eAIRoadPosition AIAvoidingRivalRoadPosition = eAIRoadPosition::UnKnown;
     float AISpeedFactor = 1.0f;       // weight of steering in the driver's throttle cut
@@ -83,22 +74,18 @@ public:
     float CloseRivalSide = 0.0f;
     float ForwardSensorDistance = 15.0f;  // m, current forward sensor length
     float ForwardSensorDistanceOriginal = 0.0f;
-    float ForwardSensorAngle = 7.0f;       // degrees
-    float ForwardSensorWide = 0.0f;        // m
-    float SideSensorDistance = 15.0f;      // m
-    float SideSensorAngle = 30.0f;         // degrees
-    float SideSensorWide = 0.0f;           // m
-    float WallSensorDistance = 1.0f;       // m
-    float ReverseSensorDistance = 1.0f;    // m
-    bool AIReversing = false;              // backing up (set by the driver)
-    bool ReverseLockedbyObstacle = false;  // the rear sensor stopped a reversal
+    float ForwardSensorAngle = 7.0f;   // degrees
+    float ForwardSensorWide = 0.0f;    // m
+    float SideSensorDistance = 15.0f;  // m
+    float SideSensorAngle = 30.0f;     // degrees
+    float SideSensorWide = 0.0f;       // m
+    float WallSensorDistance = 1.0f;   // m
     bool AIWillAvoid = false;
     bool AICanEscape = true;  // cleared for good when both side sensors were blocked
     bool AIWillEscape = false;
     std::vector<Collider*> DedectedObjects;  // the last radar cycle's colliders; valid during that cycle
     std::vector<IVtrRacer*> ThreatRivals;    // racers among them, once per collider
     float SteerFactor = 0.0f;                // avoidance steer added to the driver's steer
-    float VehicleSpeed = 0.0f;               // km/h, own speed
     float PredictedCollisionTime = 0.0f;
     bool LeftSensorOK = true;
     bool RightSensorOK = true;
@@ -117,7 +104,6 @@ public:
     float PredictedCollisionTimeOld = 0.0f;
 
     void Fields(FieldVisitor& f) override;
-    void OnGizmos(Gizmos& gizmos) override;
 
     // Called by the driver on start.
     void Initialize_AI();
@@ -146,22 +132,7 @@ public:
                                           const Vector3& ourForward) const;
     // The scene object of the topmost ancestor of NODE.
     static Object& GetParent(const Node& node);
-    // Logs TEXT when EnableDebugMessages is set.
-    void WriteToConsole(std::string_view text) const;
-
-    // IVtrRacer.
-    float Speed() const override { return VehicleSpeed; }
-    void SetSpeed(float kmh) override { VehicleSpeed = kmh; }
-    Vector3 Position() const override;
-    Node* CachedTransform() const override;
-    Object* CachedSceneObject() const override;
-    eAIRoadPosition CurrentRoadPosition() const override { return AICurrentRoadPosition; }
     void SetCurrentRoadPosition(eAIRoadPosition position) { AICurrentRoadPosition = position; }
-    Vector3 Velocity() const override;
-
-protected:
-    // myTransform, or the own node while it is empty.
-    const Node& OwnTransform() const;
 
 private:
     void Detect();

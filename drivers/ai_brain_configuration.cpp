@@ -10,7 +10,6 @@
 // Every computer car of a race reads the same few files, so while a scene runs each file is read
 // (and a fault reported) once for that scene; the cars after the first take the same values.
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "drivers/ai_brain.h"
+#include "drivers/ai_config_keys.h"
 #include "platform/base/debug.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
@@ -34,37 +34,6 @@ namespace vtr {
 namespace {
 
 constexpr std::string_view kInvalidConfig = "INVALID AI CONFIG FILE!";
-constexpr std::string_view kMarkerKey = "seperation_factor";
-constexpr std::string_view kObstacleFlagKey = "enable_obstacle_avoid";
-
-struct NumberKey {
-    std::string_view key;
-    float AI_Brain::*field;
-};
-
-// Keys in reading order; the obstacle flag is read between the wall and obstacle sensor values.
-constexpr std::array<NumberKey, 15> kNumbersBeforeFlag = {{
-    {"collision_avoid_factor", &AI_Brain::CollisionAvoidFactor},
-    {"speed_factor", &AI_Brain::AISpeedFactor},
-    {"steer_factor", &AI_Brain::AISteerFactor},
-    {"escape_factor", &AI_Brain::AIEscapeFactor},
-    {"softbrake_factor", &AI_Brain::AISoftBrakeFactor},
-    {"hardbrake_factor", &AI_Brain::AIHardBrakeFactor},
-    {"dedection_radius", &AI_Brain::DedectionRadius},
-    {"dedection_frequency", &AI_Brain::DedectionFrequency},
-    {"collision_avoid_angle", &AI_Brain::CollisionAvoidAngle},
-    {"collision_avoid_time", &AI_Brain::CollisionAvoidTime},
-    {"forward_sensor_distance", &AI_Brain::ForwardSensorDistance},
-    {"forward_sensor_angle", &AI_Brain::ForwardSensorAngle},
-    {"side_sensor_distance", &AI_Brain::SideSensorDistance},
-    {"side_sensor_angle", &AI_Brain::SideSensorAngle},
-    {"wall_sensor_distance", &AI_Brain::WallSensorDistance},
-}};
-constexpr std::array<NumberKey, 2> kNumbersAfterFlag = {{
-    {"obstacle_dedection_distance", &AI_Brain::ObstacleDetectionDistance},
-    {"obstacle_avoid_factor", &AI_Brain::ObstacleAvoidFactor},
-}};
-
 void EraseAll(std::string& text, std::string_view part) {
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
         text.erase(at, part.size());
@@ -110,16 +79,18 @@ Reading Read(std::string_view file) {
         if (!parsed) throw Error(parsed.error);
         const nlohmann::json& root = *parsed.value;
         if (!root.is_object()) throw Error("the top level is not a JSON object");
-        if (!root.contains(kMarkerKey)) return reading;
-        for (const NumberKey& entry : kNumbersBeforeFlag)
-            reading.numbers.emplace_back(entry.field, NumberOf(root, entry.key));
-        const nlohmann::json& flag = Field(root, kObstacleFlagKey);
-        if (!flag.is_boolean()) {
-            throw Error("\"" + std::string(kObstacleFlagKey) + "\" is not true or false: " + DumpJson(flag));
+        if (!root.contains(kAiConfigMarkerKey)) return reading;
+        for (const AiConfigKey& key : kAiConfigKeys) {
+            if (key.number != nullptr) {
+                reading.numbers.emplace_back(key.number, NumberOf(root, key.name));
+                continue;
+            }
+            const nlohmann::json& flag = Field(root, key.name);
+            if (!flag.is_boolean()) {
+                throw Error("\"" + std::string(key.name) + "\" is not true or false: " + DumpJson(flag));
+            }
+            reading.obstacleAvoiding = flag.get<bool>();
         }
-        reading.obstacleAvoiding = flag.get<bool>();
-        for (const NumberKey& entry : kNumbersAfterFlag)
-            reading.numbers.emplace_back(entry.field, NumberOf(root, entry.key));
     } catch (const std::exception& failure) {
         Log::Error(std::string(kInvalidConfig) + "\r\n" + std::string(file) + ": " + failure.what());
         Debug::Break();

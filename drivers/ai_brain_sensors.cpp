@@ -185,13 +185,7 @@ void AI_Brain::CalculateEscaping() {
     }
 
     // 3. Behind a reversing car.
-    if (const Node* reversePoint = CachedReversePoint.Get(); reversePoint != nullptr && AIReversing) {
-        if (RacerRadar::RearBlocked(*reversePoint, ReverseSensorDistance, ObstacleDedectionLayer,
-                                    ShowNavDebugLines)) {
-            AIReversing = false;
-            ReverseLockedbyObstacle = true;
-        }
-    }
+    CheckRear();
 }
 
 bool AI_Brain::DecideBreaking() const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "control/ai_race_phase.h"
 #include "drivers/driver_step_guard.h"
 #include "platform/base/log.h"
 #include "platform/core/gizmos.h"
@@ -137,22 +138,12 @@ void Vtr_Racer_Basic_AI::CalculateRoute() {
     }
 
     // 2. The aim point, jittered along world z every step.
-    const Vector3 waypoint = WaypointAt(waypoints, currentWaypoint).Position();
-    ProbableWaypointPositionNew =
-        Vector3(waypoint.x, carPosition.y, waypoint.z + RandomBetween(kAimJitterMin, kAimJitterMax));
-    RelativeWaypointPositionNew = car.InverseTransformPoint(ProbableWaypointPositionNew);
-    const AimTerms aim = AimAt(RelativeWaypointPositionNew);
-    const float d = aim.distance;
-    const float n = aim.lateral;
-    const float ahead = aim.ahead;
-
-    VtrSteerFirst = SmoothedSteer(n);
+    const AimTerms aim = AimAtWaypoint(car, RandomBetween(kAimJitterMin, kAimJitterMax));
+    VtrSteerFirst = SmoothedSteer(aim.lateral);
 
     // 3 and 4. Back up when the aim point falls behind, else steer. The locked reverse
     // steer keeps its sign: this driver never knows its side of the road.
-    BackUpOrSteer({AIReversing, IsReversing, ReverseLockedbyObstacle, isSteeringLocked,
-                   VtrSteerCorrectionFactor, ReverseTimeRoadPosition, VtrSteer, VtrThrottle},
-                  ahead, VtrSteerFirst, SteerFactor, AICurrentRoadPosition, false);
+    BackUpOrSteer(*this, aim.ahead, SteerFactor, false);
 
     // 5. Throttle with the bonus; a speed zone replaces it by its brake factor.
     if (std::fabs(VtrSteer) >= kThrottleCutSteer) {
@@ -182,9 +173,19 @@ void Vtr_Racer_Basic_AI::CalculateRoute() {
         VtrThrottle = 1.0f;
     }
 
+    // After the finish (on a computer car) the driver takes the car to its parking place.
+    const Race_Manager* manager = RaceManager.Get();
+    if (manager != nullptr && CurrentAiRacePhase(*manager, RaceRegister.Get()) == AiRacePhase::Parking) {
+        const WayPointItem* item =
+            WaypointAt(waypoints, currentWaypoint).GetObject().GetComponent<WayPointItem>();
+        const WayPointItem defaults;
+        if (item == nullptr) item = &defaults;
+        Park(*this, AIRacerDedectionLayer, ObstacleDedectionLayer, item->LeftWide, item->RightWide);
+    }
+
     // 7. Waypoint progress, within a radius drawn anew each step; the line starts over after its
     // last waypoint.
-    if (d <= RandomBetween(nextWPCoef, nextWPCoef + kWaypointReachSpread)) {
+    if (aim.distance <= RandomBetween(nextWPCoef, nextWPCoef + kWaypointReachSpread)) {
         currentWaypoint = currentWaypoint + 1 >= static_cast<int>(waypoints.size()) ? 0 : currentWaypoint + 1;
         WillReCalculate = true;
     }
@@ -206,26 +207,20 @@ float Vtr_Racer_Basic_AI::Bonus() const {
 }
 
 void Vtr_Racer_Basic_AI::CheckIsCarStuck() {
-    const float dt = Time::FrameTime();
     // The basic driver keeps a player's car lapping after its finish: a car stuck then (backed
     // into a barrier on the grass, its wheels spinning) is put back on the road too, or it would
-    // stay stuck for good.
+    // stay stuck for good. A computer car parked after its finish stands where it parked.
     const Racer_Register* raceRegister = RaceRegister.Get();
-    const bool drivingOn =
-        raceRegister != nullptr && raceRegister->IsRacerStarted && !raceRegister->IsRacerDestroyed;
-    if (drivingOn && stuck_.Step(GetNode().Position(), CarSpeedKm, dt, StuckResetWait, StuckResetTimer)) {
-        RecoverCar();
-    }
-    layerChangeForIgnoreProcessor(GetNode(), dt);
+    const Race_Manager* manager = RaceManager.Get();
+    const bool parking =
+        manager != nullptr && CurrentAiRacePhase(*manager, raceRegister) == AiRacePhase::Parking;
+    const bool drivingOn = raceRegister != nullptr && raceRegister->IsRacerStarted &&
+                           !raceRegister->IsRacerDestroyed && !parking;
+    WatchStandstill(GetNode(), drivingOn, AIReversing);
 }
 
 void Vtr_Racer_Basic_AI::RecoverCar() {
-    RecoverOnLastWaypoint(*this, GetNode(), body_.Get(), currentWaypoint, VtrCarController.Get());
-    VtrThrottle = 0.0f;
-    VtrSteer = 0.0f;
-    AIReversing = false;
-    IsReversing = false;
-    stuck_.Restart(GetNode().Position(), StuckResetTimer);
+    RecoverOnLine(GetNode(), AIReversing);
 }
 
 }  // namespace vtr

@@ -36,20 +36,6 @@ using namespace WaypointDriving;
 constexpr float kCrawlKmh = 15.0f;      // below this the steer term never brakes
 constexpr float kCrawlThrottle = 0.3f;  // the least throttle there
 constexpr float kPassClosest = 1.0f;    // m to a standing racer ahead at which passing stops
-// A finished car parks this far inside the road's edge (its half width and a little), steering to
-// it with this gain on the sine of the angle to the spot.
-constexpr float kParkingEdgeMargin = 1.5f;  // m
-constexpr float kParkingSteerGain = 2.0f;
-constexpr float kParkingBesideLength = 6.0f;       // m behind the car that count as beside it
-constexpr float kParkingLookAhead = 40.0f;         // m ahead a parking car looks for others
-constexpr float kParkingCarWidth = 2.5f;           // m across that a car needs
-constexpr size_t kExpectedParkingNeighbours = 32;  // colliders in the look-round, room kept for them
-
-const WayPointItem& DefaultWaypointItem() {
-    // Never destroyed: a component outlives nothing at program exit.
-    static const WayPointItem* defaults = new WayPointItem();
-    return *defaults;
-}
 
 }  // namespace
 
@@ -121,7 +107,6 @@ void Vtr_Racer_Pro_AI::OnStart() {
     if (Race_Manager* raceManager = RaceManager.Get()) waypointContainer = raceManager->Waypoints;
     GetWaypoints();
     missingItemWarned_.assign(waypoints.size(), 0);
-    parkingNearby_.reserve(kExpectedParkingNeighbours);
     body_ = GetComponent<Rigidbody>();
     if (RaceManager && waypoints.empty()) {
         Log::Warning("VANTOR WARNING\r\nVtr_Racer_Pro_AI on \"" + GetObject().Name() +
@@ -202,20 +187,11 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
     }
 
     // 2. The aim point: the escape distance is added to the world z coordinate.
-    const Vector3 waypoint = WaypointAt(currentWaypoint).Position();
-    ProbableWaypointPositionNew = Vector3(waypoint.x, carPosition.y, waypoint.z + EscapeDistance);
-    RelativeWaypointPositionNew = car.InverseTransformPoint(ProbableWaypointPositionNew);
-    const AimTerms aim = AimAt(RelativeWaypointPositionNew);
-    const float d = aim.distance;
-    const float n = aim.lateral;
-    const float ahead = aim.ahead;
-
-    VtrSteerFirst = SmoothedSteer(n);
+    const AimTerms aim = AimAtWaypoint(car, EscapeDistance);
+    VtrSteerFirst = SmoothedSteer(aim.lateral);
 
     // 3 and 4. Back up when the aim point falls behind, else steer.
-    BackUpOrSteer({AIReversing, IsReversing, ReverseLockedbyObstacle, isSteeringLocked,
-                   VtrSteerCorrectionFactor, ReverseTimeRoadPosition, VtrSteer, VtrThrottle},
-                  ahead, VtrSteerFirst, SteerFactor, AICurrentRoadPosition, true);
+    BackUpOrSteer(*this, aim.ahead, SteerFactor, true);
 
     // Never towards the tail of a racer close ahead.
     if (!AIReversing && CloseRivalSide != 0.0f && VtrSteer * CloseRivalSide > 0.0f) VtrSteer = 0.0f;
@@ -255,11 +231,13 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
                 IsBraking = true;
             }
         }
-        if (AISoftBraking) {
-            ApplyBrakeFactor(AISoftBrakeFactor);
-            IsBraking = true;
-        } else if (AIHardBraking) {
+        // The brain sets the soft flag with the hard one (a slower racer ahead, and that within the
+        // radar radius): the hard brake is the decision then.
+        if (AIHardBraking) {
             ApplyBrakeFactor(AIHardBrakeFactor);
+            IsBraking = true;
+        } else if (AISoftBraking) {
+            ApplyBrakeFactor(AISoftBrakeFactor);
             IsBraking = true;
         }
         if (AIClosingBraking && !(AIPassingStopped && ForwardSensorDistance > kPassClosest)) {
@@ -275,15 +253,17 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
         VtrThrottle = 1.0f;
     }
 
-    // After the finish the controller slows the car; the driver steers it to the road's edge.
+    // After the finish the driver takes the car to its parking place at the side of the road.
     const Race_Manager* manager = RaceManager.Get();
-    if (manager != nullptr && CurrentAiRacePhase(*manager, RaceRegister.Get()) == AiRacePhase::Parking)
-        PullAside(car);
+    if (manager != nullptr && CurrentAiRacePhase(*manager, RaceRegister.Get()) == AiRacePhase::Parking) {
+        const WaypointZone zone = ZoneOf(currentWaypoint);
+        Park(*this, AIRacerDedectionLayer, ObstacleDedectionLayer, zone.leftWide, zone.rightWide);
+    }
 
     // 7. Waypoint progress, within a radius drawn anew each step. A closed line starts over after
     // its last waypoint; an open one (a sprint, which has no next lap) keeps heading for its last,
     // past the finish line.
-    if (d < RandomBetween(nextWPCoef, nextWPCoef + kWaypointReachSpread)) {
+    if (aim.distance < RandomBetween(nextWPCoef, nextWPCoef + kWaypointReachSpread)) {
         const bool atLast = currentWaypoint + 1 >= static_cast<int>(waypoints.size());
         if (!atLast || LineIsClosed()) {
             currentWaypoint = atLast ? 0 : currentWaypoint + 1;
@@ -295,71 +275,6 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
         DebugDraw::Line(carPosition, ProbableWaypointPosition, Color::cyan);
         DebugDraw::Line(carPosition, ProbableWaypointPositionNew, Color::yellow);
     }
-}
-
-void Vtr_Racer_Pro_AI::PullAside(const Node& car) {
-    const Node& waypoint = WaypointAt(currentWaypoint);
-    const WaypointZone zone = ZoneOf(currentWaypoint);
-    // The side of the road the car finished on.
-    if (parkingSide_ == 0.0f)
-        parkingSide_ =
-            Vector3::Dot(car.Position() - waypoint.Position(), waypoint.Right()) >= 0.0f ? 1.0f : -1.0f;
-    const float wide = parkingSide_ > 0.0f ? zone.rightWide : zone.leftWide;
-    const Vector3 spot =
-        waypoint.Position() + waypoint.Right() * (parkingSide_ * std::max(0.0f, wide - kParkingEdgeMargin));
-    // Another racer between the car and the road's edge, from a little behind to well ahead (a car
-    // parked there, or one beside it over the line), keeps the car on its line until it is past.
-    const Vector3 towardsSpot = car.InverseTransformPoint(spot);
-    Physics::OverlapSphere(car.Position(), kParkingLookAhead, parkingNearby_, AIRacerDedectionLayer,
-                           QueryTriggers::Ignore);
-    bool sideTaken = false;
-    float inPathAhead = kParkingLookAhead;  // m to the nearest racer ahead in the car's path
-    float inPathAcross = 0.0f;              // m to its right
-    for (Collider* collider : parkingNearby_) {
-        Object& other = GetParent(collider->GetNode());
-        if (&other == &GetObject() || other.GetComponent<IVtrRacer>() == nullptr) continue;
-        const Vector3 at = car.InverseTransformPoint(other.GetNode().Position());
-        const float across = at.x * parkingSide_;
-        if (across > -kParkingCarWidth && across < std::fabs(towardsSpot.x) + kParkingCarWidth &&
-            at.z > -kParkingBesideLength && at.z < kParkingLookAhead) {
-            sideTaken = true;
-        }
-        if (std::fabs(at.x) < kParkingCarWidth && at.z > 0.0f && at.z < inPathAhead) {
-            inPathAhead = at.z;
-            inPathAcross = at.x;
-        }
-    }
-    if (inPathAhead < kParkingLookAhead) {
-        // A racer ahead in the path (one parked there, mostly): round it on the side away from
-        // the edge, braking fully. Held on its line, the car ran into it still at 20–50 km/h.
-        const float aimAcross = inPathAcross - parkingSide_ * kParkingCarWidth;
-        VtrSteer = Mathf::Clamp(aimAcross / inPathAhead * kParkingSteerGain, -1.0f, 1.0f) + SteerFactor;
-        VtrThrottle = -1.0f;
-        IsBraking = true;
-        return;
-    }
-    if (sideTaken) {
-        // Another racer between the car and the road's edge, from a little behind to well ahead (a
-        // car parked there, or one beside it over the line), keeps the car on its line until it is
-        // past.
-        VtrSteer = SteerFactor;
-        return;
-    }
-    const Vector3 local = car.InverseTransformPoint(spot);
-    const float distance = local.Magnitude();
-    VtrSteer = distance > kAimPointEpsilon ? Mathf::Clamp(local.x / distance * kParkingSteerGain, -1.0f, 1.0f)
-                                           : 0.0f;
-    VtrSteer += SteerFactor;
-    // A parking car never backs up.
-    AIReversing = false;
-    IsReversing = false;
-    isSteeringLocked = false;
-}
-
-bool Vtr_Racer_Pro_AI::LineIsClosed() const {
-    const Object* container = waypointContainer.Get();
-    const WayPointManager* line = container != nullptr ? container->GetComponent<WayPointManager>() : nullptr;
-    return line == nullptr || line->CloseSpline;
 }
 
 float Vtr_Racer_Pro_AI::SmoothedSteer(float n) const {
@@ -385,21 +300,11 @@ void Vtr_Racer_Pro_AI::ApplyBrakeFactor(float factor) {
 }
 
 void Vtr_Racer_Pro_AI::CheckIsCarStuck() {
-    const float dt = Time::FrameTime();
-    if (IsRacing(RaceRegister.Get()) &&
-        stuck_.Step(GetNode().Position(), CarSpeedKm, dt, StuckResetWait, StuckResetTimer)) {
-        RecoverCar();
-    }
-    layerChangeForIgnoreProcessor(GetNode(), dt);
+    WatchStandstill(GetNode(), IsRacing(RaceRegister.Get()), AIReversing);
 }
 
 void Vtr_Racer_Pro_AI::RecoverCar() {
-    RecoverOnLastWaypoint(*this, GetNode(), body_.Get(), currentWaypoint, VtrCarController.Get());
-    VtrThrottle = 0.0f;
-    VtrSteer = 0.0f;
-    AIReversing = false;
-    IsReversing = false;
-    stuck_.Restart(GetNode().Position(), StuckResetTimer);
+    RecoverOnLine(GetNode(), AIReversing);
 }
 
 }  // namespace vtr

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "control/car_recovery.h"
 #include "control/ivtr_car_controller.h"
 #include "drivers/ai_brain.h"
+#include "drivers/waypoint_driver.h"
 #include "drivers/waypoint_driving.h"
 #include "platform/math/vector3.h"
 
@@ -49,12 +49,8 @@ struct SmootingData {
     const SmoothingBase& Band(float framesPerSecond) const;
 };
 
-class Vtr_Racer_Pro_AI : public AI_Brain, public CarRecovery {
+class Vtr_Racer_Pro_AI : public AI_Brain, public WaypointDriver {
 public:
-    int32_t currentWaypoint = 0;  // index in `waypoints` of the waypoint driven to
-    float VtrSteer = 0.0f;        // steer decision for the controller
-    float VtrThrottle = 0.0f;     // pedal decision; negative values are brake amounts
-    float VtrHandbrake = 0.0f;    // never changed by the driver; set in the scene
     bool UseSteerSmoothing = true;
     eSteerSmoothingMode SteerSmoothingMode = eSteerSmoothingMode::Basic;  // with UseLerp
     SmootingData FPSBasedSmoothingdata;
@@ -62,27 +58,8 @@ public:
     float SteerSmoothingHigh = 20.0f;         // upper end
     bool UseLerp = false;                     // the interpolating smoothing family
     float SteerSmoothingReleaseCoef = 0.25f;  // normalised steer angle switching smoothed and direct steering
-    float CarSpeedKm = 0.0f;                  // km/h, rounded
-    float SoftBrakeSpeed = 0.0f;              // km/h, start of the current waypoint's soft braking zone
-    float HardBrakeSpeed = 0.0f;              // km/h, start of its hard braking zone
-    bool IsBraking = false;                   // braked in this step
-    Ref<Race_Manager> RaceManager;
-    Ref<Racer_Register> RaceRegister;
-    float StuckResetTimer = 0.0f;           // s below 1 km/h while racing
-    float StuckResetWait = 2.0f;            // s of standstill before the car is put back on the track
-    Vector3 ProbableWaypointPosition;       // the current waypoint at the car's height
-    Vector3 RelativeWaypointPosition;       // the same in the car's frame
-    Vector3 ProbableWaypointPositionNew;    // the aim point
-    Vector3 RelativeWaypointPositionNew;    // the aim point in the car's frame
-    float NextWPDis = 0.0f;                 // m to ProbableWaypointPosition
-    float EscapeDistance = 0.0f;            // m, the aim point's offset chosen by the brain
-    float VtrSteerFirst = 0.0f;             // steer towards the aim point before avoidance
-    float VtrSteerCorrectionFactor = 0.0f;  // the locked steer while backing up
-    bool IsReversing = false;               // mirrors AIReversing
-    bool isSteeringLocked = false;          // backing up or escaping an obstacle
-    Ref<IVtrCarController> VtrCarController;
-    eAIRoadPosition ReverseTimeRoadPosition = eAIRoadPosition::UnKnown;
-    float nextWPCoef = 10.0f;  // m, base radius for reaching a waypoint
+    float NextWPDis = 0.0f;                   // m to ProbableWaypointPosition
+    float EscapeDistance = 0.0f;              // m, the aim point's offset chosen by the brain
 
     void Fields(FieldVisitor& f) override;
     void OnStart() override;
@@ -108,22 +85,12 @@ private:
     void DriveController();
     Node& WaypointAt(int index) const;
     WaypointZone ZoneOf(int index);
-    // The waypoint line is a loop: its container's WayPointManager has CloseSpline set, or it
-    // has none.
-    bool LineIsClosed() const;
     float SmoothedSteer(float n) const;
-    // Steers a finished car towards the edge of the road at the current waypoint, on the side it
-    // finished on.
-    void PullAside(const Node& car);
     // Turns a positive throttle into a brake amount by FACTOR (negative); a throttle that already
     // brakes keeps the harder of the two brakes.
     void ApplyBrakeFactor(float factor);
 
-    Ref<Rigidbody> body_;
-    WaypointDriving::StuckWatch stuck_;
     bool ready_ = false;  // controller, race manager, registration and waypoints were found
-    float parkingSide_ = 0.0f;              // +1 right, −1 left of the waypoint line once parking; 0 before
-    std::vector<Collider*> parkingNearby_;  // reused by the parking look-round
     std::vector<uint8_t> missingItemWarned_;  // per waypoint: the missing WayPointItem was reported
 };
 

@@ -12,6 +12,7 @@
 #include "platform/math/mathf.h"
 #include "platform/physics/rigidbody.h"
 #include "race/racer_register.h"
+#include "track/way_point_item.h"
 
 namespace vtr::WaypointDriving {
 namespace {
@@ -56,6 +57,12 @@ void SendDrive(IVtrCarController& controller, float throttle, float handbrake, f
         controller.ApplyDrive(0.0f, -throttle, pulled);
     }
     controller.ApplySteer(steer);
+}
+
+const WayPointItem& DefaultWaypointItem() {
+    // Never destroyed: a component outlives nothing at program exit.
+    static const WayPointItem* defaults = new WayPointItem();
+    return *defaults;
 }
 
 Node& WaypointAt(const std::vector<Ref<Node>>& waypoints, int index) {

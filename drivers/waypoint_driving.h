@@ -18,6 +18,7 @@ class Node;
 class Object;
 class Racer_Register;
 class Rigidbody;
+class WayPointItem;
 
 namespace WaypointDriving {
 
@@ -48,6 +49,9 @@ IVtrCarController* DrivenController(const Object& car);
 
 // A positive THROTTLE accelerates, a negative one is a brake amount.
 void SendDrive(IVtrCarController& controller, float throttle, float handbrake, float steer);
+
+// What a waypoint without a WayPointItem counts as: no speed zones, the default widths.
+const WayPointItem& DefaultWaypointItem();
 
 // The waypoint node at INDEX; an index outside the line or a destroyed node is an error.
 Node& WaypointAt(const std::vector<Ref<Node>>& waypoints, int index);

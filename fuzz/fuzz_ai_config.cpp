@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drivers/ai_brain.h"
+#include "drivers/ai_config_keys.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/base/parse.h"
 #include "platform/io/json.h"
@@ -27,31 +28,8 @@ using vtr::AI_Brain;
 constexpr std::string_view kFile = "ai_setup_fuzz";
 constexpr std::string_view kErrorStart = "INVALID AI CONFIG FILE!\r\nai_setup_fuzz: ";
 
-// The file's keys in reading order, and where each lands (nullptr: the flag).
-struct Key {
-    std::string_view name;
-    float AI_Brain::*number;
-};
-const Key kKeys[] = {
-    {"collision_avoid_factor", &AI_Brain::CollisionAvoidFactor},
-    {"speed_factor", &AI_Brain::AISpeedFactor},
-    {"steer_factor", &AI_Brain::AISteerFactor},
-    {"escape_factor", &AI_Brain::AIEscapeFactor},
-    {"softbrake_factor", &AI_Brain::AISoftBrakeFactor},
-    {"hardbrake_factor", &AI_Brain::AIHardBrakeFactor},
-    {"dedection_radius", &AI_Brain::DedectionRadius},
-    {"dedection_frequency", &AI_Brain::DedectionFrequency},
-    {"collision_avoid_angle", &AI_Brain::CollisionAvoidAngle},
-    {"collision_avoid_time", &AI_Brain::CollisionAvoidTime},
-    {"forward_sensor_distance", &AI_Brain::ForwardSensorDistance},
-    {"forward_sensor_angle", &AI_Brain::ForwardSensorAngle},
-    {"side_sensor_distance", &AI_Brain::SideSensorDistance},
-    {"side_sensor_angle", &AI_Brain::SideSensorAngle},
-    {"wall_sensor_distance", &AI_Brain::WallSensorDistance},
-    {"enable_obstacle_avoid", nullptr},
-    {"obstacle_dedection_distance", &AI_Brain::ObstacleDetectionDistance},
-    {"obstacle_avoid_factor", &AI_Brain::ObstacleAvoidFactor},
-};
+using Key = vtr::AiConfigKey;
+constexpr const auto& kKeys = vtr::kAiConfigKeys;
 constexpr std::size_t kKeyCount = std::size(kKeys);
 
 // The value the file gives KEY, as the brain would hold it, or nothing when it gives none.
@@ -115,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             BrainValue(*brain, kKeys[i]) == BrainValue(defaults, kKeys[i]),
             std::string(kKeys[i].name) + " holds neither the file's value nor its default; " + lines);
     }
-    const bool marked = root && root->is_object() && root->contains("seperation_factor");
+    const bool marked = root && root->is_object() && root->contains(vtr::kAiConfigMarkerKey);
     if (!failed) {
         VTR_FUZZ_EXPECT(
             !marked || applied == kKeyCount,

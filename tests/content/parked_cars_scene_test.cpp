@@ -1,5 +1,6 @@
 // Eight computer cars race one lap of each shipped track, over several seeds: a car that has
-// finished rolls aside and parks off the racing line, and no car finishing after it runs into it.
+// finished parks in its own place at the side of the road past the line, and no car finishing after
+// it runs into it on its way to its own.
 
 #include <gtest/gtest.h>
 
@@ -77,14 +78,7 @@ TEST_P(ParkedCars, NoFinishedCarIsHitByALaterFinisher) {
     }
 }
 
-// Still fails, with 9 contacts over the six races (16 before parking cars rounded a racer in their
-// path): cars that finish close together touch while both brake and pull aside, the later one on
-// the earlier one's bumper at a few km/h of closing speed even while it brakes fully and steers
-// round it, and a car finishing fast now and then scrapes along one that is already slowing beside
-// its line. A car that finds another racer between itself and the road's edge still holds its
-// line and may stop on it; a car still racing sees a car standing 0.5 to 1 m off its line only a
-// few metres short of it (its forward rays start 0.1 m either side of its middle).
-INSTANTIATE_TEST_SUITE_P(DISABLED_Races, ParkedCars,
+INSTANTIATE_TEST_SUITE_P(Races, ParkedCars,
                          ::testing::Values(ParkCase{"Demo-Circuit", 1}, ParkCase{"Demo-Circuit", 3},
                                            ParkCase{"Demo-Circuit", 5}, ParkCase{"Demo-Sprint", 1},
                                            ParkCase{"Demo-Sprint", 3}, ParkCase{"Demo-Sprint", 5}),

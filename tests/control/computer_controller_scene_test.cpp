@@ -108,23 +108,28 @@ TEST_F(SceneComputerController, AfterTheFinishTheCarRollsAsideAndParks) {
     ASSERT_GT(car.SpeedKmh(), 40.0f);
     car.registration->RacerDetail->RacerFinished = true;
     Steps(1);  // the registration takes the finish over in its frame step
-    // Still fast: braking without the handbrake, the driver steering it aside (the steer reaches
-    // the engine with the next drive command).
-    Drive(car, 1.0f, 0.0f, 0.6f, 2);
+    // Still fast: in neutral, braking as hard as its driver asks on the way to its parking place,
+    // without the handbrake, the driver steering it aside (the steer reaches the engine with the
+    // next drive command).
+    Drive(car, 0.0f, 0.4f, 0.6f, 2);
     EXPECT_EQ(car.engine->CurrentGear, 1);
     EXPECT_EQ(car.controller->gear, 1);
     EXPECT_EQ(car.engine->throttle, 0.0f);
-    EXPECT_FLOAT_EQ(car.engine->brake, kParkingRollBrake);
+    EXPECT_FLOAT_EQ(car.engine->brake, 0.4f);
     EXPECT_EQ(car.engine->handbrake, 0.0f);
     EXPECT_FLOAT_EQ(car.engine->steer, 0.6f);
-    // A harder brake of the driver's (for a car stopped ahead) stands.
-    Drive(car, 0.0f, 1.0f, 0.6f, 1);
-    EXPECT_FLOAT_EQ(car.engine->brake, 1.0f);
     // Slow: parked, with both brakes.
-    Drive(car, 1.0f, 0.0f, 0.6f, 400);
+    Drive(car, 0.0f, 1.0f, 0.0f, 300);
+    Drive(car, 0.0f, 0.3f, 0.0f, 20);
     EXPECT_LT(car.SpeedKmh(), 1.0f);
     EXPECT_FLOAT_EQ(car.engine->brake, kParkingBrake);
     EXPECT_FLOAT_EQ(car.engine->handbrake, kParkingHandbrake);
+    // Stopped short of its place, the driver creeps on to it in gear.
+    Drive(car, 0.3f, 0.0f, 0.0f, 50);
+    EXPECT_GE(car.engine->CurrentGear, 2);
+    EXPECT_FLOAT_EQ(car.engine->throttle, 0.3f);
+    EXPECT_EQ(car.engine->handbrake, 0.0f);
+    EXPECT_GT(car.SpeedKmh(), 3.0f);
 }
 
 TEST_F(SceneComputerController, ContinuingAfterTheFinishKeepsDriving) {

@@ -93,6 +93,12 @@ TEST_F(SceneBasicDriver, DrivesThreeLapsOnTheRoadWithAJitteredAimPoint) {
     EXPECT_LE(jitterHigh, 2.0f + 1e-3f);
     EXPECT_GT(jitterHigh - jitterLow, 1.0f) << "drawn anew every step";
     for (const LogEntry& entry : log.Entries()) EXPECT_NE(entry.level, LogLevel::Error) << entry.text;
+    // Parked after the finish, at the side of the road.
+    Seconds(20.0f);
+    EXPECT_LT(driver.GetComponent<Rigidbody>()->Velocity().Magnitude(), 0.3f);
+    const float parkedOff = DistanceFromLine(driver.GetNode().Position());
+    EXPECT_GT(parkedOff, 2.5f) << "off the racing line";
+    EXPECT_LT(parkedOff, kRoadHalfWidth);
 }
 
 TEST_F(SceneBasicDriver, ThrottleBonusRaisesTheThrottleOnlyAboveOne) {

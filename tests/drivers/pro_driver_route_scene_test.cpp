@@ -90,6 +90,8 @@ TEST_F(SceneProDriverRoute, SpeedZonesTurnTheThrottleIntoABrake) {
         {90.0f, false, false, -0.3f, true},  // hard zone
         {85.0f, false, false, 1.0f, false},  // exactly the hard speed is neither
         {60.0f, true, false, -0.1f, true},   // the brain brakes behind a slower racer
+        {60.0f, true, true, -0.3f, true},    // and hard within its radar radius
+        {60.0f, false, true, -0.3f, true},   // hard for an obstacle it cannot pass
         // A zone and the brain together: the harder brake, never a throttle.
         {77.0f, true, false, -0.1f, true},
         {77.0f, false, true, -0.3f, true},

@@ -130,10 +130,13 @@ TEST_F(SceneProDriver, OneCarDrivesThreeLapsOnTheRoad) {
     EXPECT_LT(farthest, kRoadHalfWidth);
     EXPECT_TRUE(braked) << "the bends are speed zones";
     EXPECT_EQ(Errors(log).count, 0) << Errors(log).first;
-    // Parked after the finish.
-    Seconds(6.0f);
+    // Parked after the finish, at the side of the road.
+    Seconds(15.0f);
     EXPECT_LT(car.SpeedKmh(), 1.0f);
     EXPECT_EQ(car.engine->CurrentGear, 1);
+    const float parkedOff = DistanceFromLine(car.Position());
+    EXPECT_GT(parkedOff, 2.5f) << "off the racing line";
+    EXPECT_LT(parkedOff, kRoadHalfWidth);
 }
 
 TEST_F(SceneProDriver, BrakesForAWaypointWhoseHardBrakeSpeedIsBelowItsApproachSpeed) {
