@@ -152,16 +152,15 @@ void Hold(KeyCode key, bool down, bool& held) {
 }
 
 // The player's hands on one kind of control. Each frame the test hands them the intent (and
-// whether to reset a stuck car) before the frame runs; Release lets go of one-frame presses after it.
+// whether the car is stuck) before the frame runs; Release lets go of one-frame presses after it.
 class Hands {
 public:
     virtual ~Hands() = default;
     // Once the race has spawned the car (CONTROLLER is its player controller).
     virtual void Start(VtrCar_C2_ControllerControllerBase& controller) { controller_ = &controller; }
-    virtual void Work(const ScriptedSteering::Intent& intent, bool reset) = 0;
+    // STUCK: the car has stood against something for two seconds; the hands get it going again.
+    virtual void Work(const ScriptedSteering::Intent& intent, bool stuck) = 0;
     virtual void Release() {}
-    // Whether these hands can ask for a reset (the game-pad controller never resets).
-    virtual bool CanReset() const { return true; }
 
 protected:
     static InputState& In() { return InputState::Current(); }
@@ -182,7 +181,7 @@ protected:
 // throttle key comes from the input script.
 class KeyboardHands : public Hands {
 public:
-    void Work(const ScriptedSteering::Intent& intent, bool reset) override {
+    void Work(const ScriptedSteering::Intent& intent, bool stuck) override {
         constexpr float kBand = 0.03f;
         const float current = controller_->steer;
         bool left = false;
@@ -201,8 +200,8 @@ public:
         Hold(KeyCode::LeftArrow, left, left_);
         Hold(KeyCode::RightArrow, right, right_);
         Hold(KeyCode::DownArrow, intent.brake, brake_);
-        resetHeld_ = reset;
-        if (reset) In().KeyEvent(KeyCode::R, true);
+        resetHeld_ = stuck;
+        if (stuck) In().KeyEvent(KeyCode::R, true);
     }
     void Release() override {
         if (resetHeld_) In().KeyEvent(KeyCode::R, false);
@@ -214,17 +213,24 @@ private:
 };
 
 // The triggers and the left stick. The stick's dead zone (0.15 of its travel, docs/input.md) is
-// pushed through, so the steering axis reads the wanted steer.
+// pushed through, so the steering axis reads the wanted steer. The pad cars never reset, so a stuck
+// car backs off on the left trigger for 1.5 s with the stick turned the other way, as a player does.
 class GamePadHands : public Hands {
 public:
-    void Work(const ScriptedSteering::Intent& intent, bool) override {
-        In().PadAxisEvent(PadAxis::RightTrigger, intent.brake ? 0.0f : 1.0f);
-        In().PadAxisEvent(PadAxis::LeftTrigger, intent.brake ? 1.0f : 0.0f);
-        const float steer = AnalogueInput(intent.steer);
+    void Work(const ScriptedSteering::Intent& intent, bool stuck) override {
+        if (stuck) backingFor_ = 1.5f;
+        const bool backing = backingFor_ > 0.0f;
+        if (backing) backingFor_ -= kFrame;
+        const bool brake = intent.brake || backing;
+        In().PadAxisEvent(PadAxis::RightTrigger, brake ? 0.0f : 1.0f);
+        In().PadAxisEvent(PadAxis::LeftTrigger, brake ? 1.0f : 0.0f);
+        const float steer = AnalogueInput(backing ? -intent.steer : intent.steer);
         const float size = std::fabs(steer);
         In().PadAxisEvent(PadAxis::LeftX, size > 0.0f ? std::copysign(0.15f + 0.85f * size, steer) : 0.0f);
     }
-    bool CanReset() const override { return false; }
+
+private:
+    float backingFor_ = 0.0f;  // s of backing off left
 };
 
 // One thumb resting on the throttle button (another on the brake button while braking, which
@@ -235,7 +241,7 @@ public:
         Hands::Start(controller);
         In().FingerDown(kThrottleFinger, ItemCentre("Throttle"));
     }
-    void Work(const ScriptedSteering::Intent& intent, bool reset) override {
+    void Work(const ScriptedSteering::Intent& intent, bool stuck) override {
         if (intent.brake != braking_) {
             if (intent.brake)
                 In().FingerDown(kBrakeFinger, ItemCentre("Brake"));
@@ -243,8 +249,8 @@ public:
                 In().FingerUp(kBrakeFinger, ItemCentre("Brake"));
         }
         braking_ = intent.brake;
-        resetting_ = reset;
-        if (reset) In().FingerDown(kResetFinger, ItemCentre("Reset"));
+        resetting_ = stuck;
+        if (stuck) In().FingerDown(kResetFinger, ItemCentre("Reset"));
         Steer(intent.steer);
     }
     void Release() override {
@@ -437,28 +443,28 @@ TEST_P(PlayerSprint, APlayerDrivesTheSprintToTheFinish) {
     const std::unique_ptr<Hands> hands = MakeHands();
     hands->Start(*controller);
     float stoppedFor = 0.0f;  // s below walking pace while racing
-    int resets = 0;
+    int timesStuck = 0;
     while (!engine_->QuitRequested() && manager->TimeTotal < kGiveUp) {
         const float speedKmh = body->Velocity().Magnitude() * 3.6f;
         const ScriptedSteering::Intent intent =
             steering.Update(car.GetNode(), speedKmh, wheelbase, setup->WheelData.MaxSteeringAngle);
-        // Stuck against something for two seconds: the reset puts the car back on the road.
+        // Stuck against something for two seconds: the hands get the car going again.
         const bool racing = manager->IsRaceStarted && !registration->IsRacerFinished;
         stoppedFor = racing && speedKmh < 3.0f ? stoppedFor + kFrame : 0.0f;
-        const bool reset = stoppedFor > 2.0f && hands->CanReset();
-        if (reset) {
+        const bool stuck = stoppedFor > 2.0f;
+        if (stuck) {
             stoppedFor = 0.0f;
-            ++resets;
+            ++timesStuck;
         }
-        hands->Work(intent, reset);
+        hands->Work(intent, stuck);
         engine_->RunFrames(1);
         hands->Release();
     }
 
     ASSERT_TRUE(registration->IsRacerFinished)
         << "the player's car did not reach the finish in " << kGiveUp << " s; it stands at "
-        << car.GetNode().Position().x << ", " << car.GetNode().Position().z << " after " << resets
-        << " resets";
+        << car.GetNode().Position().x << ", " << car.GetNode().Position().z << " after being stuck "
+        << timesStuck << " times";
     ASSERT_TRUE(fs::exists(dir_ / "results.json")) << "the race never ended";
     EXPECT_EQ(engine_->ExitCode(), 0);
     const nlohmann::json results = ReadJson(dir_ / "results.json");
