@@ -28,16 +28,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/debug.h"
+#include "bench/common/headless_race.h"
 #include "platform/base/log.h"
-#include "platform/base/random.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/time_control.h"
 #include "platform/core/world.h"
-#include "platform/io/paths.h"
-#include "platform/io/resources.h"
 #include "platform/io/settings.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/runtime/backends.h"
@@ -165,32 +162,13 @@ int FramesFor(double seconds) {
 
 // Settings, saved data and state go to SCRATCH, never to the user's folders.
 std::optional<Figures> RunRace(const Options& options, int cars, const fs::path& scratch) {
-    const fs::path resources = fs::path(VANTOR_SOURCE_DIR) / "resources";
-    Paths::SetResourcesDir(resources);
-    Paths::SetConfigDir(scratch);
-    Paths::SetDataDir(scratch);
-    Paths::SetStateDir(scratch);
-    Resources::SetRoot(resources);
-    Settings::Open(scratch);
-    Debug::SetBreaksEnabled(false);
-    Random::SetSeed(options.seed);
-
-    RunOptions run;
-    run.headless = true;
-    run.headlessForced = true;
-    run.frameTime = kFrameTime;
-
-    EngineConfig config;
-    config.headless = true;
-    config.fixedFrameTime = kFrameTime;
-    config.resourcesDir = resources;
-    config.projectSettingsFile = resources / "project.json";
-    config.seed = options.seed;
+    const bench::HeadlessRace race = bench::PrepareHeadlessRace(fs::path(VANTOR_SOURCE_DIR) / "resources", scratch,
+                                                                kFrameTime, options.seed);
 
     std::optional<Figures> result;
     {
-        Engine engine(config);
-        if (AddBackends(engine, run) != 0) return std::nullopt;
+        Engine engine(race.config);
+        if (AddBackends(engine, race.run) != 0) return std::nullopt;
         // Enough laps that no car finishes (and parks) inside the window.
         const std::vector<std::string> overrides = {
             "_RaceManager/Race_Manager.HumanRacerPrefab=null",

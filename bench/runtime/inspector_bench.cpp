@@ -15,13 +15,10 @@
 #include <vector>
 
 #include "bench/common/allocation_counter.h"
-#include "platform/base/debug.h"
-#include "platform/base/random.h"
+#include "bench/common/headless_race.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_module.h"
 #include "platform/gui/gui_recorder.h"
-#include "platform/io/paths.h"
-#include "platform/io/resources.h"
 #include "platform/io/settings.h"
 #include "platform/runtime/backends.h"
 #include "platform/runtime/command_line.h"
@@ -65,32 +62,14 @@ int main(int argc, char** argv) {
     // Settings, saved data and state go to a scratch folder, never to the user's folders.
     const fs::path scratch =
         fs::temp_directory_path() / ("vantor-bench-inspector-" + std::to_string(getpid()));
-    const fs::path resources = fs::path(VANTOR_SOURCE_DIR) / "resources";
-    Paths::SetResourcesDir(resources);
-    Paths::SetConfigDir(scratch);
-    Paths::SetDataDir(scratch);
-    Paths::SetStateDir(scratch);
-    Resources::SetRoot(resources);
-    Settings::Open(scratch);
-    Debug::SetBreaksEnabled(false);
-    Random::SetSeed(1);
-
-    RunOptions run;
-    run.headless = true;
-    run.headlessForced = true;
-    run.frameTime = kFrameTime;
-    run.debugOverlay = true;
-    EngineConfig config;
-    config.headless = true;
-    config.fixedFrameTime = kFrameTime;
-    config.resourcesDir = resources;
-    config.projectSettingsFile = resources / "project.json";
-    config.seed = 1;
+    bench::HeadlessRace race =
+        bench::PrepareHeadlessRace(fs::path(VANTOR_SOURCE_DIR) / "resources", scratch, kFrameTime, 1);
+    race.run.debugOverlay = true;
 
     int status = 0;
     {
-        Engine engine(config);
-        if (AddBackends(engine, run) != 0) return 1;
+        Engine engine(race.config);
+        if (AddBackends(engine, race.run) != 0) return 1;
         for (const char* assignment :
              {"_RaceManager/Race_Manager.HumanRacerPrefab=null", "_RaceManager/Race_Manager.RacePlayers=8",
               "_RaceManager/Race_Manager.RaceLaps=1000"}) {

@@ -6,31 +6,21 @@ All four give the same results JSON (the wall time aside) and the same state has
 step: the ghost changes nothing of the race. --windowed races in a window (under Xvfb), where the
 ghost is drawn, without shadows."""
 
-import json
 import os
 import shutil
-import subprocess
 import sys
+
+import fixture_race
 
 GHOST = os.path.join("data", "vantor", "ghosts", "player_track__car_muscle.ghost")
 
 
 def race(vantor, fixtures, folder, name, extra):
-    results = os.path.join(folder, name + ".json")
     steps = os.path.join(folder, name + ".steps")
-    command = [vantor, "--scene", os.path.join(fixtures, "player_track.json"), "--seed", "7", "--seconds", "17",
-               "--input-script", os.path.join(fixtures, "input", "keyboard.json"), "--results-json", results,
-               "--hash-every-step", steps] + extra
-    environment = dict(os.environ, XDG_CONFIG_HOME=os.path.join(folder, "config"),
-                       XDG_DATA_HOME=os.path.join(folder, "data"), XDG_STATE_HOME=os.path.join(folder, "state"))
-    done = subprocess.run(command, env=environment, capture_output=True, text=True)
-    if done.returncode != 0:
-        sys.exit(f"{' '.join(command)} exited {done.returncode}:\n{done.stdout}{done.stderr}")
-    with open(results, encoding="utf-8") as f:
-        data = json.load(f)
-    data.pop("wall_seconds")
+    results, log = fixture_race.race(vantor, fixtures, folder, os.path.join(fixtures, "input", "keyboard.json"),
+                                     os.path.join(folder, name + ".json"), extra + ["--hash-every-step", steps])
     with open(steps, encoding="utf-8") as f:
-        return data, f.read(), done.stderr
+        return results, f.read(), log
 
 
 def main():

@@ -4,10 +4,10 @@ headless, is recorded with --record-input and the recording replayed with --inpu
 give the same results JSON (the wall time aside) and so the same final state hash. --windowed does
 the keyboard drive in a window (under Xvfb), without shadows."""
 
-import json
 import os
-import subprocess
 import sys
+
+import fixture_race
 
 # The run's script and its own switches (tests/app/CMakeLists.txt drives the same ones).
 WHEEL = ["--mobile", "--steering", "wheel",
@@ -19,19 +19,8 @@ RUNS = [("keyboard.json", []), ("phone_wheel.json", WHEEL), ("phone_tilt.json", 
 
 
 def race(vantor, fixtures, folder, script, extra, results, record=None):
-    command = [vantor, "--scene", os.path.join(fixtures, "player_track.json"), "--seed", "7",
-               "--seconds", "17", "--input-script", script, "--results-json", results] + extra
-    if record:
-        command += ["--record-input", record]
-    environment = dict(os.environ, XDG_CONFIG_HOME=os.path.join(folder, "config"),
-                       XDG_DATA_HOME=os.path.join(folder, "data"), XDG_STATE_HOME=os.path.join(folder, "state"))
-    done = subprocess.run(command, env=environment, capture_output=True, text=True)
-    if done.returncode != 0:
-        sys.exit(f"{' '.join(command)} exited {done.returncode}:\n{done.stdout}{done.stderr}")
-    with open(results, encoding="utf-8") as f:
-        data = json.load(f)
-    data.pop("wall_seconds")
-    return data
+    return fixture_race.race(vantor, fixtures, folder, script, results,
+                             extra + (["--record-input", record] if record else []))[0]
 
 
 def main():
