@@ -11,6 +11,7 @@
 #include <string>
 
 #include "drivers/ai_brain.h"
+#include "drivers/local_point.h"
 #include "drivers/racer_radar.h"
 #include "platform/base/text.h"
 #include "platform/core/gizmos.h"
@@ -101,12 +102,12 @@ void AI_Brain::CalculateEscaping() {
                            ahead->distance < kStandoffGap + closing * kClosingBrakeTime;
         CloseRivalSide = 0.0f;
         if (other != nullptr && ahead->distance < kCloseRivalReach) {
-            CloseRivalSide = point->InverseTransformPoint(other->Position()).x > 0.0f ? 1.0f : -1.0f;
+            CloseRivalSide = LocalPointOf(*point, other->Position()).x > 0.0f ? 1.0f : -1.0f;
         }
         if (other != nullptr && other->Speed() < kStandingRacerKmh && ahead->distance < kPassStandingReach) {
             // Round it on the side away from its middle.
             if (!AIPassingStopped) {
-                const Vector3 at = point->InverseTransformPoint(other->Position());
+                const Vector3 at = LocalPointOf(*point, other->Position());
                 PassSide = at.x > 0.0f ? -1.0f : 1.0f;
             }
             AIPassingStopped = true;
