@@ -62,7 +62,7 @@ struct FrontRay {
 
 struct FrontRaySurvey {
     bool surveyed = false;
-    bool racers = false;    // something on the racer layers within the racer length
+    bool racers = false;     // something on the racer layers within the racer length
     bool obstacles = false;  // something on the obstacle layers within the obstacle length
 };
 
@@ -79,7 +79,8 @@ FrontRaySurvey Survey(const FrontRay& ray, LayerMask racers, float racerLength, 
                         LayerMask{racers.bits | obstacles.bits}, QueryTriggers::Ignore);
     for (const RaycastHit& hit : hits) {
         const int layer = hit.Layer();
-        survey.racers = survey.racers || (racers.Contains(layer) && hit.distance <= racerLength + kSurveySlack);
+        survey.racers =
+            survey.racers || (racers.Contains(layer) && hit.distance <= racerLength + kSurveySlack);
         survey.obstacles =
             survey.obstacles || (obstacles.Contains(layer) && hit.distance <= obstacleLength + kSurveySlack);
     }

@@ -283,14 +283,14 @@ TEST_F(SceneBrainRadar, RacerAndObstacleSensorsEachSeeTheirOwnLayersToTheirOwnLe
         }
         Steps(1);
         const float length = brain->ForwardSensorDistance;
-        const std::optional<RaycastHit> own =
-            Physics::Raycast(point.Position(), point.Forward(), length, brain->AIRacerDedectionLayer,
-                             QueryTriggers::Ignore);
+        const std::optional<RaycastHit> own = Physics::Raycast(
+            point.Position(), point.Forward(), length, brain->AIRacerDedectionLayer, QueryTriggers::Ignore);
         Cycle();
         EXPECT_EQ(brain->ForwardSensorDistance < length, c.racerSeen);
         if (c.racerSeen) {
             ASSERT_TRUE(own.has_value());
-            EXPECT_EQ(brain->ForwardSensorDistance, own->distance) << "the racer sensor's own ray, to the bit";
+            EXPECT_EQ(brain->ForwardSensorDistance, own->distance)
+                << "the racer sensor's own ray, to the bit";
         }
         EXPECT_EQ(brain->ObstacleIsAvoiding, c.obstacleSeen);
         if (racer != nullptr) Destroy(*racer);
