@@ -26,6 +26,8 @@ constexpr std::string_view kDistancePointMissing =
 constexpr std::string_view kReversePointMissing = "Reverse Point Missing!";
 // Rival lists rarely hold more entries than this; reserving them keeps the radar from allocating.
 constexpr size_t kExpectedRadarEntries = 16;
+// Colliders on one front ray over both sensors' layers: a few barrier boxes and racers.
+constexpr size_t kExpectedFrontRayHits = 32;
 
 }  // namespace
 
@@ -119,6 +121,7 @@ void AI_Brain::Initialize_AI() {
     BuildAICoefficiencies();
     DedectedObjects.reserve(kExpectedRadarEntries);
     ThreatRivals.reserve(kExpectedRadarEntries);
+    frontRayHits_.reserve(kExpectedFrontRayHits);
 
     CachedDistancePoint = GetNode().Find("_DistancePoint");
     CachedReversePoint = GetNode().Find("_ReversePoint");

@@ -21,6 +21,7 @@
 #include "drivers/racer_brain.h"
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
+#include "platform/physics/physics.h"
 
 namespace vtr {
 
@@ -141,6 +142,9 @@ private:
     float CalculateSteerFactor();
     void CalculateEscaping();
     void ReCalculateDedection();
+
+    // Scratch for the front rays both sensors share; keeps its capacity between cycles.
+    std::vector<RaycastHit> frontRayHits_;
 };
 
 }  // namespace vtr

@@ -6,11 +6,14 @@
 // spread by ForwardSensorWide; the side rays start 0.5 m either side and spread by SideSensorWide;
 // the wall rays start there too and point straight sideways for WallSensorDistance.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "drivers/ai_brain.h"
+#include "drivers/local_point.h"
 #include "drivers/racer_radar.h"
 #include "platform/base/text.h"
 #include "platform/core/gizmos.h"
@@ -47,6 +50,43 @@ struct SensorRays {
     Vector3 forward, frontLeft, frontRight, sideLeft, sideRight, wallLeft, wallRight;
 };
 
+// The racer and the obstacle sensor cast the same three front rays (same origins and directions)
+// on other layers and to other lengths. One cast over both layer sets, to the longer length, shows
+// whether anything of either set lies on a ray: a sensor whose layers it did not see is spared
+// its own cast, one whose layers it saw casts its own ray as before, so the hit a sensor acts on
+// is always that of its own ray.
+struct FrontRay {
+    const Vector3& origin;
+    const Vector3& direction;
+};
+
+struct FrontRaySurvey {
+    bool surveyed = false;
+    bool racers = false;     // something on the racer layers within the racer length
+    bool obstacles = false;  // something on the obstacle layers within the obstacle length
+};
+
+// The same hit point measured along segments of other lengths differs by rounding only; within
+// this much (m) past a length a hit still counts as seen, so nothing is ever skipped that the
+// sensor's own cast would find.
+constexpr float kSurveySlack = 0.01f;
+
+FrontRaySurvey Survey(const FrontRay& ray, LayerMask racers, float racerLength, LayerMask obstacles,
+                      float obstacleLength, std::vector<RaycastHit>& hits) {
+    FrontRaySurvey survey;
+    survey.surveyed = true;
+    Physics::RaycastAll(ray.origin, ray.direction, std::max(racerLength, obstacleLength), hits,
+                        LayerMask{racers.bits | obstacles.bits}, QueryTriggers::Ignore);
+    for (const RaycastHit& hit : hits) {
+        const int layer = hit.Layer();
+        survey.racers =
+            survey.racers || (racers.Contains(layer) && hit.distance <= racerLength + kSurveySlack);
+        survey.obstacles =
+            survey.obstacles || (obstacles.Contains(layer) && hit.distance <= obstacleLength + kSurveySlack);
+    }
+    return survey;
+}
+
 }  // namespace
 
 void AI_Brain::CalculateEscaping() {
@@ -81,13 +121,25 @@ void AI_Brain::CalculateEscaping() {
         DebugDraw::Line(rays.sideRightOrigin, rays.sideRightOrigin + rays.wallRight, Color::magenta);
     }
 
-    // 1. A racer ahead.
-    std::optional<RaycastHit> ahead =
-        Cast(rays.centre, rays.forward, ForwardSensorDistance, AIRacerDedectionLayer);
-    if (!ahead)
-        ahead = Cast(rays.frontLeftOrigin, rays.frontLeft, ForwardSensorDistance, AIRacerDedectionLayer);
-    if (!ahead)
-        ahead = Cast(rays.frontRightOrigin, rays.frontRight, ForwardSensorDistance, AIRacerDedectionLayer);
+    const FrontRay front[] = {{rays.centre, rays.forward},
+                              {rays.frontLeftOrigin, rays.frontLeft},
+                              {rays.frontRightOrigin, rays.frontRight}};
+    FrontRaySurvey surveys[3];
+    const bool obstaclesLook = ObstacleAvoidingEnabled && !AIReversing;
+
+    // 1. A racer ahead: the forward ray, else the front left, else the front right one.
+    const float racerLength = ForwardSensorDistance;
+    auto racerCast = [&](int i) -> std::optional<RaycastHit> {
+        if (obstaclesLook) {
+            surveys[i] = Survey(front[i], AIRacerDedectionLayer, racerLength, ObstacleDedectionLayer,
+                                ObstacleDetectionDistance, frontRayHits_);
+            if (!surveys[i].racers) return std::nullopt;
+        }
+        return Cast(front[i].origin, front[i].direction, racerLength, AIRacerDedectionLayer);
+    };
+    std::optional<RaycastHit> ahead = racerCast(0);
+    if (!ahead) ahead = racerCast(1);
+    if (!ahead) ahead = racerCast(2);
     if (ahead) {
         // The sensor shortens to the racer ahead until the way is clear.
         ForwardSensorDistance = ahead->distance;
@@ -101,12 +153,12 @@ void AI_Brain::CalculateEscaping() {
                            ahead->distance < kStandoffGap + closing * kClosingBrakeTime;
         CloseRivalSide = 0.0f;
         if (other != nullptr && ahead->distance < kCloseRivalReach) {
-            CloseRivalSide = point->InverseTransformPoint(other->Position()).x > 0.0f ? 1.0f : -1.0f;
+            CloseRivalSide = LocalPointOf(*point, other->Position()).x > 0.0f ? 1.0f : -1.0f;
         }
         if (other != nullptr && other->Speed() < kStandingRacerKmh && ahead->distance < kPassStandingReach) {
             // Round it on the side away from its middle.
             if (!AIPassingStopped) {
-                const Vector3 at = point->InverseTransformPoint(other->Position());
+                const Vector3 at = LocalPointOf(*point, other->Position());
                 PassSide = at.x > 0.0f ? -1.0f : 1.0f;
             }
             AIPassingStopped = true;
@@ -154,12 +206,15 @@ void AI_Brain::CalculateEscaping() {
 
     // 2. Obstacles ahead and beside. While one stays in view the sensor evaluates on every other
     // cycle and rests on the ones between.
-    if (ObstacleAvoidingEnabled && !AIReversing) {
+    if (obstaclesLook) {
         const LayerMask mask = ObstacleDedectionLayer;
-        std::optional<RaycastHit> obstacle = Cast(rays.centre, rays.forward, ObstacleDetectionDistance, mask);
-        if (!obstacle) obstacle = Cast(rays.frontLeftOrigin, rays.frontLeft, ObstacleDetectionDistance, mask);
-        if (!obstacle)
-            obstacle = Cast(rays.frontRightOrigin, rays.frontRight, ObstacleDetectionDistance, mask);
+        auto obstacleCast = [&](int i) -> std::optional<RaycastHit> {
+            if (surveys[i].surveyed && !surveys[i].obstacles) return std::nullopt;
+            return Cast(front[i].origin, front[i].direction, ObstacleDetectionDistance, mask);
+        };
+        std::optional<RaycastHit> obstacle = obstacleCast(0);
+        if (!obstacle) obstacle = obstacleCast(1);
+        if (!obstacle) obstacle = obstacleCast(2);
         if (!obstacle) obstacle = Cast(rays.sideLeftOrigin, rays.wallLeft, WallSensorDistance, mask);
         if (!obstacle) obstacle = Cast(rays.sideRightOrigin, rays.wallRight, WallSensorDistance, mask);
         if (obstacle) {

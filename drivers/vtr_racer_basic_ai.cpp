@@ -4,6 +4,7 @@
 
 #include "control/ai_race_phase.h"
 #include "drivers/driver_step_guard.h"
+#include "drivers/local_point.h"
 #include "platform/base/log.h"
 #include "platform/core/gizmos.h"
 #include "platform/core/node.h"
@@ -133,7 +134,7 @@ void Vtr_Racer_Basic_AI::CalculateRoute() {
         IsBraking = false;
         const Vector3 waypoint = node.Position();
         ProbableWaypointPosition = Vector3(waypoint.x, carPosition.y, waypoint.z);
-        RelativeWaypointPosition = car.InverseTransformPoint(ProbableWaypointPosition);
+        RelativeWaypointPosition = LocalPointOf(car, ProbableWaypointPosition);
         WillReCalculate = false;
     }
 

@@ -6,6 +6,7 @@
 
 #include "control/ai_race_phase.h"
 #include "drivers/driver_step_guard.h"
+#include "drivers/local_point.h"
 #include "drivers/waypoint_driving.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
@@ -176,7 +177,7 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
         HardBrakeSpeed = zone.hardBrakeSpeed;
         const Vector3 waypoint = WaypointAt(currentWaypoint).Position();
         ProbableWaypointPosition = Vector3(waypoint.x, carPosition.y, waypoint.z);
-        RelativeWaypointPosition = car.InverseTransformPoint(ProbableWaypointPosition);
+        RelativeWaypointPosition = LocalPointOf(car, ProbableWaypointPosition);
         NextWPDis = Vector3::Distance(carPosition, ProbableWaypointPosition);
         // The lateral coordinate (m) taken as an angle in degrees: a small proposal that grows
         // with the distance.

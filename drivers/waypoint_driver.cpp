@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "drivers/local_point.h"
 #include "drivers/vtr_racer_basic_ai.h"
 #include "drivers/vtr_racer_pro_ai.h"
 #include "platform/core/node.h"
@@ -17,7 +18,7 @@ namespace vtr {
 WaypointDriving::AimTerms WaypointDriver::AimAtWaypoint(const Node& car, float zOffset) {
     const Vector3 waypoint = WaypointDriving::WaypointAt(waypoints, currentWaypoint).Position();
     ProbableWaypointPositionNew = Vector3(waypoint.x, car.Position().y, waypoint.z + zOffset);
-    RelativeWaypointPositionNew = car.InverseTransformPoint(ProbableWaypointPositionNew);
+    RelativeWaypointPositionNew = LocalPointOf(car, ProbableWaypointPositionNew);
     return WaypointDriving::AimAt(RelativeWaypointPositionNew);
 }
 

@@ -15,12 +15,19 @@ uint64_t DistancePointWatch::Version(const Object* container) {
     const int64_t frame = Time::FrameCount();
     if (frame == checkedFrame_) return version_;
     checkedFrame_ = frame;
+    // Written only where a point changed: the loop then stores nothing on a still track, and the
+    // handle table need not be read again after each point.
     bool changed = false;
-    for (size_t i = 0; i < points_.size(); ++i) {
-        const Node* point = points_[i].Get();
+    const size_t count = points_.size();
+    const Ref<Node>* points = points_.data();
+    uint64_t* versions = worldVersions_.data();
+    for (size_t i = 0; i < count; ++i) {
+        const Node* point = points[i].Get();
         const uint64_t seen = point != nullptr ? point->WorldVersion() : 0;
-        changed = changed || seen != worldVersions_[i];
-        worldVersions_[i] = seen;
+        if (seen != versions[i]) {
+            versions[i] = seen;
+            changed = true;
+        }
     }
     if (changed) ++version_;
     return version_;

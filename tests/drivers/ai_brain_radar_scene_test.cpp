@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "control/vtr_racer_ai_awareness.h"
 #include "drivers/vtr_racer_pro_ai.h"
 #include "platform/core/node.h"
@@ -13,6 +15,7 @@
 #include "platform/core/template.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
 #include "tests/drivers/driver_scene_support.h"
 
 namespace vtr::test {
@@ -242,6 +245,58 @@ TEST_F(SceneBrainRadar, ObstacleAheadIsPassedOnTheFreeSideEveryOtherCycle) {
     EXPECT_TRUE(brain->AIHardBraking) << "the stale sides now read as both blocked";
     Cycle();
     EXPECT_TRUE(brain->ObstacleAvoidToRight) << "evaluated again";
+}
+
+TEST_F(SceneBrainRadar, RacerAndObstacleSensorsEachSeeTheirOwnLayersToTheirOwnLengths) {
+    // Both sensors look along the same front rays; what each finds must not depend on the other.
+    const Node& point = *brain->CachedDistancePoint;
+    const float from = point.Position().z;  // m, where the front rays start
+    brain->ForwardSensorDistanceOriginal = 20.0f;
+    struct Case {
+        const char* what;
+        float racerAhead;     // m from the ray start to the racer's near face; 0: none
+        float obstacleAhead;  // m to the obstacle's near face; 0: none
+        float obstacleLength;
+        bool racerSeen;
+        bool obstacleSeen;
+    };
+    const Case cases[] = {
+        {"an obstacle behind a racer", 9.0f, 12.0f, 15.0f, true, true},
+        {"an obstacle past its sensor's length, within the racer length", 0.0f, 17.0f, 15.0f, false, false},
+        {"a racer past its sensor's length, within the obstacle length", 22.0f, 0.0f, 30.0f, false, false},
+        {"a racer behind an obstacle, past the obstacle length", 17.0f, 6.0f, 15.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        brain->ObstacleDetectionDistance = c.obstacleLength;
+        brain->ForwardSensorDistance = brain->ForwardSensorDistanceOriginal;
+        brain->PredictedCollisionTimeOld = 0.0f;
+        brain->ObstacleIsAvoiding = false;
+        Object* racer = nullptr;
+        Object* post = nullptr;
+        if (c.racerAhead > 0.0f) {
+            racer = &Box("Player", ai, {0.0f, 0.5f, from + c.racerAhead + 2.1f}, {1.6f, 0.6f, 4.2f});
+            racer->AddComponent<Vtr_Racer_AI_Awareness>();
+        }
+        if (c.obstacleAhead > 0.0f) {
+            post = &Box("Post", obstacle, {0.0f, 0.5f, from + c.obstacleAhead + 0.5f}, {1.0f, 1.0f, 1.0f});
+        }
+        Steps(1);
+        const float length = brain->ForwardSensorDistance;
+        const std::optional<RaycastHit> own = Physics::Raycast(
+            point.Position(), point.Forward(), length, brain->AIRacerDedectionLayer, QueryTriggers::Ignore);
+        Cycle();
+        EXPECT_EQ(brain->ForwardSensorDistance < length, c.racerSeen);
+        if (c.racerSeen) {
+            ASSERT_TRUE(own.has_value());
+            EXPECT_EQ(brain->ForwardSensorDistance, own->distance)
+                << "the racer sensor's own ray, to the bit";
+        }
+        EXPECT_EQ(brain->ObstacleIsAvoiding, c.obstacleSeen);
+        if (racer != nullptr) Destroy(*racer);
+        if (post != nullptr) Destroy(*post);
+        Steps(1);
+    }
 }
 
 TEST_F(SceneBrainRadar, ObstacleBehindStopsReversing) {
