@@ -196,7 +196,7 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    if (GroundPairFindsNothing(pair)) return;
+    if (GroundPairFindsNothing(pair, info.m_timeStep)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/detail/ground_pair_skip.h"
 #include "platform/physics/detail/mass_properties.h"
 
 namespace vtr {
@@ -110,6 +111,7 @@ struct BodyState {
     Vector3 movePosition;
     Quaternion moveRotation;
     bool movedThisStep = false;
+    GroundClearBoxes groundClear;
 
     // The damping factors handed to Bullet were computed for these values.
     float dampedStep = -1.0f;
