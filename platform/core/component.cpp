@@ -19,6 +19,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (object_ == nullptr) return;
+    object_->GetNode().NoteWatchedChange();
     if (Lifecycle* lifecycle = object_->GetScene().GetLifecycle()) {
         lifecycle->MarkDirty();
         if (enabled) lifecycle->QueueStart(*this);

@@ -231,6 +231,7 @@ void Lifecycle::RequestDestroy(Object& object) {
 void Lifecycle::RequestDestroy(Component& component) {
     if (component.destroyed_) return;
     component.destroyed_ = true;
+    component.GetNode().NoteWatchedChange();
     routines_.StopAll(component);
     pendingComponentDestroys_.push_back(component.handle_);
     MarkTreeChanged();

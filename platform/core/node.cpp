@@ -55,7 +55,17 @@ void Node::UpdateWorld() const {
 void Node::MarkWorldDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
+    NoteWatchedChange();
     for (Node* child : children_) child->MarkWorldDirty();
+}
+
+void Node::AddWatcher() {
+    ++watchers_;
+    ++watchedChanges_;
+}
+
+void Node::RemoveWatcher() {
+    if (watchers_ > 0) --watchers_;
 }
 
 void Node::LocalPoseChanged() {

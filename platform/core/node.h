@@ -107,6 +107,17 @@ public:
         return worldVersion_;
     }
 
+    // Change notice for caches that watch a few nodes among many (the physics layer's static
+    // colliders): WatchedChanges() grows when a watched node's world pose may have changed (a
+    // write to it or an ancestor, a new parent) and on NoteWatchedChange() of a watched node
+    // (its object's layer, activity or components changed). While it holds, no watched node did.
+    void AddWatcher();
+    void RemoveWatcher();
+    void NoteWatchedChange() {
+        if (watchers_ != 0) ++watchedChanges_;
+    }
+    static uint64_t WatchedChanges() { return watchedChanges_; }
+
 private:
     friend class Object;
     friend class Scene;
@@ -127,6 +138,8 @@ private:
     Quaternion localRotation_;  // identity
     Vector3 localScale_ = Vector3::one;
     uint32_t poseVersion_ = 0;
+    uint32_t watchers_ = 0;
+    static inline uint64_t watchedChanges_ = 0;
 
     // The local pose as a matrix, kept until the local pose changes: a child of a moving body
     // then costs one product per update.

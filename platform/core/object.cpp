@@ -39,6 +39,7 @@ void Object::SetLayer(int layer) {
         Log::Error("Layer " + std::to_string(layer) + " is out of range 0..31 (object \"" + name_ + "\")");
         return;
     }
+    if (layer != layer_) node_.NoteWatchedChange();
     layer_ = layer;
 }
 
@@ -80,6 +81,7 @@ void Object::HierarchyChanged() {
             const bool now = parentActive && object.activeSelf_;
             if (now != object.activeInHierarchy_) {
                 object.activeInHierarchy_ = now;
+                object.node_.NoteWatchedChange();
                 (now ? activated : deactivated).push_back(&object);
             }
             for (Node* child : object.node_.Children()) (*this)(child->GetObject(), now);

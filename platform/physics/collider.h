@@ -45,6 +45,8 @@ protected:
     virtual void BuildShape(detail::ShapeBuild& build) const = 0;
     // True when the shape's source data changed since the last build (a mesh edited in place).
     virtual bool ShapeSourceChanged() const { return false; }
+    // True for kinds whose ShapeSourceChanged can ever say yes: they are asked every step.
+    virtual bool HasChangingShapeSource() const { return false; }
     // Geometry fields changed: the shape is rebuilt before the next step.
     void MarkShapeChanged();
 

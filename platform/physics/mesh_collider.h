@@ -21,6 +21,7 @@ public:
 protected:
     void BuildShape(detail::ShapeBuild& build) const override;
     bool ShapeSourceChanged() const override;
+    bool HasChangingShapeSource() const override { return true; }
 
 private:
     std::shared_ptr<Mesh> SourceMesh() const;

@@ -300,8 +300,10 @@ std::optional<RaycastHit> RayProbe::Cast(const Vector3& origin, const Vector3& d
                                         entry.object->getWorldTransform(), callback);
     }
     // Bodies move every step: each one whose broadphase box the ray crosses is tested, as the
-    // broadphase's own ray walk would (the world always uses the dynamic-tree broadphase).
+    // broadphase's own ray walk would (the world always uses the dynamic-tree broadphase). The
+    // caster's own body, whose box a wheel's ray always crosses, is left out first.
     for (btCollisionObject* object : scene->BodiesInWorld()) {
+        if (static_cast<const detail::BodyState*>(object->getUserPointer())->owner == ignored) continue;
         btBroadphaseProxy* proxy = object->getBroadphaseHandle();
         if (proxy == nullptr) continue;
         const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
@@ -309,7 +311,6 @@ std::optional<RaycastHit> RayProbe::Cast(const Vector3& origin, const Vector3& d
         btScalar param = 1.0f;
         btVector3 normal;
         if (!btRayAabb(segment.from, segment.to, box.Mins(), box.Maxs(), param, normal)) continue;
-        if (static_cast<const detail::BodyState*>(object->getUserPointer())->owner == ignored) continue;
         if (!callback.needsCollision(proxy)) continue;
         btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                         object->getWorldTransform(), callback);

@@ -7,11 +7,29 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+#include <cstdint>
+
 namespace vtr::detail {
+
+// Boxes a rigid body has been found clear of, one per piece of ground it meets: while its
+// broadphase box stays inside one and no static collider changed, that ground is not searched
+// again. Each box reaches a few steps ahead along the body's motion.
+struct GroundClearBoxes {
+    struct Entry {
+        const btCollisionObject* ground = nullptr;
+        btVector3 min{0, 0, 0};
+        btVector3 max{0, 0, 0};
+        uint64_t staticVersion = 0;  // PhysicsScene::StaticVersion() when it was found clear
+    };
+    std::array<Entry, 4> entries;
+    uint32_t next = 0;  // the entry a new ground takes when none is free
+};
 
 // True for a pair of a static height field or triangle mesh and another object that keeps no
 // contact point from before and whose broadphase box (which holds the contact threshold and the
 // step's motion) meets none of the ground's triangles: no contact can start in this step.
-bool GroundPairFindsNothing(const btBroadphasePair& pair);
+// STEP is the step's length (s), which sets how far ahead a body's clear box reaches.
+bool GroundPairFindsNothing(const btBroadphasePair& pair, float step);
 
 }  // namespace vtr::detail

@@ -196,7 +196,7 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    if (GroundPairFindsNothing(pair)) return;
+    if (GroundPairFindsNothing(pair, info.m_timeStep)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -439,6 +439,8 @@ void PhysicsScene::Register(Collider& collider) {
     state.participating = collider.Enabled() && collider.GetObject().ActiveInHierarchy();
     state.resolveDirty = true;
     colliders_.push_back(&collider);  // serials grow, so the list stays sorted
+    SetWatching(collider, true);
+    polledChanged_ = true;
     structureDirty_ = true;
 }
 
@@ -454,6 +456,8 @@ void PhysicsScene::Unregister(Collider& collider) {
         state.body = nullptr;
     }
     EraseValue(colliders_, &collider);
+    SetWatching(collider, false);
+    polledChanged_ = true;
     state.registered = false;
     structureDirty_ = true;
 }
@@ -670,32 +674,58 @@ void PhysicsScene::Poll() {
         if (state.inWorld && ChainSignature(body->GetNode(), nullptr) != state.chainSignature)
             Teleport(*body);
     }
-    for (Collider* collider : colliders_) {
-        ColliderState& state = *collider->state_;
-        const Object& object = *state.owner;
-        const bool participating =
-            collider->Enabled() && object.ActiveInHierarchy() && !collider->IsDestroyed();
-        if (participating != state.participating) {
-            state.participating = participating;
-            state.resolveDirty = true;
-        }
-        if (participating) {
-            if (object.Layer() != state.layer) SetColliderLayer(*collider, object.Layer());
-            // The chain is walked only when something on it may have changed: the static track's
-            // hundreds of colliders then cost a comparison each.
-            const uint64_t worldVersion = state.ownerNode->WorldVersion();
-            if (worldVersion != state.worldVersion) {
-                state.worldVersion = worldVersion;
-                const Node* stop = state.body != nullptr ? &state.body->GetNode() : nullptr;
-                bool reached = false;
-                const uint64_t signature = ChainSignature(*state.ownerNode, stop, reached);
-                if ((stop != nullptr && !reached) || signature != state.chainSignature)
-                    state.resolveDirty = true;
-            }
-            if (collider->ShapeSourceChanged()) state.shapeDirty = true;
-        }
-        if (state.resolveDirty || state.shapeDirty) structureDirty_ = true;
+    const uint64_t watched = Node::WatchedChanges();
+    if (watched != watchedChangesSeen_) {
+        watchedChangesSeen_ = watched;
+        for (Collider* collider : colliders_) PollCollider(*collider);
+        return;
     }
+    if (polledChanged_) {
+        polledChanged_ = false;
+        polledEachStep_.clear();
+        for (Collider* collider : colliders_) {
+            if (!collider->state_->watching || collider->HasChangingShapeSource())
+                polledEachStep_.push_back(collider);
+        }
+    }
+    for (Collider* collider : polledEachStep_) PollCollider(*collider);
+}
+
+void PhysicsScene::PollCollider(Collider& collider) {
+    ColliderState& state = *collider.state_;
+    const Object& object = *state.owner;
+    const bool participating = collider.Enabled() && object.ActiveInHierarchy() && !collider.IsDestroyed();
+    if (participating != state.participating) {
+        state.participating = participating;
+        state.resolveDirty = true;
+    }
+    if (participating) {
+        if (object.Layer() != state.layer) SetColliderLayer(collider, object.Layer());
+        // The chain is walked only when something on it may have changed.
+        const uint64_t worldVersion = state.ownerNode->WorldVersion();
+        if (worldVersion != state.worldVersion) {
+            state.worldVersion = worldVersion;
+            const Node* stop = state.body != nullptr ? &state.body->GetNode() : nullptr;
+            bool reached = false;
+            const uint64_t signature = ChainSignature(*state.ownerNode, stop, reached);
+            if ((stop != nullptr && !reached) || signature != state.chainSignature) state.resolveDirty = true;
+        }
+        if (collider.ShapeSourceChanged()) state.shapeDirty = true;
+    }
+    if (state.resolveDirty || state.shapeDirty) structureDirty_ = true;
+}
+
+void PhysicsScene::SetWatching(Collider& collider, bool watching) {
+    ColliderState& state = *collider.state_;
+    if (state.watching == watching) return;
+    state.watching = watching;
+    Node& node = collider.GetNode();
+    if (watching) {
+        node.AddWatcher();
+    } else {
+        node.RemoveWatcher();
+    }
+    polledChanged_ = true;
 }
 
 // ---- Structure
@@ -720,9 +750,13 @@ void PhysicsScene::ResolveCollider(Collider& collider) {
     state.resolveDirty = false;
     ++g_staticVersion;
 
+    // A collider under a rigid body moves with it every step, so it is polled every step rather
+    // than watched; so is one switched off under a body, which takes part again where it stands.
+    Rigidbody* above = collider.GetObject().GetComponentInParent<Rigidbody>();
+    SetWatching(collider, above == nullptr);
     Rigidbody* body = nullptr;
     if (state.participating) {
-        body = collider.GetObject().GetComponentInParent<Rigidbody>();
+        body = above;
         if (body != nullptr && !body->state_->registered) Register(*body);
     }
     if (body != state.body) {

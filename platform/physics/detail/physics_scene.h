@@ -19,6 +19,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/detail/ground_pair_skip.h"
 #include "platform/physics/detail/mass_properties.h"
 
 namespace vtr {
@@ -74,6 +75,9 @@ struct ColliderState {
     int layer = 0;
     uint64_t chainSignature = 0;
     uint64_t worldVersion = 0;  // of the collider's node when the chain signature was last compared
+    // A collider with no rigid body above it watches its node (Node::AddWatcher): the poll then
+    // looks at it only after a watched change, not every step.
+    bool watching = false;
     bool warnedImmovable = false;
 };
 
@@ -107,6 +111,7 @@ struct BodyState {
     Vector3 movePosition;
     Quaternion moveRotation;
     bool movedThisStep = false;
+    GroundClearBoxes groundClear;
 
     // The damping factors handed to Bullet were computed for these values.
     float dampedStep = -1.0f;
@@ -204,6 +209,8 @@ private:
 
     void EnsureWorld();
     void Poll();
+    void PollCollider(Collider& collider);
+    void SetWatching(Collider& collider, bool watching);
     void ResolveCollider(Collider& collider);
     void RebuildBody(Rigidbody& body);
     void AddBodyToWorld(BodyState& state, bool kinematic);
@@ -237,6 +244,11 @@ private:
     std::vector<btCollisionObject*> moving_;
     std::vector<Collider*> ridingTriggers_;  // the triggers among them, by serial
     bool movingChanged_ = true;
+    // The colliders polled every step: those under a rigid body and those whose shape source can
+    // change; the others are polled when Node::WatchedChanges() moved.
+    std::vector<Collider*> polledEachStep_;
+    bool polledChanged_ = true;
+    uint64_t watchedChangesSeen_ = 0;
     uint32_t nextSerial_ = 1;
     bool structureDirty_ = true;
     uint64_t matrixVersion_ = 0;

@@ -123,6 +123,96 @@ TEST_F(NodeTest, WorldVersionChangesWithEveryChangeUpTheChainOnly) {
     }
 }
 
+// Caches that watch a few nodes skip their checks while the notice holds, so every change that
+// can reach a watched node must move it, and the busy rest of the scene must leave it alone.
+TEST_F(NodeTest, WatchedChangesGrowOnlyWithChangesThatReachAWatchedNode) {
+    Object& rootObject = CreateObject("Root");
+    Object& watchedObject = CreateObject("Watched");
+    Object& childObject = CreateObject("Child");
+    Object& otherObject = CreateObject("Other");
+    Node& root = rootObject.GetNode();
+    Node& watched = watchedObject.GetNode();
+    Node& other = otherObject.GetNode();
+    watched.SetParent(&root);
+    childObject.GetNode().SetParent(&watched);
+    Component& component = watchedObject.AddComponent<Recorder>();
+    watched.AddWatcher();
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool notices;
+    } cases[] = {
+        {"reading the pose", [&] { (void)watched.Position(); }, false},
+        {"an unrelated node moves",
+         [&] {
+             other.SetPosition({0, 3, 0});
+         },
+         false},
+        {"the simulation moves an unrelated node",
+         [&] {
+             other.SetWorldPoseFromSimulation({1, 0, 0}, {});
+         },
+         false},
+        {"a child of the watched node moves",
+         [&] {
+             childObject.GetNode().SetLocalPosition({1, 0, 0});
+         },
+         false},
+        {"an unrelated object switches off", [&] { otherObject.SetActive(false); }, false},
+        {"an unrelated object switches back on", [&] { otherObject.SetActive(true); }, false},
+        {"an unrelated object changes layer", [&] { otherObject.SetLayer(5); }, false},
+        {"the node moves",
+         [&] {
+             watched.SetLocalPosition({0, 0, 1});
+         },
+         true},
+        {"the root moves, the pose unread since the last move",
+         [&] {
+             root.SetLocalPosition({2, 0, 0});
+         },
+         false},
+        {"the root moves after a read",
+         [&] {
+             (void)watched.Position();
+             root.SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"the simulation moves the root",
+         [&] {
+             (void)watched.Position();
+             root.SetWorldPoseFromSimulation({1, 1, 1}, {});
+         },
+         true},
+        {"a new parent",
+         [&] {
+             (void)watched.Position();
+             watched.SetParent(&other);
+         },
+         true},
+        {"its object changes layer", [&] { watchedObject.SetLayer(3); }, true},
+        {"its object is given the layer it has", [&] { watchedObject.SetLayer(3); }, false},
+        {"its object switches off", [&] { watchedObject.SetActive(false); }, true},
+        {"its object switches back on", [&] { watchedObject.SetActive(true); }, true},
+        {"the parent switches off", [&] { otherObject.SetActive(false); }, true},
+        {"the parent switches back on", [&] { otherObject.SetActive(true); }, true},
+        {"a component on it is disabled", [&] { component.SetEnabled(false); }, true},
+        {"a component on it is destroyed", [&] { Destroy(component); }, true},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = Node::WatchedChanges();
+        c.apply();
+        EXPECT_EQ(Node::WatchedChanges() != before, c.notices) << c.change;
+    }
+
+    watched.RemoveWatcher();
+    (void)watched.Position();
+    const uint64_t before = Node::WatchedChanges();
+    watched.SetLocalPosition({5, 0, 0});
+    watchedObject.SetLayer(7);
+    EXPECT_EQ(Node::WatchedChanges(), before) << "no longer watched";
+}
+
 // World matrices are kept between reads and local matrices between writes: after every kind of
 // write, to the node or above it, the kept matrix is the product worked out afresh.
 TEST_F(NodeTest, KeptWorldMatricesFollowEveryWriteToTheNodeOrAboveIt) {

@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "platform/core/node.h"
+#include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/geometry/mesh.h"
+#include "platform/geometry/terrain_data.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/physics/terrain_collider.h"
 #include "tests/platform/physics/physics_test_support.h"
 
 namespace vtr::test {
@@ -94,6 +103,73 @@ TEST_F(ContactTest, TriggerRidingOnABodyReportsWhatItSweepsInto) {
     const auto hits = EventsOf("Car", "CollisionEnter");
     ASSERT_EQ(hits.size(), 1u);  // the body itself still collides
     EXPECT_NEAR(hits[0].time, 0.9f, 3.0f * kStep);
+}
+
+// A body gliding three tenths of a metre over the ground is not searched against it while it stays
+// inside the box it was last found clear in; the ground meets it all the same when the ground
+// moves up into it, or when a wall of the same mesh lies ahead.
+TEST_F(ContactTest, GroundABodyRidesClearOfMeetsItWhenItRisesOrStandsAhead) {
+    auto sheet = [this](bool withWall) -> Object& {
+        auto mesh = std::make_shared<Mesh>("sheet");
+        // A flap standing on the far edge makes the sheet's box tall, as a track's hills make a
+        // road's, so that the body's box overlaps it all along.
+        std::vector<Vector3> vertices = {{-50, 0, -50}, {-50, 0, 50}, {50, 0, 50}, {50, 0, -50}, {-50, 5, 0}};
+        std::vector<int> triangles = {0, 1, 2, 0, 2, 3, 0, 4, 1};
+        if (withWall) {  // across the path at x = 10, facing both ways
+            vertices.insert(vertices.end(), {{10, 0, -5}, {10, 2, -5}, {10, 2, 5}, {10, 0, 5}});
+            triangles.insert(triangles.end(), {5, 6, 7, 5, 7, 8, 5, 7, 6, 5, 8, 7});
+        }
+        mesh->SetVertices(vertices);
+        mesh->SetTriangles(triangles);
+        Object& ground = CreateObject("Ground");
+        ground.AddComponent<MeshCollider>().SetMesh(mesh);
+        return ground;
+    };
+    auto terrain = [this]() -> Object& {
+        auto data = std::make_shared<TerrainData>();
+        // Flat at y = 0 but for a hill 5 m high in a far corner, which makes the field's box tall.
+        data->SetSize({100.0f, 5.0f, 100.0f});
+        std::vector<float> heights(11 * 11, 0.0f);
+        heights[0] = 1.0f;
+        data->SetHeights(11, heights);
+        Object& ground = CreateObject("Ground");
+        ground.GetNode().SetPosition({-50.0f, 0.0f, -50.0f});
+        ground.AddComponent<TerrainCollider>().SetTerrainData(data);
+        return ground;
+    };
+    const struct {
+        const char* name;
+        std::function<Object&()> ground;
+        float riseAfter;  // s, then the ground moves up 0.5 m (0: it stays)
+        float hitAt;      // s of the expected first contact
+    } cases[] = {
+        {"a mesh rises", [&]() -> Object& { return sheet(false); }, 1.0f, 1.0f},
+        {"a terrain rises", terrain, 1.0f, 1.0f},
+        {"a wall of the mesh ahead", [&]() -> Object& { return sheet(true); }, 0.0f, 1.9f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events().clear();
+        const float start = Time::GameTime();
+        Object& ground = c.ground();
+        Rigidbody& car = Block("Car", {0.0f, 0.8f, 0.0f}, Vector3::one);
+        car.SetUseGravity(false);
+        car.GetObject().AddComponent<ContactRecorder>();
+        car.SetVelocity({5.0f, 0.0f, 0.0f});
+        if (c.riseAfter > 0.0f) {
+            Steps(static_cast<int>(c.riseAfter / kStep));
+            EXPECT_TRUE(EventsOf("Car", "CollisionEnter").empty()) << "it glides clear";
+            ground.GetNode().SetPosition(ground.GetNode().Position() + Vector3(0.0f, 0.5f, 0.0f));
+        }
+        Steps(static_cast<int>((c.hitAt + 0.2f - c.riseAfter) / kStep));
+        const auto hits = EventsOf("Car", "CollisionEnter");
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits[0].other, "Ground");
+        EXPECT_NEAR(hits[0].time - start, c.hitAt, 2.0f * kStep);
+        Destroy(ground);
+        Destroy(car.GetObject());
+        Steps(1);
+    }
 }
 
 TEST_F(ContactTest, CollisionEnterReportsTheRelativeVelocityToBothSides) {

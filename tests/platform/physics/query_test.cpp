@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,66 @@ TEST_F(QueryTest, AStaticColliderFollowsItsAncestorsMovedBetweenSteps) {
     box.GetNode().SetParent(nullptr, false);
     Steps(1);
     EXPECT_NEAR(hitX(), -0.5f, 1e-3f) << "taken off the chain";
+}
+
+// The poll looks at the static colliders only after a change that can reach one, while the
+// colliders riding on a falling body are looked at every step: each kind of change is noticed
+// after many quiet steps, with the body moving all along.
+TEST_F(QueryTest, CollidersNoticeEachChangeAfterQuietSteps) {
+    Object& parent = CreateObject("Parent");
+    Object& box = StaticBox("Box", Vector3::zero, Vector3::one);
+    box.GetNode().SetParent(&parent.GetNode());
+    Collider& boxCollider = *box.GetComponent<Collider>();
+    Rigidbody& faller = Ball("Faller", {0.0f, 200.0f, 0.0f});
+    Object& fin = StaticBox("Fin", {0.0f, 200.0f, 2.0f}, Vector3::one);
+    fin.GetNode().SetParent(&faller.GetNode());
+    Collider& finCollider = *fin.GetComponent<Collider>();
+
+    auto boxX = []() -> float {
+        const auto hit = Physics::Raycast({-20.0f, 0.0f, 0.0f}, Vector3::right, 100.0f);
+        return hit ? hit->point.x : -100.0f;
+    };
+    auto finHit = [&] {
+        const Vector3 at = fin.GetNode().Position();
+        const auto hit = Physics::Raycast(at + Vector3(-20.0f, 0.0f, 0.0f), Vector3::right, 100.0f);
+        return hit.has_value() && &hit->GetObject() == &fin;
+    };
+    Steps(20);
+    ASSERT_NEAR(boxX(), -0.5f, 1e-3f);
+    ASSERT_TRUE(finHit());
+    ASSERT_EQ(fin.GetComponent<Collider>()->AttachedRigidbody(), &faller);
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        float boxX;
+        bool finHit;
+    } cases[] = {
+        {"the box is disabled", [&] { boxCollider.SetEnabled(false); }, -100.0f, true},
+        {"the box is enabled", [&] { boxCollider.SetEnabled(true); }, -0.5f, true},
+        {"the box's object is switched off", [&] { box.SetActive(false); }, -100.0f, true},
+        {"the parent moves while the box is off",
+         [&] {
+             parent.GetNode().SetPosition({3.0f, 0.0f, 0.0f});
+         },
+         -100.0f, true},
+        {"the box's object is switched on", [&] { box.SetActive(true); }, 2.5f, true},
+        {"the parent moves",
+         [&] {
+             parent.GetNode().SetPosition({6.0f, 0.0f, 0.0f});
+         },
+         5.5f, true},
+        {"the fin is disabled", [&] { finCollider.SetEnabled(false); }, 5.5f, false},
+        {"the fin is enabled", [&] { finCollider.SetEnabled(true); }, 5.5f, true},
+        {"the box is destroyed", [&] { Destroy(boxCollider); }, -100.0f, true},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        Steps(20);
+        EXPECT_NEAR(boxX(), c.boxX, 1e-3f) << c.change;
+        EXPECT_EQ(finHit(), c.finHit) << c.change;
+    }
+    EXPECT_LT(faller.GetNode().Position().y, 190.0f) << "the body fell all along";
 }
 
 TEST_F(QueryTest, RayStartingInsideAColliderReportsWhatLiesBeyond) {
