@@ -204,7 +204,8 @@ TEST_F(InputStateTest, StateAtRestStillSeesLaterChanges) {
 
     state.PadAxisEvent(PadAxis::RightTrigger, 0.5f);
     rest();
-    state.SetAxisTuning("Throttle", AxisTuning{.keySensitivity = 1.0f, .padSensitivity = 4.0f, .padDeadZone = std::nullopt});
+    state.SetAxisTuning(
+        "Throttle", AxisTuning{.keySensitivity = 1.0f, .padSensitivity = 4.0f, .padDeadZone = std::nullopt});
     Frame();
     EXPECT_FLOAT_EQ(state.Axis("Throttle"), 1.0f) << "the new tuning applies without a new event";
     state.PadAxisEvent(PadAxis::RightTrigger, 0.0f);
