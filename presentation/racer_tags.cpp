@@ -16,12 +16,11 @@ void Racer_Tags::OnStart() {
 }
 
 // After the frame: the race camera follows its car in its own after-frame step, which runs
-// first (the camera stands before the spawned cars in scene order).
+// first (the camera stands before the spawned cars in scene order). Looking along the camera's
+// forward with the camera's up is the camera's own rotation, so the tag takes it as it is.
 void Racer_Tags::OnLateFrame() {
     if (!_GameCamera) return;
-    Node& node = GetObject().GetNode();
-    const Node& camera = _GameCamera->GetNode();
-    node.LookAt(node.Position() + camera.Rotation() * Vector3::forward, camera.Rotation() * Vector3::up);
+    GetObject().GetNode().SetRotation(_GameCamera->GetNode().Rotation());
 }
 
 }  // namespace vtr

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
@@ -126,14 +127,21 @@ void VtrCar_CarAudioAdvanced::OnLateFrame() {
     if (engine == nullptr) return;
     EngineThrootle = engine->throttle;
     EngineRPM = engine->RPM;
+    // Unheard (a headless run), the engine loops still change clips and play, but their levels and
+    // pitches, and the wind loop's, are left out: nothing hears them and nothing else reads them.
+    const bool listened = AudioMixer::Instance().Listened();
     if (AssignStages()) {
         for (RPMLevelStage& stage : rpmLevelStages) {
-            if (stage.RPMLevel != nullptr) DriveStage(stage);
+            if (stage.RPMLevel == nullptr) continue;
+            if (listened) Tune(stage);
+            PlayLoop(*stage.RPMLevel);
         }
-        if (rpmLevelStages[0].RPMLevel != nullptr && rpmLevelStages[1].RPMLevel != nullptr) CrossFade();
-        for (const RPMLevelStage& stage : rpmLevelStages) stage.Update();
+        if (listened) {
+            if (rpmLevelStages[0].RPMLevel != nullptr && rpmLevelStages[1].RPMLevel != nullptr) CrossFade();
+            for (const RPMLevelStage& stage : rpmLevelStages) stage.Update();
+        }
     }
-    ApplyHiss();
+    if (listened) ApplyHiss();
     ApplySurface();
 }
 
@@ -169,8 +177,8 @@ bool VtrCar_CarAudioAdvanced::AssignStages() {
     return true;
 }
 
-void VtrCar_CarAudioAdvanced::DriveStage(RPMLevelStage& stage) {
-    RPMLevel& band = *stage.RPMLevel;
+void VtrCar_CarAudioAdvanced::Tune(RPMLevelStage& stage) const {
+    const RPMLevel& band = *stage.RPMLevel;
     const float width = band.rpmHigh - band.rpmLow;
     // A band of no width has one place only: its start.
     const float t =
@@ -180,9 +188,12 @@ void VtrCar_CarAudioAdvanced::DriveStage(RPMLevelStage& stage) {
     const bool onThrottle = EngineThrootle > 0.0f;
     const AnimationCurve& volume = onThrottle ? RevUpVolume : RevDownVolume;
     stage.Volume = volume.Evaluate(RpmFraction());
+}
+
+void VtrCar_CarAudioAdvanced::PlayLoop(const RPMLevel& band) {
     AudioSource* source = band.Source.Get();
     if (source == nullptr) return;
-    const std::shared_ptr<AudioClip>& clip = onThrottle ? band.onSound : band.offSound;
+    const std::shared_ptr<AudioClip>& clip = EngineThrootle > 0.0f ? band.onSound : band.offSound;
     // Swapping the loop starts it afresh: the swap is the change of load a listener hears.
     if (source->Clip() != clip) source->SetClip(clip);
     if (!source->IsPlaying()) source->Play();

@@ -99,7 +99,10 @@ private:
     void SetupAudioSources();
     // Points the stages at the band holding EngineRPM (two in an overlap); false when none does.
     bool AssignStages();
-    void DriveStage(RPMLevelStage& stage);
+    // The stage's pitch and volume for EngineRPM and the throttle (before the cross-fade).
+    void Tune(RPMLevelStage& stage) const;
+    // The band's loop for the throttle on its channel, playing.
+    void PlayLoop(const RPMLevel& band);
     void CrossFade();
     void ApplyHiss();
     void ApplySurface();

@@ -208,11 +208,11 @@ float AudioMixer::Loudness(const ChannelParams& params, const ListenerPose& list
 }
 
 void AudioMixer::AssignChannels() {
-    if (backend_ == nullptr) return;
+    // A backend without channels (headless) gives no sound a place: nothing to rank, and nobody
+    // hears where the listener stands.
+    if (backend_ == nullptr || channelBusy_.empty()) return;
     const ListenerPose listener = CurrentListener();
     backend_->SetListener(listener);
-    // A backend without channels (headless) gives no sound a place: nothing to rank.
-    if (channelBusy_.empty()) return;
 
     candidates_.clear();
     uint64_t order = 0;

@@ -41,6 +41,12 @@ public:
 
     // Sources that hold a channel now.
     int HeardCount() const;
+    // False on a device with no channels that keeps no log (a headless run): sources still play
+    // (clips, playheads, natural ends), but their volume reaches nobody, so a component may leave
+    // out the volume and pitch maths of a looping sound.
+    bool Listened() const {
+        return backend_ != nullptr && (backend_->ChannelCount() > 0 || backend_->Records());
+    }
 
     // Called by sources and listeners.
     void Add(AudioSource& source);

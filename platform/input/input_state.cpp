@@ -89,6 +89,7 @@ InputState::InputState() {
 }
 
 void InputState::SetMap(InputMap map) {
+    settled_ = false;
     map_ = std::move(map);
     groups_.clear();
     entryValues_.assign(map_.axes.size(), 0.0f);
@@ -121,9 +122,11 @@ void InputState::SetAxisTuning(std::string_view name, const AxisTuning& tuning) 
     for (Group& group : groups_) {
         if (group.name == name) group.tuning = tuning;
     }
+    settled_ = false;
 }
 
 void InputState::Reset() {
+    settled_ = false;
     events_.clear();
     pendingText_.clear();
     inputString_.clear();
@@ -233,17 +236,20 @@ void InputState::SetAxisOverride(std::string_view name, std::optional<float> val
     if (value) value = std::isnan(*value) ? 0.0f : Mathf::Clamp(*value, -1.0f, 1.0f);
     if (recorder_ != nullptr) recorder_->Axis(name, value);
     groups_[static_cast<size_t>(FindGroup(name))].axisOverride = value;
+    settled_ = false;
 }
 
 void InputState::SetButtonOverride(std::string_view name, std::optional<bool> held) {
     if (GroupOrWarn(name) == nullptr) return;
     if (recorder_ != nullptr) recorder_->Button(name, held);
     groups_[static_cast<size_t>(FindGroup(name))].buttonOverride = held;
+    settled_ = false;
 }
 
 // ---- The loop.
 
 void InputState::Refresh(float unscaledSeconds) {
+    if (settled_ && events_.empty() && pendingText_.empty()) return;
     const float seconds = std::isfinite(unscaledSeconds) ? std::max(unscaledSeconds, 0.0f) : 0.0f;
     for (Finger& finger : fingers_) {
         if (!finger.used) continue;
@@ -268,11 +274,22 @@ void InputState::Refresh(float unscaledSeconds) {
     mouseDelta_ = mousePosition_ - lastMousePosition_;
     lastMousePosition_ = mousePosition_;
     BuildTouches();
-    UpdateTilt(seconds);
-    UpdateNamed(seconds);
+    const bool tiltAtRest = UpdateTilt(seconds);
+    const bool namedAtRest = UpdateNamed(seconds);
     for (Switch& key : keys_) key.Latch();
     for (Switch& button : mouseButtons_) button.Latch();
     for (Switch& button : padButtons_) button.Latch();
+    settled_ = tiltAtRest && namedAtRest && events_.empty() && inputString_.empty() &&
+               mouseDelta_ == Vector2() && touches_.empty() && NoEdgesLeft();
+}
+
+bool InputState::NoEdgesLeft() const {
+    auto quiet = [](const auto& switches) {
+        return std::none_of(switches.begin(), switches.end(), [](const Switch& s) { return s.HasEdge(); });
+    };
+    const bool fingersGone =
+        std::none_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.used; });
+    return fingersGone && quiet(keys_) && quiet(mouseButtons_) && quiet(padButtons_);
 }
 
 void InputState::EndPhysicsStep() {
@@ -458,13 +475,14 @@ void InputState::BuildTouches() {
     }
 }
 
-void InputState::UpdateTilt(float seconds) {
+bool InputState::UpdateTilt(float seconds) {
     auto held = [this](KeyCode a, KeyCode b) { return Key(a) || Key(b); };
     const float targetY = (held(KeyCode::Keypad6, KeyCode::Period) ? 1.0f : 0.0f) -
                           (held(KeyCode::Keypad4, KeyCode::Comma) ? 1.0f : 0.0f);
     const float targetX = (Key(KeyCode::Keypad8) ? 1.0f : 0.0f) - (Key(KeyCode::Keypad2) ? 1.0f : 0.0f);
     keyTilt_ = Vector2::ClampMagnitude(
         Vector2(MoveTilt(keyTilt_.x, targetX, seconds), MoveTilt(keyTilt_.y, targetY, seconds)), 1.0f);
+    return keyTilt_ == Vector2(targetX, targetY);
 }
 
 Vector3 InputState::Acceleration() const {
@@ -478,7 +496,8 @@ bool InputState::BindingHeld(const InputBinding& binding) const {
     return binding.pad ? padButtons_[binding.code].held : keys_[binding.code].held;
 }
 
-void InputState::UpdateNamed(float seconds) {
+bool InputState::UpdateNamed(float seconds) {
+    bool atRest = true;
     auto anyHeld = [this](const std::vector<InputBinding>& bindings) {
         return std::any_of(bindings.begin(), bindings.end(),
                            [this](const InputBinding& b) { return BindingHeld(b); });
@@ -503,6 +522,7 @@ void InputState::UpdateNamed(float seconds) {
                 const AxisTuning& tuning = group.tuning;
                 const float rate = target != 0.0f ? axis.sensitivity * tuning.keySensitivity : axis.gravity;
                 keys = rate <= 0.0f ? target : Mathf::MoveTowards(keys, target, rate * seconds);
+                atRest = atRest && keys == target;
                 const float pad =
                     axis.padAxis ? Mathf::Clamp(ApplyDeadZone(padAxes_[static_cast<size_t>(*axis.padAxis)],
                                                               tuning.padDeadZone.value_or(axis.deadZone)) *
@@ -525,7 +545,9 @@ void InputState::UpdateNamed(float seconds) {
         group.raw = group.axisOverride.value_or(raw);
         group.button.Set(group.buttonOverride.value_or(held));
         group.button.Latch();
+        atRest = atRest && !group.button.HasEdge();
     }
+    return atRest;
 }
 
 // ---- Game side.

@@ -151,6 +151,7 @@ private:
         void Set(bool value);
         void BeginFrame();
         void Latch();
+        bool HasEdge() const { return down || up; }
     };
     struct Finger {
         bool used = false;
@@ -179,8 +180,10 @@ private:
     Finger* NewFinger(int64_t device, Vector2 position, bool mouse);
     void EndFinger(Finger& finger, Vector2 position, bool canceled);
     void BuildTouches();
-    void UpdateTilt(float seconds);
-    void UpdateNamed(float seconds);
+    // Each returns true when a further refresh without new input would leave its part as it is.
+    bool UpdateTilt(float seconds);
+    bool UpdateNamed(float seconds);
+    bool NoEdgesLeft() const;
     bool BindingHeld(const InputBinding& binding) const;
     int FindGroup(std::string_view name) const;
     const Group* GroupOrWarn(std::string_view name) const;
@@ -212,6 +215,11 @@ private:
     Vector2 keyTilt_;  // (x, y) in g from the tilt keys
 
     mutable std::vector<std::string> warnedNames_;
+
+    // The last refresh left nothing moving (no edges, no fingers, no text, axes and tilt at rest):
+    // the next one without events would change nothing, so it is skipped. An unattended headless
+    // run refreshes every frame and nobody types.
+    bool settled_ = false;
 };
 
 }  // namespace vtr

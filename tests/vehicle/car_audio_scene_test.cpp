@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         engine_ = std::make_unique<Engine>(
             test::HeadlessConfig(VANTOR_SOURCE_DIR "/tests/fixtures/vehicle", 0.02f, 1));
-        auto module = std::make_unique<AudioModule>(AudioBackendKind::Recording);
+        auto module = std::make_unique<AudioModule>(backendKind_);
         recording_ = module->Recording();
         engine_->AddModule(std::move(module));
         car_ = &CreateObject("car");
@@ -91,6 +91,7 @@ protected:
         for (VtrCar_Wheel* wheel : wheels_) wheel->slipVelo = slip;
     }
 
+    AudioBackendKind backendKind_ = AudioBackendKind::Recording;
     std::unique_ptr<Engine> engine_;
     RecordingAudioBackend* recording_ = nullptr;
     Object* car_ = nullptr;
@@ -151,6 +152,35 @@ TEST_F(SceneCarAudio, LoopPitchFollowsTheRpmInsideABandAndTheOverlapCrossFades) 
     EXPECT_TRUE(audio.AudioChannel1->Mute());
     EXPECT_TRUE(audio.AudioChannel1->IsPlaying());
     EXPECT_FALSE(audio.AudioChannel2->Mute());
+}
+
+// A headless run's silent device: nobody hears the levels, but the loops must still follow the
+// engine, as the game's sources do with a sound card.
+class SilentSceneCarAudio : public SceneCarAudio {
+protected:
+    SilentSceneCarAudio() { backendKind_ = AudioBackendKind::Silent; }
+};
+
+TEST_F(SilentSceneCarAudio, TheLoopsFollowTheEngineUnheard) {
+    VtrCar_CarAudioAdvanced& audio = AddAdvanced();
+    audio.SurfaceSound = Loop("road");
+    Frame(2000.0f, 1.0f);
+    AudioSource& one = *audio.AudioChannel1;
+    AudioSource& two = *audio.AudioChannel2;
+    EXPECT_EQ(one.Clip(), audio.RPMLevels[0].onSound);
+    EXPECT_TRUE(one.IsPlaying());
+    Frame(2000.0f, 0.0f);
+    EXPECT_EQ(one.Clip(), audio.RPMLevels[0].offSound);
+    Frame(2750.0f, 1.0f);
+    EXPECT_EQ(two.Clip(), audio.RPMLevels[1].onSound);
+    EXPECT_TRUE(two.IsPlaying());
+    EXPECT_FALSE(one.Mute());
+    Frame(4000.0f, 1.0f);
+    EXPECT_TRUE(one.Mute()) << "past the overlap the low band plays on, muted";
+    EXPECT_FALSE(two.Mute());
+    EXPECT_TRUE(one.IsPlaying());
+    Frame(4000.0f, 1.0f, 50.0f);
+    EXPECT_TRUE(audio.AudioChannelSurface->IsPlaying()) << "rolling noise starts above 3 km/h";
 }
 
 TEST_F(SceneCarAudio, OutsideEveryBandTheStagesKeepWhatTheyPlayed) {

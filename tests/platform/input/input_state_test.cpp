@@ -184,6 +184,57 @@ TEST_F(InputStateTest, OverridesReplaceTheDevices) {
     EXPECT_TRUE(state.ButtonUp("Mute", false));
 }
 
+// A state left alone for a while (nothing held, every axis at rest) must still see what comes
+// later: overrides, retuning, events, and a press latched for the next physics step.
+TEST_F(InputStateTest, StateAtRestStillSeesLaterChanges) {
+    auto rest = [this] {
+        for (int frame = 0; frame < 3; ++frame) Frame();
+    };
+    rest();
+    state.SetAxisOverride("Throttle", 0.5f);
+    state.SetButtonOverride("Mute", true);
+    Frame();
+    EXPECT_FLOAT_EQ(state.Axis("Throttle"), 0.5f);
+    EXPECT_TRUE(state.ButtonDown("Mute", false));
+    state.SetAxisOverride("Throttle", std::nullopt);
+    state.SetButtonOverride("Mute", std::nullopt);
+    rest();
+    EXPECT_FLOAT_EQ(state.Axis("Throttle"), 0.0f);
+    EXPECT_FALSE(state.Button("Mute"));
+
+    state.PadAxisEvent(PadAxis::RightTrigger, 0.5f);
+    rest();
+    state.SetAxisTuning(
+        "Throttle", AxisTuning{.keySensitivity = 1.0f, .padSensitivity = 4.0f, .padDeadZone = std::nullopt});
+    Frame();
+    EXPECT_FLOAT_EQ(state.Axis("Throttle"), 1.0f) << "the new tuning applies without a new event";
+    state.PadAxisEvent(PadAxis::RightTrigger, 0.0f);
+    rest();
+
+    state.KeyEvent(KeyCode::W, true);
+    Frame();
+    EXPECT_TRUE(state.KeyDown(KeyCode::W, true));
+    state.EndPhysicsStep();
+    Frame();
+    Frame();
+    state.KeyEvent(KeyCode::W, false);
+    std::vector<float> falling;
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame();
+        falling.push_back(state.Axis("Throttle"));
+    }
+    EXPECT_GT(falling[0], 0.0f);
+    EXPECT_FLOAT_EQ(falling[3], 0.0f) << "gravity brings the axis back after the release";
+
+    state.MouseMoved({10.0f, 0.0f});
+    Frame();
+    state.MouseMoved({30.0f, 0.0f});
+    Frame();
+    EXPECT_FLOAT_EQ(state.Axis("Mouse X"), 2.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(state.Axis("Mouse X"), 0.0f) << "no movement since the last frame";
+}
+
 TEST_F(InputStateTest, TextOfTheFrameWithEditingKeys) {
     state.TextTyped("Bo");
     state.KeyEvent(KeyCode::Backspace, true);
