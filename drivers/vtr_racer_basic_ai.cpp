@@ -1,6 +1,7 @@
 #include "drivers/vtr_racer_basic_ai.h"
 
 #include <cmath>
+#include <utility>
 
 #include "control/ai_race_phase.h"
 #include "drivers/driver_step_guard.h"
@@ -167,22 +168,15 @@ void Vtr_Racer_Basic_AI::CalculateRoute() {
         }
     }
 
-    // 6. Escaping an obstacle behind: full lock forwards.
-    if (ReverseLockedbyObstacle) {
-        VtrSteer = VtrSteer > 0.0f ? 1.0f : -1.0f;
-        isSteeringLocked = true;
-        VtrThrottle = 1.0f;
-    }
-
-    // After the finish (on a computer car) the driver takes the car to its parking place.
-    const Race_Manager* manager = RaceManager.Get();
-    if (manager != nullptr && CurrentAiRacePhase(*manager, RaceRegister.Get()) == AiRacePhase::Parking) {
+    // 6. Escaping an obstacle behind: full lock forwards; after the finish (on a computer car) the
+    // driver takes the car to its parking place.
+    EscapeOrPark(*this, AIRacerDedectionLayer, ObstacleDedectionLayer, [&] {
         const WayPointItem* item =
             WaypointAt(waypoints, currentWaypoint).GetObject().GetComponent<WayPointItem>();
         const WayPointItem defaults;
-        if (item == nullptr) item = &defaults;
-        Park(*this, AIRacerDedectionLayer, ObstacleDedectionLayer, item->LeftWide, item->RightWide);
-    }
+        return item != nullptr ? std::pair(item->LeftWide, item->RightWide)
+                               : std::pair(defaults.LeftWide, defaults.RightWide);
+    });
 
     // 7. Waypoint progress, within a radius drawn anew each step; the line starts over after its
     // last waypoint.

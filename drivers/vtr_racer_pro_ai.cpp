@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
-#include "control/ai_race_phase.h"
 #include "drivers/driver_step_guard.h"
 #include "drivers/local_point.h"
 #include "drivers/waypoint_driving.h"
@@ -247,19 +247,12 @@ void Vtr_Racer_Pro_AI::CalculateRoute() {
         }
     }
 
-    // 6. Escaping an obstacle behind: full lock forwards.
-    if (ReverseLockedbyObstacle) {
-        VtrSteer = VtrSteer > 0.0f ? 1.0f : -1.0f;
-        isSteeringLocked = true;
-        VtrThrottle = 1.0f;
-    }
-
-    // After the finish the driver takes the car to its parking place at the side of the road.
-    const Race_Manager* manager = RaceManager.Get();
-    if (manager != nullptr && CurrentAiRacePhase(*manager, RaceRegister.Get()) == AiRacePhase::Parking) {
+    // 6. Escaping an obstacle behind: full lock forwards; after the finish the driver takes the car
+    // to its parking place at the side of the road.
+    EscapeOrPark(*this, AIRacerDedectionLayer, ObstacleDedectionLayer, [&] {
         const WaypointZone zone = ZoneOf(currentWaypoint);
-        Park(*this, AIRacerDedectionLayer, ObstacleDedectionLayer, zone.leftWide, zone.rightWide);
-    }
+        return std::pair(zone.leftWide, zone.rightWide);
+    });
 
     // 7. Waypoint progress, within a radius drawn anew each step. A closed line starts over after
     // its last waypoint; an open one (a sprint, which has no next lap) keeps heading for its last,

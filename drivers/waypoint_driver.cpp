@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "control/ai_race_phase.h"
 #include "drivers/local_point.h"
 #include "drivers/vtr_racer_basic_ai.h"
 #include "drivers/vtr_racer_pro_ai.h"
@@ -33,6 +34,11 @@ bool WaypointDriver::LineIsClosed() const {
     const Object* container = waypointContainer.Get();
     const WayPointManager* line = container != nullptr ? container->GetComponent<WayPointManager>() : nullptr;
     return line == nullptr || line->CloseSpline;
+}
+
+bool WaypointDriver::IsParkingPhase() const {
+    const Race_Manager* manager = RaceManager.Get();
+    return manager != nullptr && CurrentAiRacePhase(*manager, RaceRegister.Get()) == AiRacePhase::Parking;
 }
 
 void WaypointDriver::Park(RacerBrain& brain, LayerMask racers, LayerMask obstacles, float leftWide,

@@ -64,10 +64,21 @@ protected:
     // The waypoint line is a loop: its container's WayPointManager has CloseSpline set, or it has
     // none.
     bool LineIsClosed() const;
-    // After the finish: drives CAR (BRAIN's) to its parking place past the finish line, claiming
-    // one among the other finished computer cars' at the first call. LEFTWIDE and RIGHTWIDE are the
-    // usable widths (m) at the current waypoint.
-    void Park(RacerBrain& brain, LayerMask racers, LayerMask obstacles, float leftWide, float rightWide);
+    // The end of a driving step: escaping an obstacle behind (BRAIN's rear sensor) takes full lock
+    // forwards; after the finish the car goes to its parking place, between the usable widths (m)
+    // left and right of the current waypoint that WIDTHS() gives as a pair (asked only then).
+    template <class Widths>
+    void EscapeOrPark(RacerBrain& brain, LayerMask racers, LayerMask obstacles, Widths widths) {
+        if (brain.ReverseLockedbyObstacle) {
+            VtrSteer = VtrSteer > 0.0f ? 1.0f : -1.0f;
+            isSteeringLocked = true;
+            VtrThrottle = 1.0f;
+        }
+        if (IsParkingPhase()) {
+            const auto [leftWide, rightWide] = widths();
+            Park(brain, racers, obstacles, leftWide, rightWide);
+        }
+    }
     // While WATCHING: the standstill timer (below 1 km/h, or not yet 2 m from where the timer
     // started), and the recovery once it runs out; then, whatever the state, the pass-through
     // period. AIREVERSING is the brain's back-up decision, which a recovery ends.
@@ -79,6 +90,12 @@ protected:
     Ref<Rigidbody> body_;
 
 private:
+    // The car has finished and the race has it park.
+    bool IsParkingPhase() const;
+    // Drives BRAIN's car to its parking place past the finish line, claiming one among the other
+    // finished computer cars' at the first call; LEFTWIDE and RIGHTWIDE as for EscapeOrPark.
+    void Park(RacerBrain& brain, LayerMask racers, LayerMask obstacles, float leftWide, float rightWide);
+
     WaypointDriving::StuckWatch stuck_;
     FinishParking parking_;
 };
