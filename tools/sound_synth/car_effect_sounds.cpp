@@ -216,23 +216,23 @@ Samples SkidLoose() {
 }  // namespace
 
 void AddCarEffectRecipes(std::vector<Recipe>& recipes) {
-    recipes.push_back({Spec("sounds/turbo_blowoff", false, 0.7f, 0.03f, 0.15f), TurboBlowOff});
-    recipes.push_back({Spec("sounds/turbo_wastegate", false, 0.5f, 0.03f, 0.15f), TurboWastegate});
-    recipes.push_back({Spec("sounds/backfire_short", false, 0.15f, 0.03f, 0.2f), BackfireShort});
-    recipes.push_back({Spec("sounds/backfire_long", false, 0.5f, 0.03f, 0.2f), BackfireLong});
-    recipes.push_back({Spec("sounds/gear_change", false, 0.18f, 0.015f, 0.15f), GearChange});
-    recipes.push_back({Spec("sounds/crash", false, 1.4f, 0.05f, 0.35f), HardCrash});
-    recipes.push_back({Spec("sounds/wind", true, 3.0f, 0.05f, 0.07f), Wind});
-    recipes.push_back({Spec("sounds/surface_asphalt", true, 2.0f, 0.05f, 0.07f), SurfaceAsphalt});
-    recipes.push_back({Spec("sounds/surface_kerb", true, 2.0f, 0.05f, 0.07f),
+    recipes.push_back({Shape("sounds/turbo_blowoff", false, 0.7f, 0.03f, 0.15f), TurboBlowOff});
+    recipes.push_back({Shape("sounds/turbo_wastegate", false, 0.5f, 0.03f, 0.15f), TurboWastegate});
+    recipes.push_back({Shape("sounds/backfire_short", false, 0.15f, 0.03f, 0.2f), BackfireShort});
+    recipes.push_back({Shape("sounds/backfire_long", false, 0.5f, 0.03f, 0.2f), BackfireLong});
+    recipes.push_back({Shape("sounds/gear_change", false, 0.18f, 0.015f, 0.15f), GearChange});
+    recipes.push_back({Shape("sounds/crash", false, 1.4f, 0.05f, 0.35f), HardCrash});
+    recipes.push_back({Shape("sounds/wind", true, 3.0f, 0.05f, 0.07f), Wind});
+    recipes.push_back({Shape("sounds/surface_asphalt", true, 2.0f, 0.05f, 0.07f), SurfaceAsphalt});
+    recipes.push_back({Shape("sounds/surface_kerb", true, 2.0f, 0.05f, 0.07f),
                        [] { return RumbleLoop(139, 300.0f, 1.0f, 32, 90.0f, 0, 0.0f); }});
-    recipes.push_back({Spec("sounds/surface_grass", true, 2.0f, 0.05f, 0.07f), SurfaceGrass});
-    recipes.push_back({Spec("sounds/surface_gravel", true, 2.0f, 0.05f, 0.07f),
+    recipes.push_back({Shape("sounds/surface_grass", true, 2.0f, 0.05f, 0.07f), SurfaceGrass});
+    recipes.push_back({Shape("sounds/surface_gravel", true, 2.0f, 0.05f, 0.07f),
                        [] { return RumbleLoop(151, 250.0f, 2.0f, 0, 0.0f, 400, 0.5f); }});
-    recipes.push_back({Spec("sounds/surface_dirt", true, 2.0f, 0.05f, 0.07f),
+    recipes.push_back({Shape("sounds/surface_dirt", true, 2.0f, 0.05f, 0.07f),
                        [] { return RumbleLoop(153, 180.0f, 3.0f, 0, 0.0f, 90, 0.3f); }});
-    recipes.push_back({Spec("sounds/skid_asphalt", true, 1.5f, 0.12f, 0.16f, 700.0f), SkidAsphalt});
-    recipes.push_back({Spec("sounds/skid_loose", true, 1.5f, 0.08f, 0.16f), SkidLoose});
+    recipes.push_back({Shape("sounds/skid_asphalt", true, 1.5f, 0.12f, 0.16f, 700.0f), SkidAsphalt});
+    recipes.push_back({Shape("sounds/skid_loose", true, 1.5f, 0.08f, 0.16f), SkidLoose});
 }
 
 }  // namespace vtr::synth

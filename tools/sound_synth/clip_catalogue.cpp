@@ -2,17 +2,17 @@
 
 namespace vtr::synth {
 
-ClipSpec Spec(std::string name, bool loop, float seconds, float rmsLow, float rmsHigh, float hz,
-              float pitchWindow) {
-    ClipSpec spec;
-    spec.name = std::move(name);
-    spec.loop = loop;
-    spec.seconds = seconds;
-    spec.fundamentalHz = hz;
-    spec.pitchWindow = pitchWindow;
-    spec.rmsLow = rmsLow;
-    spec.rmsHigh = rmsHigh;
-    return spec;
+ClipShape Shape(std::string name, bool loop, float seconds, float rmsLow, float rmsHigh, float hz,
+                float pitchWindow) {
+    ClipShape shape;
+    shape.name = std::move(name);
+    shape.loop = loop;
+    shape.seconds = seconds;
+    shape.fundamentalHz = hz;
+    shape.pitchWindow = pitchWindow;
+    shape.rmsLow = rmsLow;
+    shape.rmsHigh = rmsHigh;
+    return shape;
 }
 
 const std::vector<Recipe>& Recipes() {

@@ -30,7 +30,7 @@ struct EngineCharacter {
 };
 const std::vector<EngineCharacter>& EngineCharacters();
 
-struct ClipSpec {
+struct ClipShape {
     std::string name;            // resource name without extension ("sounds/countdown_beep")
     bool loop = false;           // played looping: its end must run into its start
     float seconds = 0.0f;        // length
@@ -40,14 +40,14 @@ struct ClipSpec {
     float rmsHigh = 1.0f;
 };
 
-// The spec of the clip NAME: SECONDS long, at a level between RMSLOW and RMSHIGH, its fundamental
+// The shape of the clip NAME: SECONDS long, at a level between RMSLOW and RMSHIGH, its fundamental
 // HZ (0: none) heard over its first PITCHWINDOW seconds (0: all of it).
-ClipSpec Spec(std::string name, bool loop, float seconds, float rmsLow, float rmsHigh, float hz = 0.0f,
-              float pitchWindow = 0.0f);
+ClipShape Shape(std::string name, bool loop, float seconds, float rmsLow, float rmsHigh, float hz = 0.0f,
+                float pitchWindow = 0.0f);
 
 struct Recipe {
-    ClipSpec spec;
-    std::function<Samples()> make;  // kRate mono samples, spec.seconds long
+    ClipShape shape;
+    std::function<Samples()> make;  // kRate mono samples, shape.seconds long
 };
 
 // Every clip, in a fixed order.

@@ -109,9 +109,9 @@ void AddEngineRecipes(std::vector<Recipe>& recipes) {
             for (const bool on : {true, false}) {
                 const float firingHz = FiringHz(engine, rpm);
                 recipes.push_back(
-                    {Spec(std::string("sounds/engine_") + engine.name + "_" + std::to_string(band + 1) +
-                              (on ? "_on" : "_off"),
-                          true, LoopSeconds(firingHz), on ? 0.15f : 0.07f, on ? 0.25f : 0.12f, firingHz),
+                    {Shape(std::string("sounds/engine_") + engine.name + "_" + std::to_string(band + 1) +
+                               (on ? "_on" : "_off"),
+                           true, LoopSeconds(firingHz), on ? 0.15f : 0.07f, on ? 0.25f : 0.12f, firingHz),
                      [&engine, rpm, on] { return EngineLoop(engine, rpm, on); }});
             }
         }

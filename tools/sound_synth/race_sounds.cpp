@@ -188,19 +188,19 @@ const Song kSongs[] = {
 
 void AddRaceRecipes(std::vector<Recipe>& recipes) {
     // The countdown beeps at A5, the start an octave higher and longer.
-    recipes.push_back({Spec("sounds/countdown_beep", false, 0.3f, 0.2f, 0.5f, 880.0f),
+    recipes.push_back({Shape("sounds/countdown_beep", false, 0.3f, 0.2f, 0.5f, 880.0f),
                        [] { return Tone(0.3f, 880.0f, 0.6f); }});
-    recipes.push_back({Spec("sounds/race_start", false, 0.9f, 0.2f, 0.5f, 1760.0f),
+    recipes.push_back({Shape("sounds/race_start", false, 0.9f, 0.2f, 0.5f, 1760.0f),
                        [] { return Tone(0.9f, 1760.0f, 0.6f); }});
-    recipes.push_back({Spec("sounds/checkpoint", false, 0.7f, 0.05f, 0.35f, NoteHz(84), 0.08f), Checkpoint});
-    recipes.push_back({Spec("sounds/race_won", false, 2.4f, 0.05f, 0.4f, NoteHz(72), 0.15f),
+    recipes.push_back({Shape("sounds/checkpoint", false, 0.7f, 0.05f, 0.35f, NoteHz(84), 0.08f), Checkpoint});
+    recipes.push_back({Shape("sounds/race_won", false, 2.4f, 0.05f, 0.4f, NoteHz(72), 0.15f),
                        [] { return Play(kRaceWon); }});
-    recipes.push_back({Spec("sounds/race_lost", false, 2.0f, 0.05f, 0.4f, NoteHz(67), 0.3f),
+    recipes.push_back({Shape("sounds/race_lost", false, 2.0f, 0.05f, 0.4f, NoteHz(67), 0.3f),
                        [] { return Play(kRaceLost); }});
     for (int i = 0; i < 3; ++i) {
         const Song& song = kSongs[i];
         recipes.push_back(
-            {Spec("sounds/music_" + std::to_string(i + 1), true, 8.0f * BarSeconds(song), 0.04f, 0.2f),
+            {Shape("sounds/music_" + std::to_string(i + 1), true, 8.0f * BarSeconds(song), 0.04f, 0.2f),
              [&song] { return Music(song); }});
     }
 }

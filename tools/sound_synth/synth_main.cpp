@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
             const float s = std::fmax(-1.0f, std::fmin(1.0f, samples[i]));
             pcm[i] = static_cast<int16_t>(std::lround(s * 32767.0f));
         }
-        const std::filesystem::path file = out / (recipe.spec.name + ".wav");
+        const std::filesystem::path file = out / (recipe.shape.name + ".wav");
         std::error_code error;
         std::filesystem::create_directories(file.parent_path(), error);
         const std::vector<uint8_t> bytes = vtr::EncodeWav(1, vtr::synth::kRate, pcm);

@@ -505,14 +505,14 @@ GlBackend::~GlBackend() {
 
 bool GlBackend::Init(int shadowMapSize) {
     Impl& s = *impl_;
-    struct Spec {
+    struct ProgramPlan {
         int id;
         const char* vertex;
         const char* fragment;
         std::string defines;
         std::string name;
     };
-    std::vector<Spec> specs = {
+    std::vector<ProgramPlan> plans = {
         {kUnlit, kSurfaceVertex, kSurfaceFragment, "", "Unlit"},
         {kTransparent, kSurfaceVertex, kSurfaceFragment, "#define TRANSPARENT\n", "Transparent"},
         {kDepth, kDepthVertex, kDepthFragment, "", "Shadow depth"},
@@ -543,14 +543,14 @@ bool GlBackend::Init(int shadowMapSize) {
                             : shadows        ? " (shadows)"
                                              : " (local lights)";
                 }
-                specs.push_back({LitProgram(base, shadows, local), kSurfaceVertex, kSurfaceFragment,
+                plans.push_back({LitProgram(base, shadows, local), kSurfaceVertex, kSurfaceFragment,
                                  std::move(defines), std::move(name)});
             }
         }
     }
-    for (const Spec& spec : specs) {
-        if (!Link(s.programs[static_cast<size_t>(spec.id)], spec.vertex, spec.fragment, spec.defines,
-                  spec.name.c_str()))
+    for (const ProgramPlan& plan : plans) {
+        if (!Link(s.programs[static_cast<size_t>(plan.id)], plan.vertex, plan.fragment, plan.defines,
+                  plan.name.c_str()))
             return false;
     }
 

@@ -33,7 +33,7 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
-struct WavSpec {
+struct WavLayout {
     uint16_t format = 1;
     uint16_t channels = 1;
     uint32_t rate = 22050;
@@ -44,45 +44,45 @@ struct WavSpec {
     int cutData = 0;             // bytes missing from the end of the data chunk
 };
 
-std::vector<uint8_t> MakeWav(const WavSpec& spec) {
+std::vector<uint8_t> MakeWav(const WavLayout& layout) {
     std::vector<uint8_t> out;
     PutTag(out, "RIFF");
     Put32(out, 0);  // real writers often leave this wrong; the reader ignores it
     PutTag(out, "WAVE");
-    if (spec.oddChunkFirst) {
+    if (layout.oddChunkFirst) {
         PutTag(out, "LIST");
         Put32(out, 3);
         out.insert(out.end(), {'a', 'b', 'c', 0});
     }
     PutTag(out, "fmt ");
-    Put32(out, spec.extensible ? 40 : 16);
-    Put16(out, spec.extensible ? 0xFFFE : spec.format);
-    Put16(out, spec.channels);
-    Put32(out, spec.rate);
-    Put32(out, spec.rate * spec.channels * spec.bits / 8);
-    Put16(out, static_cast<uint16_t>(spec.channels * spec.bits / 8));
-    Put16(out, spec.bits);
-    if (spec.extensible) {
+    Put32(out, layout.extensible ? 40 : 16);
+    Put16(out, layout.extensible ? 0xFFFE : layout.format);
+    Put16(out, layout.channels);
+    Put32(out, layout.rate);
+    Put32(out, layout.rate * layout.channels * layout.bits / 8);
+    Put16(out, static_cast<uint16_t>(layout.channels * layout.bits / 8));
+    Put16(out, layout.bits);
+    if (layout.extensible) {
         Put16(out, 22);
-        Put16(out, spec.bits);
+        Put16(out, layout.bits);
         Put32(out, 0);
-        Put16(out, spec.format);  // the sub-format GUID begins with the plain format tag
+        Put16(out, layout.format);  // the sub-format GUID begins with the plain format tag
         out.insert(out.end(), 14, 0);
     }
     PutTag(out, "data");
-    Put32(out, static_cast<uint32_t>(spec.data.size()));
-    out.insert(out.end(), spec.data.begin(), spec.data.end() - spec.cutData);
+    Put32(out, static_cast<uint32_t>(layout.data.size()));
+    out.insert(out.end(), layout.data.begin(), layout.data.end() - layout.cutData);
     return out;
 }
 
 TEST(WavFileTest, ReadsIntegerPcm) {
-    WavSpec mono16;
+    WavLayout mono16;
     mono16.data = {0x00, 0x80, 0xFF, 0x7F, 0x34, 0x12};  // −32768, 32767, 0x1234
-    WavSpec stereo8;
+    WavLayout stereo8;
     stereo8.channels = 2;
     stereo8.bits = 8;
     stereo8.data = {0, 255, 128, 128};
-    WavSpec extensible = mono16;
+    WavLayout extensible = mono16;
     extensible.extensible = true;
     extensible.oddChunkFirst = true;
 
@@ -104,24 +104,24 @@ TEST(WavFileTest, ReadsIntegerPcm) {
 }
 
 TEST(WavFileTest, RefusesWhatItCannotPlay) {
-    WavSpec base;
+    WavLayout base;
     base.data = {1, 2, 3, 4};
     auto with = [&](auto change) {
-        WavSpec spec = base;
-        change(spec);
-        return MakeWav(spec);
+        WavLayout layout = base;
+        change(layout);
+        return MakeWav(layout);
     };
     const struct {
         std::vector<uint8_t> bytes;
         const char* error;
     } cases[] = {
         {{'R', 'I', 'F', 'F'}, "not a RIFF WAVE file"},
-        {with([](WavSpec& s) { s.cutData = 3; }), "the data chunk is cut short: 1 of 4 bytes present"},
-        {with([](WavSpec& s) { s.format = 3; }), "format 3 is not integer PCM (1)"},
-        {with([](WavSpec& s) { s.channels = 3; }), "3 channels; only mono and stereo are played"},
-        {with([](WavSpec& s) { s.bits = 24; }), "24 bits per sample; only 8 and 16 are read"},
-        {with([](WavSpec& s) { s.rate = 0; }), "a sample rate of 0 Hz is outside 1..384000"},
-        {with([](WavSpec& s) {
+        {with([](WavLayout& s) { s.cutData = 3; }), "the data chunk is cut short: 1 of 4 bytes present"},
+        {with([](WavLayout& s) { s.format = 3; }), "format 3 is not integer PCM (1)"},
+        {with([](WavLayout& s) { s.channels = 3; }), "3 channels; only mono and stereo are played"},
+        {with([](WavLayout& s) { s.bits = 24; }), "24 bits per sample; only 8 and 16 are read"},
+        {with([](WavLayout& s) { s.rate = 0; }), "a sample rate of 0 Hz is outside 1..384000"},
+        {with([](WavLayout& s) {
              s.data = {1, 2, 3};
          }),
          "the data chunk holds 3 bytes, not whole sample frames of 2"},
@@ -159,10 +159,10 @@ protected:
 };
 
 TEST_F(AudioClipLoadTest, LoadsByResourceNameAndSharesTheClip) {
-    WavSpec spec;
-    spec.rate = 1000;
-    spec.data.assign(1000, 0);  // 500 frames of 16-bit mono: half a second
-    Write("sounds/beep", MakeWav(spec));
+    WavLayout layout;
+    layout.rate = 1000;
+    layout.data.assign(1000, 0);  // 500 frames of 16-bit mono: half a second
+    Write("sounds/beep", MakeWav(layout));
     auto clip = AudioClip::Load("sounds/beep");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Name(), "sounds/beep");
@@ -174,27 +174,27 @@ TEST_F(AudioClipLoadTest, LoadsByResourceNameAndSharesTheClip) {
 // A clip loaded from a file knows its form from the header; the samples, read when first asked
 // for, are the file's, whatever chunks come before them.
 TEST_F(AudioClipLoadTest, ReadsTheFilesSamplesWhenFirstAsked) {
-    WavSpec mono16;
+    WavLayout mono16;
     mono16.data = {0x00, 0x80, 0xFF, 0x7F, 0x34, 0x12};
-    WavSpec stereo8;
+    WavLayout stereo8;
     stereo8.channels = 2;
     stereo8.bits = 8;
     stereo8.data = {0, 255, 128, 128, 1, 2};
-    WavSpec extensible = mono16;
+    WavLayout extensible = mono16;
     extensible.extensible = true;
     extensible.oddChunkFirst = true;
     const struct {
         const char* name;
-        WavSpec spec;
+        WavLayout layout;
         int64_t frames;
     } cases[] = {
         {"sounds/mono16", mono16, 3}, {"sounds/stereo8", stereo8, 3}, {"sounds/extensible", extensible, 3}};
     for (const auto& c : cases) {
-        const std::vector<uint8_t> bytes = MakeWav(c.spec);
+        const std::vector<uint8_t> bytes = MakeWav(c.layout);
         Write(c.name, bytes);
         auto clip = AudioClip::Load(c.name);
         ASSERT_NE(clip, nullptr) << c.name << ": " << AssetLoaders::LastError();
-        EXPECT_EQ(clip->Channels(), c.spec.channels) << c.name;
+        EXPECT_EQ(clip->Channels(), c.layout.channels) << c.name;
         EXPECT_EQ(clip->Frequency(), 22050) << c.name;
         EXPECT_EQ(clip->FrameCount(), c.frames) << c.name;
         std::string error;
@@ -206,13 +206,13 @@ TEST_F(AudioClipLoadTest, ReadsTheFilesSamplesWhenFirstAsked) {
 // reading it. A file that is gone or has changed by the time it is read gives silence of the
 // clip's length, with one warning.
 TEST_F(AudioClipLoadTest, SilentRunsNeverReadTheSamplesAndALostFilePlaysSilence) {
-    WavSpec spec;
-    spec.rate = 1000;
-    spec.data.assign(1000, 0x11);  // half a second of 16-bit mono
-    WavSpec longer = spec;
+    WavLayout layout;
+    layout.rate = 1000;
+    layout.data.assign(1000, 0x11);  // half a second of 16-bit mono
+    WavLayout longer = layout;
     longer.data.assign(1200, 0x11);
-    Write("sounds/gone", MakeWav(spec));
-    Write("sounds/changed", MakeWav(spec));
+    Write("sounds/gone", MakeWav(layout));
+    Write("sounds/changed", MakeWav(layout));
     auto gone = AudioClip::Load("sounds/gone");
     auto changed = AudioClip::Load("sounds/changed");
     ASSERT_NE(gone, nullptr);
@@ -250,10 +250,10 @@ TEST_F(AudioClipLoadTest, SilentRunsNeverReadTheSamplesAndALostFilePlaysSilence)
 // The scene loader reports a clip that cannot load in its own error line: the clip loader says why
 // through AssetLoaders and logs nothing.
 TEST_F(AudioClipLoadTest, BadOrMissingFileSaysWhyAndGivesNoClip) {
-    WavSpec spec;
-    spec.data.assign(100, 0);
-    spec.cutData = 60;
-    Write("sounds/cut", MakeWav(spec));
+    WavLayout layout;
+    layout.data.assign(100, 0);
+    layout.cutData = 60;
+    Write("sounds/cut", MakeWav(layout));
     std::filesystem::create_directories(dir / "sounds" / "folder.wav");
     const struct {
         const char* name;

@@ -58,7 +58,7 @@ TEST(SoundAnalysis, LevelAndToneOfASine) {
 
 Samples ClipSamples(const std::string& name) {
     for (const Recipe& recipe : Recipes()) {
-        if (recipe.spec.name == name) return recipe.make();
+        if (recipe.shape.name == name) return recipe.make();
     }
     ADD_FAILURE() << "no clip " << name;
     return {};

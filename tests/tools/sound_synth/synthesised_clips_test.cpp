@@ -19,7 +19,7 @@ namespace vtr::synth {
 namespace {}  // namespace
 
 void PrintTo(const Recipe& recipe, std::ostream* out) {
-    *out << recipe.spec.name;
+    *out << recipe.shape.name;
 }
 
 namespace {
@@ -27,26 +27,26 @@ namespace {
 class SynthesisedClip : public ::testing::TestWithParam<Recipe> {};
 
 TEST_P(SynthesisedClip, HasItsLengthLevelFundamentalAndJoin) {
-    const ClipSpec& spec = GetParam().spec;
+    const ClipShape& shape = GetParam().shape;
     const Samples samples = GetParam().make();
     const float seconds = static_cast<float>(samples.size()) / kRate;
-    EXPECT_NEAR(seconds, spec.seconds, 0.001f);
+    EXPECT_NEAR(seconds, shape.seconds, 0.001f);
 
     const float level = Rms(samples);
-    EXPECT_GE(level, spec.rmsLow);
-    EXPECT_LE(level, spec.rmsHigh);
+    EXPECT_GE(level, shape.rmsLow);
+    EXPECT_LE(level, shape.rmsHigh);
     EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return std::fabs(s) <= 1.0f; }));
 
-    if (spec.fundamentalHz > 0.0f) {
-        const size_t frames = spec.pitchWindow > 0.0f
-                                  ? static_cast<size_t>(spec.pitchWindow * kRate)
+    if (shape.fundamentalHz > 0.0f) {
+        const size_t frames = shape.pitchWindow > 0.0f
+                                  ? static_cast<size_t>(shape.pitchWindow * kRate)
                                   : std::min(samples.size(), static_cast<size_t>(kRate / 2));
         const std::span<const float> heard(samples.data(), frames);
         const float measured =
-            Fundamental(heard, kRate, 0.4f * spec.fundamentalHz, 2.5f * spec.fundamentalHz);
-        EXPECT_NEAR(measured, spec.fundamentalHz, 0.02f * spec.fundamentalHz);
+            Fundamental(heard, kRate, 0.4f * shape.fundamentalHz, 2.5f * shape.fundamentalHz);
+        EXPECT_NEAR(measured, shape.fundamentalHz, 0.02f * shape.fundamentalHz);
     }
-    if (spec.loop) {
+    if (shape.loop) {
         EXPECT_LE(LoopJoinRatio(samples), 1.0f);
     }
 }
@@ -56,7 +56,7 @@ TEST_P(SynthesisedClip, IsTheSameOnEveryRun) {
 }
 
 std::string ClipName(const ::testing::TestParamInfo<Recipe>& info) {
-    std::string name = info.param.spec.name.substr(info.param.spec.name.find('/') + 1);
+    std::string name = info.param.shape.name.substr(info.param.shape.name.find('/') + 1);
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     }
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, SynthesisedClip, ::testing::ValuesIn(Recipes
 
 std::set<std::string> CatalogueNames() {
     std::set<std::string> names;
-    for (const Recipe& recipe : Recipes()) names.insert(recipe.spec.name);
+    for (const Recipe& recipe : Recipes()) names.insert(recipe.shape.name);
     return names;
 }
 
@@ -78,13 +78,13 @@ TEST(SynthesisedClips, EngineLoopsOfOneCharacterRiseWithTheBandAndLoadChangesThe
             const std::string base = std::string("sounds/engine_") + engine.name + "_" + std::to_string(band);
             const auto find = [&](const std::string& name) {
                 return *std::find_if(Recipes().begin(), Recipes().end(),
-                                     [&](const Recipe& r) { return r.spec.name == name; });
+                                     [&](const Recipe& r) { return r.shape.name == name; });
             };
             const Recipe& on = find(base + "_on");
             const Recipe& off = find(base + "_off");
-            EXPECT_GT(on.spec.fundamentalHz, previousHz) << base;
-            EXPECT_EQ(on.spec.fundamentalHz, off.spec.fundamentalHz) << base;
-            previousHz = on.spec.fundamentalHz;
+            EXPECT_GT(on.shape.fundamentalHz, previousHz) << base;
+            EXPECT_EQ(on.shape.fundamentalHz, off.shape.fundamentalHz) << base;
+            previousHz = on.shape.fundamentalHz;
             // On throttle the engine is louder and brighter: more of its level lies above 1 kHz.
             const Samples loud = on.make();
             const Samples soft = off.make();
