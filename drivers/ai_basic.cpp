@@ -17,11 +17,8 @@ VTR_COMPONENT_ORDERED(AI_Basic, StepOrder::kCarDriver);
 
 namespace {
 
-constexpr std::string_view kReversePointMissing = "Reverse Point Missing!";
 // A radar cycle runs once the time left to it falls below this (s).
 constexpr float kRadarDue = 0.1f;
-// Rival lists rarely hold more entries than this; reserving them keeps the radar from allocating.
-constexpr size_t kExpectedRadarEntries = 16;
 
 }  // namespace
 
@@ -59,13 +56,10 @@ void AI_Basic::Fields(FieldVisitor& f) {
 }
 
 void AI_Basic::Initialize_AI() {
-    CachedReversePoint = GetNode().Find("_ReversePoint");
-    if (!CachedReversePoint) Log::Warning(kReversePointMissing);
+    PrepareRadarAndRearSensor();
     if (!myTransform) myTransform = &GetNode();
     AICurrentRoadPosition = eAIRoadPosition::UnKnown;
     DedectionFrequencyOriginal = DedectionFrequency;
-    DedectedObjects.reserve(kExpectedRadarEntries);
-    ThreatRivals.reserve(kExpectedRadarEntries);
 }
 
 void AI_Basic::ExecuteRadar() {

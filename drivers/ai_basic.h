@@ -20,8 +20,6 @@ class Collider;
 
 class AI_Basic : public RacerBrain {
 public:
-    std::vector<Collider*> DedectedObjects;   // the last radar cycle's colliders; valid during that cycle
-    std::vector<IVtrRacer*> ThreatRivals;     // racers among them, once per collider
     float AISoftBrakeFactor = -0.1f;          // throttle in the soft braking zone
     float AIHardBrakeFactor = -0.3f;          // throttle in the hard braking zone
     bool AICanAvoid = false;                  // kept for scene compatibility; not read

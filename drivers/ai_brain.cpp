@@ -23,9 +23,6 @@ namespace {
 constexpr std::string_view kDistancePointMissing =
     "VANTOR WARNING\nDistance checker object not found! Be sure _DistancePoint named object placed under "
     "child!";
-constexpr std::string_view kReversePointMissing = "Reverse Point Missing!";
-// Rival lists rarely hold more entries than this; reserving them keeps the radar from allocating.
-constexpr size_t kExpectedRadarEntries = 16;
 // Colliders on one front ray over both sensors' layers: a few barrier boxes and racers.
 constexpr size_t kExpectedFrontRayHits = 32;
 
@@ -119,14 +116,11 @@ void AI_Brain::Initialize_AI() {
         AIStateBehavior = static_cast<eAIBehavior>(Random::Global().RangeIntInclusive(0, 1));
     }
     BuildAICoefficiencies();
-    DedectedObjects.reserve(kExpectedRadarEntries);
-    ThreatRivals.reserve(kExpectedRadarEntries);
     frontRayHits_.reserve(kExpectedFrontRayHits);
 
     CachedDistancePoint = GetNode().Find("_DistancePoint");
-    CachedReversePoint = GetNode().Find("_ReversePoint");
     if (!CachedDistancePoint) Log::Warning(kDistancePointMissing);
-    if (!CachedReversePoint) Log::Warning(kReversePointMissing);
+    PrepareRadarAndRearSensor();
 }
 
 void AI_Brain::ExecuteRadar() {

@@ -84,9 +84,7 @@ public:
     bool AIWillAvoid = false;
     bool AICanEscape = true;  // cleared for good when both side sensors were blocked
     bool AIWillEscape = false;
-    std::vector<Collider*> DedectedObjects;  // the last radar cycle's colliders; valid during that cycle
-    std::vector<IVtrRacer*> ThreatRivals;    // racers among them, once per collider
-    float SteerFactor = 0.0f;                // avoidance steer added to the driver's steer
+    float SteerFactor = 0.0f;  // avoidance steer added to the driver's steer
     float PredictedCollisionTime = 0.0f;
     bool LeftSensorOK = true;
     bool RightSensorOK = true;

@@ -8,6 +8,18 @@
 
 namespace vtr {
 
+namespace {
+// Rival lists rarely hold more entries than this; reserving them keeps the radar from allocating.
+constexpr size_t kExpectedRadarEntries = 16;
+}  // namespace
+
+void RacerBrain::PrepareRadarAndRearSensor() {
+    CachedReversePoint = GetNode().Find("_ReversePoint");
+    if (!CachedReversePoint) Log::Warning("Reverse Point Missing!");
+    DedectedObjects.reserve(kExpectedRadarEntries);
+    ThreatRivals.reserve(kExpectedRadarEntries);
+}
+
 void RacerBrain::OnGizmos(Gizmos& gizmos) {
     if (!DrawCollisonGizmo) return;
     gizmos.SetColor(Color::green);

@@ -5,6 +5,7 @@
 // metres per km/h, see closest_approach.h).
 
 #include <string_view>
+#include <vector>
 
 #include "control/ivtr_racer.h"
 #include "platform/core/component.h"
@@ -13,20 +14,24 @@
 
 namespace vtr {
 
+class Collider;
+
 class RacerBrain : public Component, public IVtrRacer {
 public:
     Ref<Node> myTransform;                                             // the car's node
     float VehicleSpeed = 0.0f;                                         // km/h, own speed
     eAIRoadPosition AICurrentRoadPosition = eAIRoadPosition::UnKnown;  // side of the current waypoint
-    bool EnableDebugMessages = false;      // write the decision messages to the log
-    Ref<Node> CachedReversePoint;          // child "_ReversePoint": origin of the rear sensor
-    bool ShowNavDebugLines = true;         // draw the driver's debug lines
-    bool DrawCollisonGizmo = true;         // the radar sphere in the gizmo pass
-    float DedectionRadius = 4.0f;          // m, radar radius and closest-approach threshold
-    LayerMask ObstacleDedectionLayer;      // obstacles: the rear sensor (and the pro brain's others)
-    float ReverseSensorDistance = 1.0f;    // m
-    bool AIReversing = false;              // backing up (set by the driver)
-    bool ReverseLockedbyObstacle = false;  // the rear sensor stopped a reversal
+    bool EnableDebugMessages = false;        // write the decision messages to the log
+    Ref<Node> CachedReversePoint;            // child "_ReversePoint": origin of the rear sensor
+    bool ShowNavDebugLines = true;           // draw the driver's debug lines
+    bool DrawCollisonGizmo = true;           // the radar sphere in the gizmo pass
+    float DedectionRadius = 4.0f;            // m, radar radius and closest-approach threshold
+    LayerMask ObstacleDedectionLayer;        // obstacles: the rear sensor (and the pro brain's others)
+    float ReverseSensorDistance = 1.0f;      // m
+    bool AIReversing = false;                // backing up (set by the driver)
+    bool ReverseLockedbyObstacle = false;    // the rear sensor stopped a reversal
+    std::vector<Collider*> DedectedObjects;  // the last radar cycle's colliders; valid during that cycle
+    std::vector<IVtrRacer*> ThreatRivals;    // racers among them, once per collider
 
     void OnGizmos(Gizmos& gizmos) override;
 
@@ -43,6 +48,9 @@ public:
     Vector3 Velocity() const override;
 
 protected:
+    // Takes the child "_ReversePoint" as CachedReversePoint, with a warning when the car has none,
+    // and reserves the radar's lists so that its cycles allocate nothing.
+    void PrepareRadarAndRearSensor();
     // myTransform, or the own node while it is empty.
     const Node& OwnTransform() const;
     // While backing up: an obstacle within ReverseSensorDistance behind the car stops it and locks
