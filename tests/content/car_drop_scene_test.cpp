@@ -18,11 +18,8 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
-#include "race/race_manager.h"
-#include "race/race_prefab_store.h"
-#include "race/race_results_report.h"
+#include "tests/content/emptied_circuit_scene.h"
 #include "tests/race/race_test_support.h"
 #include "tests/vehicle/car_test_support.h"
 #include "vehicle/car_setup.h"
@@ -30,28 +27,10 @@
 namespace vtr {
 namespace {
 
-class CarDrop : public test::CarScene {
-protected:
-    void SetUp() override {
-        EngineConfig config = test::ShippedHeadlessConfig(kStep, 5);
-        engine = std::make_unique<Engine>(config);
-        engine->AddModule(std::make_unique<PhysicsModule>());
-        Time::SetStepLength(kStep);
-        ASSERT_TRUE(engine->LoadSceneNow("Demo-Circuit"));
-        // The race has lost its cars: its watchdog would stop the run long before the last drop.
-        FindObjectOfType<RaceResultsReport>()->SetEnabled(false);
-        Steps(1);
-        for (VtrCar_Setup* raced : FindObjectsOfType<VtrCar_Setup>()) Destroy(raced->GetObject());
-        Steps(1);
-    }
-};
+using CarDrop = test::EmptiedCircuitScene;
 
 TEST_F(CarDrop, ACarDroppedFromTwoHundredMetresLandsOnTheRoad) {
-    const auto* manager = FindObjectOfType<Race_Manager>();
-    std::vector<std::shared_ptr<Template>> cars = manager->AIRacerPrefab;
-    const auto* store = manager->GetComponent<Race_PrefabStore>();
-    cars.insert(cars.end(), store->HumanRacerPrefab.begin(), store->HumanRacerPrefab.end());
-    for (const std::shared_ptr<Template>& source : cars) {
+    for (const std::shared_ptr<Template>& source : RaceCarTemplates()) {
         ASSERT_NE(source, nullptr);
         for (float height : {200.0f, 200.3f, 200.6f, 200.9f}) {
             // The start straight runs along +z at x = 0, level at y = 0.

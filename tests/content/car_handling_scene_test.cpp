@@ -17,10 +17,8 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/math/mathf.h"
-#include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody.h"
-#include "race/race_manager.h"
-#include "race/race_prefab_store.h"
+#include "tests/content/emptied_circuit_scene.h"
 #include "tests/race/race_test_support.h"
 #include "tests/vehicle/car_test_support.h"
 #include "vehicle/car_engine.h"
@@ -37,32 +35,10 @@ constexpr float kSettledFor = 1.0f;         // s at the end of it that the car m
 constexpr float kSettledYawRate = 0.05f;    // rad/s, the most then
 constexpr float kMaxHeadingChange = 25.0f;  // degrees at any time
 
-class CarHandling : public test::CarScene {
-protected:
-    void SetUp() override {
-        EngineConfig config = test::ShippedHeadlessConfig(kStep, 5);
-        engine = std::make_unique<Engine>(config);
-        engine->AddModule(std::make_unique<PhysicsModule>());
-        Time::SetStepLength(kStep);
-        ASSERT_TRUE(engine->LoadSceneNow("Demo-Circuit"));
-        Steps(1);
-        // The straight is ours: the race's own cars go.
-        for (VtrCar_Setup* raced : FindObjectsOfType<VtrCar_Setup>()) Destroy(raced->GetObject());
-        Steps(1);
-    }
-
-    // Every car template the race scene names: the computer cars and the player's.
-    static std::vector<std::shared_ptr<Template>> Templates() {
-        const auto* manager = FindObjectOfType<Race_Manager>();
-        std::vector<std::shared_ptr<Template>> cars = manager->AIRacerPrefab;
-        const auto* store = manager->GetComponent<Race_PrefabStore>();
-        cars.insert(cars.end(), store->HumanRacerPrefab.begin(), store->HumanRacerPrefab.end());
-        return cars;
-    }
-};
+using CarHandling = test::EmptiedCircuitScene;
 
 TEST_F(CarHandling, ALaneChangeAt110KmhSettles) {
-    for (const std::shared_ptr<Template>& source : Templates()) {
+    for (const std::shared_ptr<Template>& source : RaceCarTemplates()) {
         ASSERT_NE(source, nullptr);
         // On the start straight, which runs along +z at x = 0 for 300 m.
         test::Car car = PartsOf(Instantiate(*source, {0.0f, 0.5f, 10.0f}, Quaternion::Identity()));
