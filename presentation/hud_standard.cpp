@@ -33,6 +33,8 @@ constexpr float kScreenMargin = 10.0f;
 constexpr float kPlacementWidth = 250.0f;     // the name column ends at 240
 constexpr float kResultsWidth = 460.0f;       // room for three lap times
 constexpr float kResultsPlotHeight = 200.0f;  // the lap plot under the results rows
+// px kept under the results window for the Retry and Continue buttons (50 high, 12 above, 20 below).
+constexpr float kEndButtonsRoom = 82.0f;
 // The player's row in the placement and results lists.
 constexpr Color kPlayerRowColour{1.0f, 0.82f, 0.2f, 1.0f};
 
@@ -131,12 +133,15 @@ void StandardRaceHud::LayoutWindows() {
     LayoutPlacementSpeedWindow();
     windowTime = Rect(kScreenMargin, 20.0f, 300.0f, 215.0f);
     LayoutCountdownWindows(W, H);
-    // The results grow with the field up to the screen's height; beyond it the rows scroll.
-    const float resultsHeight =
-        std::min(tallest, std::max(250.0f, kResultsFirstRow + kResultsRowStep * rows + kWindowPadding) +
-                              resultsPlotHeight_);
-    windowResults =
-        Rect(W / 2.0f - kResultsWidth / 2.0f, (H - resultsHeight) / 2.0f, kResultsWidth, resultsHeight);
+    // The results grow with the field up to the screen's height, less the room for the buttons
+    // under them; beyond it the rows scroll. Centred, unless that would leave the buttons no room.
+    const float resultsHeight = std::min(
+        std::max(0.0f, tallest - kEndButtonsRoom),
+        std::max(250.0f, kResultsFirstRow + kResultsRowStep * rows + kWindowPadding) + resultsPlotHeight_);
+    const float resultsTop =
+        std::max(kScreenMargin,
+                 std::min((H - resultsHeight) / 2.0f, H - kScreenMargin - kEndButtonsRoom - resultsHeight));
+    windowResults = Rect(W / 2.0f - kResultsWidth / 2.0f, resultsTop, kResultsWidth, resultsHeight);
     windowCheckPointTimer = Rect(W / 2.0f - 150.0f, 20.0f, 300.0f, 215.0f);
 }
 
@@ -151,7 +156,11 @@ float StandardRaceHud::RowScroll(float firstRow, float rowStep, float windowHeig
         // whole rows so that the top row stands where the first one would.
         const float rowMiddle = firstRow + rowStep * (static_cast<float>(i) + 0.5f);
         const float wanted = std::clamp(rowMiddle - windowHeight / 2.0f, 0.0f, hidden);
-        return std::min(std::round(wanted / rowStep), std::ceil(hidden / rowStep)) * rowStep;
+        float scroll = std::min(std::round(wanted / rowStep), std::ceil(hidden / rowStep)) * rowStep;
+        // Rounded down, the last rows can end below the window: one row further brings it in.
+        const float rowBottom = firstRow + rowStep * static_cast<float>(i + 1) - scroll;
+        if (rowBottom > windowHeight) scroll += rowStep;
+        return scroll;
     }
     return 0.0f;
 }

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/core/screen.h"
 #include "platform/core/world.h"
+#include "platform/gui/gui_recorder.h"
 #include "platform/input/input_state.h"
 #include "presentation/race_end_choice.h"
 #include "tests/presentation/hud_scene_support.h"
@@ -41,6 +45,36 @@ TEST_F(RaceEndChoiceTest, ReturnGoesToTheStartScreen) {
     ASSERT_NE(Recorder().Find("Retry"), nullptr) << Recorder().Describe();
     PressKey(KeyCode::Return);
     EXPECT_EQ(SceneManager::CurrentSceneIndex(), 0);
+}
+
+// A field that fills the results window to the screen's height still leaves the buttons their
+// room under it, on every screen size.
+TEST_F(RaceEndChoiceTest, TheButtonsStandUnderTheResultsWindowOnEveryScreen) {
+    for (int place = 1; place <= 16; ++place) {
+        Racer_Detail& racer = AddRacer("Racer " + std::to_string(place), 100.0f * place);
+        racer.RacerFinished = true;
+        racer.RacerTotalTime = 90.0f + place;
+    }
+    struct Size {
+        int width, height;
+    };
+    for (const Size size :
+         {Size{480, 320}, Size{640, 480}, Size{960, 640}, Size{1280, 720}, Size{1920, 1080}}) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        Screen::SetSize(size.width, size.height);
+        Hud().ShowResultsWindow();
+        Frame();
+        const GuiRecordedItem* results = Recorder().Find("RACE RESULTS", GuiItemKind::Window);
+        ASSERT_NE(results, nullptr) << name << "\n" << Recorder().Describe();
+        for (const char* button : {"Retry", "Continue"}) {
+            const GuiRecordedItem* item = Recorder().Find(button, GuiItemKind::Button);
+            ASSERT_NE(item, nullptr) << name << " " << button;
+            EXPECT_GE(item->rect.y, results->rect.y + results->rect.height) << name << " " << button;
+            EXPECT_LE(item->rect.y + item->rect.height, static_cast<float>(size.height) + 1e-3f)
+                << name << " " << button;
+        }
+    }
+    Screen::SetSize(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
 }
 
 TEST_F(RaceEndChoiceTest, RKeyStartsTheShippedRaceAgain) {
